@@ -27,6 +27,7 @@ void TestFullScreenAd::Show() {
 }
 
 void TestFullScreenAd::CompleteLoad() {
+  if (IsDestroyed()) return;
   loaded_ = true;
   Raise(OnAdLoaded, {});
 }
