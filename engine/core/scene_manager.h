@@ -1,0 +1,76 @@
+#pragma once
+// Scenes by build index. Each build index has a registered builder that
+// creates the scene's objects; loading a scene runs it. Loading replaces the
+// loaded scenes, except the scene of objects kept with DontDestroyOnLoad.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class GameObject;
+
+class Scene {
+public:
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  std::size_t rootCount() const { return roots_.size(); }
+  GameObject* root(std::size_t index) const;
+  GameObject* FindRoot(std::string_view name) const;
+
+  // Engine internals.
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  std::vector<std::unique_ptr<GameObject>>& roots() { return roots_; }
+
+private:
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+// Creates the objects of one scene. Objects created with no parent while it
+// runs become roots of the new scene; their Awake and OnEnable run after it
+// returns, and their Start in the frame the scene appears.
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+// A scene loading in the background. Unloading the old scenes and building
+// the new one happen at the start of a frame once activation is allowed.
+class AsyncOperation {
+public:
+  // 0 .. 0.9 while loading or held back, 1 once the scene is in place.
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  // false holds the scene back at progress 0.9 until set to true.
+  bool allowSceneActivation = true;
+
+  // Engine internals.
+  int buildIndex = -1;
+  float progress_ = 0.0f;
+  bool done_ = false;
+};
+
+class SceneManager {
+public:
+  static void Register(int buildIndex, std::string name, SceneBuilder builder);
+
+  // Replaces the loaded scenes with the one at `buildIndex` at the start of
+  // the next frame. An unregistered index is logged and ignored.
+  static void LoadScene(int buildIndex);
+  // The same in the background: progress climbs to 0.9 over a few frames,
+  // then waits for allowSceneActivation.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+
+  // Moves a root object (or the root above `object`) into the scene that is
+  // never unloaded.
+  static void DontDestroyOnLoad(GameObject* object);
+
+  static Scene* GetActiveScene();
+  static int sceneCount();            // loaded scenes, without the kept one
+  static Scene* GetSceneAt(int index);
+  static Scene* persistentScene();    // the scene of DontDestroyOnLoad objects
+};
+
+}  // namespace vx
