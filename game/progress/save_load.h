@@ -1,0 +1,59 @@
+#pragma once
+// The progress record of the whole process and its save file "/vorbGGG.ggg" in the
+// private data folder.
+//
+// Saving never puts earned progress at risk: the file is replaced atomically
+// (see save_file.h), a failed save logs one line and keeps the previous file, and
+// a file that could not be read is copied aside, byte for byte, before anything is
+// first written over it.
+
+#include <string>
+
+#include "game/progress/nivel_control.h"
+
+namespace vexmark {
+
+class SaveLoad {
+ public:
+  // The one progress record. It holds no groups until start-up loads or builds it.
+  static inline NivelControl nivelesGameControl;
+
+  // The file name, appended as text to the data folder.
+  static constexpr const char* kFileName = "/vorbGGG.ggg";
+
+  // The private data folder; set once at start-up, before Load or Save.
+  static void SetPersistentDataPath(const std::string& folder);
+  static const std::string& PersistentDataPath();
+  // The data folder followed by kFileName.
+  static std::string Ruta();
+
+  // nivelesGameControl = a new NivelControl(v, totalG); the previous record is dropped.
+  static void IniciarSaveLoad(int v, int totalG);
+  static bool isMismaVersionGame(int v);
+
+  // Writes the whole record. Returns whether the file now holds it; a failure is
+  // logged and the game goes on with the previous file in place.
+  static bool Save();
+
+  // 0: no file (record unchanged). 1: the record was read and is now
+  // nivelesGameControl. -1: the file exists but cannot be read or decoded, or its
+  // root is not the record (record unchanged, file untouched). A temporary file
+  // left by an interrupted save is removed first.
+  static int Load();
+
+  // Whether Save flushes the file and the folder to disk. On by default; tests and
+  // benchmarks turn it off to measure or to run fast.
+  static void SetFlushToDisk(bool flush);
+
+ private:
+  // Whether the file at Ruta() may be replaced as it is, or must first be copied
+  // aside because it held something this reader could not read.
+  enum class FileCheck { Unknown, Replaceable, Unreadable };
+  static bool CopyAsideIfUnreadable();
+
+  static inline std::string persistentDataPath_;
+  static inline bool flushToDisk_ = true;
+  static inline FileCheck fileCheck_ = FileCheck::Unknown;
+};
+
+}  // namespace vexmark
