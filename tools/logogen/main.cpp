@@ -1,0 +1,89 @@
+// logogen: renders the logo pack from the brand source and checks its rules.
+//   logogen [--source DIR] [--out ASSETS_DIR] [--contact-sheet FILE] [--stamp FILE]
+//           [--jobs N] [--font-regular TTF] [--font-bold TTF]
+// Run from the repository root, the source defaults to content/logos/brands.
+// Exit status: 0 when every rule holds, 1 when some rule is broken (the pack is
+// then not written, the contact sheet still is), 2 on bad arguments or files.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tools/logogen/pack.h"
+#include "tools/logogen/rules.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: logogen [--source DIR] [--out ASSETS_DIR] [--contact-sheet FILE] [--stamp FILE] [--jobs N]\n"
+               "               [--font-regular TTF] [--font-bold TTF]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string source = "content/logos/brands", out, sheet, stamp;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  logogen::Fonts fonts;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    std::string n;
+    if (a == "--source") { if (!value(source)) return Usage(); }
+    else if (a == "--out") { if (!value(out)) return Usage(); }
+    else if (a == "--contact-sheet") { if (!value(sheet)) return Usage(); }
+    else if (a == "--stamp") { if (!value(stamp)) return Usage(); }
+    else if (a == "--font-regular") { if (!value(fonts.regular)) return Usage(); }
+    else if (a == "--font-bold") { if (!value(fonts.bold)) return Usage(); }
+    else if (a == "--jobs") {
+      if (!value(n)) return Usage();
+      jobs = std::atoi(n.c_str());
+      if (jobs < 1) return Usage();
+    } else return Usage();
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> errors;
+  std::vector<logogen::Section> sections;
+  if (!logogen::LoadSections(source, sections, errors)) {
+    for (const std::string& e : errors) std::fprintf(stderr, "logogen: %s\n", e.c_str());
+    return 2;
+  }
+  errors = logogen::CheckSections(sections);
+  const bool sectionsOk = errors.empty();
+  // A broken source writes no sprites: a half-valid pack must not reach the game.
+  std::vector<logogen::RenderedBrand> brands = logogen::RenderAll(sections, fonts, jobs, errors);
+  if (sectionsOk && errors.empty() && !out.empty()) logogen::WriteSprites(sections, brands, out, jobs, errors);
+  const bool ok = errors.empty();
+  for (const std::string& e : errors) std::fprintf(stderr, "logogen: %s\n", e.c_str());
+
+  if (!sheet.empty()) {
+    std::string error;
+    if (!logogen::WriteContactSheet(brands, sheet, fonts, error)) {
+      std::fprintf(stderr, "logogen: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("logogen: %zu brands in %zu sections, %zu sprites, %.2f s on %d threads%s\n", brands.size(), sections.size(),
+              brands.size() * 4, seconds, jobs, ok ? "" : " - RULES BROKEN, pack not written");
+  if (!ok) return 1;
+  if (!stamp.empty()) {
+    std::ofstream s(stamp, std::ios::trunc);
+    s << "logo pack written\n";
+    if (!s) {
+      std::fprintf(stderr, "logogen: %s: cannot write the stamp\n", stamp.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}

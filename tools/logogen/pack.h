@@ -1,0 +1,43 @@
+#pragma once
+// The logo pack on disk: one folder per section, "Logos/Grupo<g>/Seccion<s>"
+// under the assets folder, four PNGs per brand named so that sorting the names
+// byte by byte gives each brand's four sprites together, genuine first:
+//   <letter of the brand's place in the section, a-z><display name><0-3>.png
+// 0 is the genuine logo, 1-3 its look-alikes. The genuine sprite's name is
+// thus one character, the display name and one character.
+#include <string>
+#include <vector>
+
+#include "tools/logogen/brand.h"
+#include "tools/logogen/render.h"
+
+namespace logogen {
+
+constexpr const char* kRutaGrupo = "Logos/Grupo";
+constexpr const char* kRutaSeccion = "Seccion";
+
+std::string SectionFolder(int group, int section);
+std::string SpriteName(int indexInSection, const std::string& displayName, int variant);  // without ".png"
+
+struct RenderedBrand {
+  const Brand* brand = nullptr;
+  Band band = Band::High;
+  int group = 0, section = 0, index = 0;
+  double fontSize = 0;
+  std::vector<Surface> sprites;  // genuine first
+  std::vector<std::string> errors;  // broken rules, visibility included
+};
+
+// Renders and checks every brand on `jobs` threads.
+std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, const Fonts& fonts, int jobs,
+                                     std::vector<std::string>& errors);
+
+// Writes every sprite into its section folder under `outDir`, after emptying
+// those folders of old PNGs.
+bool WriteSprites(const std::vector<Section>& sections, const std::vector<RenderedBrand>& brands, const std::string& outDir,
+                  int jobs, std::vector<std::string>& errors);
+
+bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts,
+                       std::string& error);
+
+}  // namespace logogen
