@@ -118,11 +118,15 @@ private:
   void Upload() {
     const auto interval = std::chrono::duration<double>(options_.upload.interval_seconds);
     std::unique_lock lock(mutex_);
+    bool failed = false;
     while (true) {
-      wake_.wait_for(lock, interval, [this] {
-        return stopping_ || flush_requested_ || pending_.size() >= options_.upload.batch_size;
+      // After a failure only the interval (or the end) starts the next round,
+      // so a server that is down is not hammered.
+      wake_.wait_for(lock, interval, [&] {
+        return stopping_ || (!failed && (flush_requested_ || pending_.size() >= options_.upload.batch_size));
       });
       flush_requested_ = false;
+      failed = false;
       bool last_round = stopping_;
       // Everything queued goes, batch by batch, until a batch fails; what
       // failed waits for the next round.
@@ -133,7 +137,10 @@ private:
         lock.unlock();
         bool sent = Post(body);
         lock.lock();
-        if (!sent) break;
+        if (!sent) {
+          failed = true;
+          break;
+        }
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
       }
       if (last_round) return;
