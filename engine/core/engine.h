@@ -5,8 +5,9 @@
 // through Engine::Current().
 //
 // One frame, in this order:
-//   1. scene changes requested earlier (LoadScene, an activated async load)
-//   2. clocks: the backend's real clock is sampled; Time advances
+//   1. clocks: the backend's real clock is sampled; Time advances
+//   2. scene changes requested earlier (LoadScene, an activated async load):
+//      the old scenes end, the new one is built and woken
 //   3. input: the backend moves its events into Input; FramePhase::Input systems
 //      (the UI's event system: taps reach buttons here)
 //   4. FramePhase::BeforeUpdate systems (main-thread queues of services)

@@ -20,11 +20,17 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx {
 
 class Engine;
+class GameObject;
+
+// An object by name path, or by a bare name that exactly one object of the
+// loaded scenes carries; nullptr with the reason in `problem` otherwise.
+GameObject* ResolveObjectPath(std::string_view path, std::string& problem);
 
 struct ScriptCommand {
   enum class Kind { Frames, Wait, Tap, Key, ExpectActive, ExpectInactive, ExpectText, Shot, Quit };
