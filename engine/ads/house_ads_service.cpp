@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 
 namespace vx {
 
@@ -76,6 +78,7 @@ HouseAdsService::HouseAdsService(HouseAdsConfig config, Clock realClock, const R
 }
 
 HouseAdsService::~HouseAdsService() {
+  Detach();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -87,6 +90,27 @@ HouseAdsService::~HouseAdsService() {
   const auto ads = std::move(ads_);
   ads_.clear();
   for (const auto& [id, ad] : ads) ad->Destroy();
+}
+
+HouseAdsConfig HouseAdsConfigFromSettings(const Settings& settings, std::uint32_t seed) {
+  HouseAdsConfig config;
+  config.latencySeconds = settings.GetDouble(setting::kHouseAdsLatencySeconds, config.latencySeconds);
+  config.fillRate = settings.GetDouble(setting::kHouseAdsFillRate, config.fillRate);
+  config.videoAdUnitIds = {settings.GetString(setting::kAdsUnitVideo)};
+  config.seed = seed;
+  return config;
+}
+
+void HouseAdsService::AttachTo(Engine& engine) {
+  Detach();
+  engine_ = &engine;
+  system_ = engine.AddSystem(FramePhase::BeforeUpdate, [this] { DeliverDue(); });
+}
+
+void HouseAdsService::Detach() {
+  // An engine that has already gone took its systems with it.
+  if (engine_ != nullptr && Engine::Current() == engine_) engine_->RemoveSystem(system_);
+  engine_ = nullptr;
 }
 
 void HouseAdsService::Initialize(const std::string& appId) {

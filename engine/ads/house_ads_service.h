@@ -29,7 +29,9 @@
 
 namespace vx {
 
+class Engine;
 class HouseFullScreenAd;
+class Settings;
 
 struct HouseAdsConfig {
   double latencySeconds = 1.0;  // real seconds from a load to its outcome
@@ -39,6 +41,10 @@ struct HouseAdsConfig {
   std::vector<std::string> videoAdUnitIds;
   double videoCloseDelaySeconds = 5.0;
 };
+
+// Latency and fill rate from the deployment settings; the video unit is the
+// settings' video ad unit. `seed` drives the fill draws (the run's seed).
+HouseAdsConfig HouseAdsConfigFromSettings(const Settings& settings, std::uint32_t seed);
 
 // What is on screen while a house ad is shown. The overlay draws it and calls
 // `onClose` (on the main thread) when the player closes it.
@@ -73,6 +79,10 @@ public:
 
   // Main thread, once per frame: raises every event that is due.
   void DeliverDue();
+  // Runs DeliverDue in the engine's phase for main-thread service queues
+  // (after input, before the per-frame steps) until Detach or destruction.
+  void AttachTo(Engine& engine);
+  void Detach();
 
   bool IsInitialized() const { return initialized_; }
   std::size_t PendingEvents() const;
@@ -104,6 +114,8 @@ private:
   Clock clock_;
   const Reachability& reachability_;
   HouseAdPresenter* presenter_ = nullptr;
+  Engine* engine_ = nullptr;
+  int system_ = 0;
   bool initialized_ = false;
   std::uint64_t nextAdId_ = 1;
   std::uint64_t nextSeq_ = 1;
