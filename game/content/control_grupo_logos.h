@@ -1,0 +1,71 @@
+#pragma once
+// The logo catalogue: the sprites of one group of logos at a time and the
+// index of every group's sections and logo counts.
+//
+// Sprite layout: the folder of section s of group g is
+//   rutaGrupo + g + "/" + rutaSeccion + s        (relative to the assets root)
+// and holds four sprites per logo, genuine first, then its three look-alikes.
+// imgSeccion is section 0's sprites, then section 1's, and so on, so logo k
+// of the group (counting through the sections) has its genuine sprite at
+// 4k and its look-alikes at 4k + 1 .. 4k + 3. A genuine sprite is named one
+// character, the display name, one character.
+//
+// One catalogue lives for the whole process: it keeps its object across
+// scene changes and is reached through `instance`; a second one, brought by
+// a later scene, destroys its own object at creation.
+//
+// Loading is synchronous: CargarImgGrupo returns with every sprite's pixels
+// in memory (ready to draw; the renderer makes a texture when a sprite is
+// first drawn). Pixels come from the folder's sprite pack when it matches the
+// PNGs (see sprite_pack.h), otherwise from the PNGs themselves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/media/sprite.h"
+#include "game/content/grupo_examen.h"
+
+namespace vexmark {
+
+struct NivelControl;
+
+class ControlGrupoLogos : public vx::Component {
+public:
+  // The one live catalogue, or null before the first one is created.
+  static ControlGrupoLogos* instance;
+
+  // Every sprite of the loaded group (layout above).
+  std::vector<vx::SpritePtr> imgSeccion;
+  // Scene values: the two pieces of a section folder's path.
+  std::string rutaGrupo = "Logos/Grupo";
+  std::string rutaSeccion = "Seccion";
+  // The index: entry g describes group g. Empty until IniciarCarga.
+  std::vector<GrupoExamen> gE;
+  // Group whose sprites are in imgSeccion; -1 while none is.
+  std::int32_t idGrupoLoad = -1;
+
+  // Builds the index from the progress record in SaveLoad and loads group 0.
+  // Called once by start-up after the record exists.
+  void IniciarCarga();
+  // The same from a given record (the index is a copy of its counts).
+  void IniciarCarga(const NivelControl& record);
+
+  // Makes group `id` the loaded group; returns at once when it already is.
+  // A section folder with fewer sprites than the index counts is a content
+  // error: logged once per load, naming the folder and both counts, and the
+  // missing sprites are a visible placeholder, so every index stays valid.
+  // Extra sprites in a folder are logged the same way and left out, so later
+  // sections keep their positions. An id outside the index is logged and
+  // changes nothing.
+  void CargarImgGrupo(int id);
+
+  // Folder of section s of group g, relative to the assets root.
+  std::string RutaCarpeta(int g, int s) const;
+
+protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace vexmark

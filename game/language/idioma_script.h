@@ -1,0 +1,54 @@
+#pragma once
+// The language component: loads the text resource "Idioma" once into two
+// parallel lists ("sp" Spanish, "uk" English) and writes the language in use
+// (StaticValues::isUK) into an ordered array of text boxes: box a shows entry
+// a, and every hit-label box shows the kind-2 entry. Switching language only
+// writes the boxes again from the other list.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/media/sprite.h"
+#include "game/language/idioma.h"
+
+namespace vx {
+class Image;
+class Text;
+}  // namespace vx
+
+namespace vexmark {
+
+class IdiomaScript : public vx::Component {
+public:
+  // The text resource loaded by CargarIdioma (assets-relative, ".txt" implied).
+  static constexpr const char* kRecurso = "texts/Idioma";
+
+  vx::Image* imgIdioma = nullptr;  // shows the flag of the language in use
+  vx::SpritePtr spainFlag;
+  vx::SpritePtr englishFlag;
+  // After loading: exactly the keys "sp" and "uk".
+  std::map<std::string, Idioma> idioma;
+  int totalLineas = 0;  // boxes in cajaTxt; set by CargarIdioma
+  std::vector<vx::Text*> cajaTxt;          // box a shows entry a
+  std::vector<vx::Text*> cajaTxtAciertos;  // each shows the hit label
+
+  // Loads and parses the resource, fills `idioma`, sets totalLineas, then
+  // UpdateIdioma. Once per component.
+  void CargarIdioma();
+  // The multi-line form: pieces between "<<" and "..." markers, each
+  // followed by a line feed; empty pieces dropped.
+  static void OrdenarTexto(std::string& txt);
+  // Writes the language in use into the flag image and every box.
+  void UpdateIdioma();
+
+  int posRepetidoAciertoForTests() const { return posRepetidoAcierto; }
+
+protected:
+  void Awake() override;
+
+private:
+  int posRepetidoAcierto = -1;  // list position of the hit label; -1: none
+};
+
+}  // namespace vexmark
