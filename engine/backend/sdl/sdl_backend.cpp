@@ -1,0 +1,232 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <thread>
+
+#include "engine/media/screen.h"
+#include "engine/platform/log.h"
+#include "engine/render/offscreen.h"
+
+namespace vx {
+namespace {
+
+constexpr int kReferenceWidth = 720;
+constexpr int kReferenceHeight = 1280;
+
+bool KeyOf(SDL_Keycode code, Key& out) {
+  if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+    out = Key::Back;
+  } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+    out = Key::Return;
+  } else if (code == SDLK_SPACE) {
+    out = Key::Space;
+  } else if (code >= SDLK_a && code <= SDLK_z) {
+    out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  } else if (code >= SDLK_0 && code <= SDLK_9) {
+    out = static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int w = 0, h = 0;
+  auto a = std::from_chars(text.data(), text.data() + x, w);
+  auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != text.data() + text.size()) {
+    return false;
+  }
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
+
+SdlBackend::~SdlBackend() {
+  if (renderer_ != nullptr) {
+    ReleaseRendererFor(renderer_);
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::Open() {
+  if (window_ != nullptr) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Touch and mouse are told apart here; synthetic copies would tap twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("no display: ") + SDL_GetError());
+    return false;
+  }
+  videoInit_ = true;
+  int w = config_.width, h = config_.height;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kReferenceWidth, kReferenceHeight};
+    // Leave room for the title bar and the panel.
+    double s = std::min({1.0, usable.w * 0.92 / kReferenceWidth, usable.h * 0.92 / kReferenceHeight});
+    w = std::max(64, static_cast<int>(std::lround(kReferenceWidth * s)));
+    h = std::max(64, static_cast<int>(std::lround(kReferenceHeight * s)));
+  }
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (renderer_ == nullptr) {
+    Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    Log::Error(std::string("cannot make a renderer: ") + SDL_GetError());
+    return false;
+  }
+  startCounter_ = SDL_GetPerformanceCounter();
+  lastPresent_ = std::chrono::steady_clock::now();
+  UpdateSize();
+  return true;
+}
+
+void SdlBackend::UpdateSize() {
+  int w = 0, h = 0;
+  if (renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    Screen::SetSize(w, h);
+  }
+}
+
+void SdlBackend::PollEvents(InputState& input) {
+  input.BeginFrame();
+  int winW = 1, winH = 1;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_Event e;
+  while (window_ != nullptr && SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus::Notify(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Focus::Notify(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          pointerHeld_ = true;
+          input.AddPointer({PointerEvent::Type::Down, {float(e.button.x), float(e.button.y)}});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          pointerHeld_ = false;
+          input.AddPointer({PointerEvent::Type::Up, {float(e.button.x), float(e.button.y)}});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (pointerHeld_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+          input.AddPointer({PointerEvent::Type::Move, {float(e.motion.x), float(e.motion.y)}});
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // One finger stands for the pointer; a second one is ignored.
+        if (e.tfinger.fingerId != 0 && SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) break;
+        Vec2 p{e.tfinger.x * winW, e.tfinger.y * winH};
+        auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                    : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                             : PointerEvent::Type::Move;
+        input.AddPointer({type, p});
+        break;
+      }
+      case SDL_KEYDOWN: {
+        Key key;
+        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, key)) input.AddKeyDown(key);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // Injected input comes after the device's, as if it happened last.
+  while (!injected_.empty()) {
+    const Pending& p = injected_.front();
+    if (p.isKey) {
+      input.AddKeyDown(p.key);
+    } else {
+      input.AddPointer(p.pointer);
+    }
+    injected_.pop_front();
+  }
+  // Game code asks the screen to stay awake through Screen; honour it here.
+  bool wantOff = Screen::sleepTimeout() == Screen::kNeverSleep;
+  if (wantOff != screenSaverOff_) {
+    wantOff ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    screenSaverOff_ = wantOff;
+  }
+}
+
+double SdlBackend::RealSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int SdlBackend::LocalMillisecond() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+}
+
+std::int64_t SdlBackend::TickCount() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+
+void SdlBackend::Render(const RenderHook& hook) {
+  if (renderer_ == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (hook) {
+    hook(renderer_, w, h);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  Screen::ScreenshotRequest shot;
+  if (Screen::TakeScreenshotRequest(shot) && hook) {
+    // Drawn again, offscreen, at the asked size: the picture of this frame.
+    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) Log::Info("screenshot written: " + shot.path);
+  }
+  SDL_RenderPresent(renderer_);
+  Pace();
+}
+
+void SdlBackend::Pace() {
+  using namespace std::chrono;
+  auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / std::max(config_.frameRate, 1.0)));
+  auto next = lastPresent_ + frame;
+  // Vsync normally holds the present until the display's refresh; when it
+  // does not (no compositor, a virtual display), sleep the rest of the frame.
+  if (steady_clock::now() < next) std::this_thread::sleep_until(next);
+  auto now = steady_clock::now();
+  // A frame that ran late starts a new schedule rather than rushing to catch up.
+  lastPresent_ = now - next > frame ? now : next;
+}
+
+void SdlBackend::InjectPointer(PointerEvent event) { injected_.push_back({false, event, Key::Back}); }
+
+void SdlBackend::InjectKey(Key key) { injected_.push_back({true, {}, key}); }
+
+}  // namespace vx

@@ -1,0 +1,77 @@
+#pragma once
+// The windowed backend: an SDL2 window in portrait (the 720 x 1280
+// reference scaled to fit the screen, or the size asked for), resizable,
+// with mouse, touch and keys as the phone's input (Escape and the Android
+// back key are the back key). Frames are paced by the display's vertical
+// sync and, where that does not hold them back, by sleeping to 60 Hz, so an
+// idle menu does not spin a core.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace vx {
+
+struct SdlConfig {
+  int width = 0;   // window size in pixels; 0 = the reference fitted to the screen
+  int height = 0;
+  bool vsync = true;
+  double frameRate = 60.0;  // the pace when vsync does not hold frames back
+  std::string title = "Vexmark";
+};
+
+// "WxH" (e.g. "540x960") into width and height; false when malformed or
+// outside 64..16384.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+class SdlBackend : public Backend {
+public:
+  explicit SdlBackend(SdlConfig config = {});
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window and its renderer; false (logged) when there is no display.
+  bool Open();
+  bool isOpen() const { return window_ != nullptr; }
+
+  void PollEvents(InputState& input) override;
+  double RealSeconds() override;
+  int LocalMillisecond() override;
+  std::int64_t TickCount() override;
+  void Render(const RenderHook& hook) override;
+  void InjectPointer(PointerEvent event) override;
+  void InjectKey(Key key) override;
+  bool QuitRequested() override { return quit_; }
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+  void UpdateSize();
+  void Pace();
+
+  SdlConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoInit_ = false;
+  bool quit_ = false;
+  bool pointerHeld_ = false;
+  bool screenSaverOff_ = false;
+  std::uint64_t startCounter_ = 0;
+  std::chrono::steady_clock::time_point lastPresent_;
+  struct Pending {
+    bool isKey = false;
+    PointerEvent pointer;
+    Key key = Key::Back;
+  };
+  std::deque<Pending> injected_;
+};
+
+}  // namespace vx

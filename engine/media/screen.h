@@ -1,0 +1,59 @@
+#pragma once
+// The screen the game is shown on, the main camera, focus notifications and
+// screenshot requests. These describe the one display of the process, so
+// they are process-wide; the active backend keeps them up to date.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class Screen {
+public:
+  // Window size in pixels (720 x 1280 until a backend says otherwise).
+  static int width();
+  static int height();
+  static void SetSize(int width, int height);  // backends only
+
+  // Screen sleep time-out: kNeverSleep keeps the display awake, kSystemSetting
+  // leaves it to the system, a positive value is seconds. The windowed
+  // backend turns kNeverSleep into "screen saver off".
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
+
+  // Asks for a PNG of the next rendered frame, drawn again at `superSize`
+  // times the window size, written to `path` (a full path). The backend
+  // fulfils it after that frame; the last request of a frame wins.
+  static void CaptureScreenshot(std::string path, int superSize = 1);
+  struct ScreenshotRequest {
+    std::string path;
+    int superSize = 1;
+  };
+  // Backends: takes the pending request, if any.
+  static bool TakeScreenshotRequest(ScreenshotRequest& out);
+};
+
+// The main camera: what the game reads to adapt to the screen's shape.
+// Orthographic size is half the visible height in world units.
+class Camera {
+public:
+  static Camera& main();
+  float aspect() const;  // width / height of the screen
+  float orthographicSize = 5.0f;
+  float x = 0.0f, y = 0.0f, z = -10.0f;
+};
+
+// Window focus gained (true) or lost (false). Listeners are called on the
+// main thread, in the order they subscribed.
+class Focus {
+public:
+  using Listener = std::function<void(bool hasFocus)>;
+  static int Subscribe(Listener listener);  // returns a token
+  static void Unsubscribe(int token);
+  static bool HasFocus();
+  static void Notify(bool hasFocus);  // backends only
+};
+
+}  // namespace vx

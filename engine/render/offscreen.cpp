@@ -1,0 +1,75 @@
+#include "engine/render/offscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/platform/log.h"
+#include "engine/render/renderer.h"
+
+namespace vx {
+namespace {
+
+// Texture caches belong to SDL renderers, which are process-wide resources.
+std::map<SDL_Renderer*, std::unique_ptr<Renderer>>& Registry() {
+  static std::map<SDL_Renderer*, std::unique_ptr<Renderer>> registry;
+  return registry;
+}
+
+}  // namespace
+
+Renderer& RendererFor(SDL_Renderer* sdl) {
+  auto& slot = Registry()[sdl];
+  if (!slot) slot = std::make_unique<Renderer>(sdl);
+  return *slot;
+}
+
+void ReleaseRendererFor(SDL_Renderer* sdl) { Registry().erase(sdl); }
+
+bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffer& out) {
+  if (width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  if (sdl == nullptr) {
+    Log::Error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  draw(sdl, width, height);
+  bool ok = RendererFor(sdl).ReadPixels(out);
+  ReleaseRendererFor(sdl);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SavePng(const PixelBuffer& pixels, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
+                                                      pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) {
+    Log::Error("cannot write " + path + ": " + SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool SaveScreenshot(const DrawFunction& draw, int width, int height, int superSize, const std::string& path) {
+  superSize = std::max(1, superSize);
+  PixelBuffer pixels;
+  if (!RenderOffscreen(draw, width * superSize, height * superSize, pixels)) return false;
+  // Screenshots are opaque pictures of the screen.
+  for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
+  return SavePng(pixels, path);
+}
+
+}  // namespace vx

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing without a window: a software renderer over a fresh surface. Tests
+// compare its pixels; screenshots (super-sized ones included) and the
+// headless backend's pictures come from here.
+#include <functional>
+#include <string>
+
+#include "engine/render/pixels.h"
+
+struct SDL_Renderer;
+
+namespace vx {
+
+class Renderer;
+
+// Finds or makes the vx::Renderer (texture caches) for an SDL renderer.
+// Whoever destroys an SDL renderer calls ReleaseRendererFor first.
+Renderer& RendererFor(SDL_Renderer* sdl);
+void ReleaseRendererFor(SDL_Renderer* sdl);
+
+using DrawFunction = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+
+// Runs `draw` on a software renderer of width x height and returns what it drew.
+bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffer& out);
+// Writes RGBA pixels as a PNG; false (logged) when the file cannot be written.
+bool SavePng(const PixelBuffer& pixels, const std::string& path);
+// The frame drawn again at superSize times width x height, saved as a PNG.
+bool SaveScreenshot(const DrawFunction& draw, int width, int height, int superSize, const std::string& path);
+
+}  // namespace vx

@@ -1,0 +1,148 @@
+#include "engine/render/pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <utility>
+
+namespace vx {
+namespace {
+
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+float Lattice(int x, int y, unsigned seed) { return (Hash(x, y, seed) & 0xffffff) / float(0x1000000); }
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+float ValueNoise(float x, float y, unsigned seed) {
+  int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  float fx = Smooth(x - ix), fy = Smooth(y - iy);
+  float a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
+  float c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
+  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Signed distance from (px, py) to a rounded rectangle centred at the origin
+// with half extents (hx, hy): negative inside.
+float RoundedRectDistance(float px, float py, float hx, float hy, float r) {
+  float qx = std::fabs(px) - (hx - r), qy = std::fabs(py) - (hy - r);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+}  // namespace
+
+DissolveNoise::DissolveNoise(unsigned seed, float scale) : values_(kSize * kSize) {
+  scale = std::max(scale, 1.0f);
+  std::vector<float> raw(values_.size());
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float u = scale * x / kSize, v = scale * y / kSize;
+      // Two octaves: blobs with a ragged edge.
+      raw[y * kSize + x] = ValueNoise(u, v, seed) + 0.5f * ValueNoise(u * 2.7f, v * 2.7f, seed + 7);
+    }
+  }
+  // Replace each value by its rank so the values are spread evenly.
+  std::vector<int> order(raw.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return raw[a] < raw[b]; });
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    values_[order[rank]] = static_cast<float>(rank) / static_cast<float>(order.size());
+  }
+}
+
+const DissolveNoise& DissolveNoise::Get(unsigned seed, float scale) {
+  static std::mutex mutex;
+  static std::map<std::pair<unsigned, float>, std::unique_ptr<DissolveNoise>> cache;
+  std::lock_guard lock(mutex);
+  auto& slot = cache[{seed, scale}];
+  if (!slot) slot.reset(new DissolveNoise(seed, scale));
+  return *slot;
+}
+
+float DissolveNoise::At(float u, float v) const {
+  int x = std::clamp(static_cast<int>(u * kSize), 0, kSize - 1);
+  int y = std::clamp(static_cast<int>(v * kSize), 0, kSize - 1);
+  return values_[y * kSize + x];
+}
+
+void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLook& look,
+                   PixelBuffer& out) {
+  if (out.width != width || out.height != height) out = PixelBuffer(width, height);
+  const DissolveNoise& noise = DissolveNoise::Get(look.seed, look.scale);
+  const float p = std::clamp(look.progress, 0.0f, 1.0f);
+  const float edge = p < 1.0f ? std::max(look.edgeWidth, 0.0f) : 0.0f;
+  const float rimStart = p - edge;
+  const float longer = static_cast<float>(std::max(width, height));
+  const float er = look.edgeColor.r * 255.0f, eg = look.edgeColor.g * 255.0f, eb = look.edgeColor.b * 255.0f;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = source + static_cast<std::ptrdiff_t>(y) * pitch;
+    std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    float v = (y + 0.5f) / longer;
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+      float n = noise.At((x + 0.5f) / longer, v);
+      if (n >= p) {
+        dst[0] = dst[1] = dst[2] = dst[3] = 0;
+        continue;
+      }
+      if (edge > 0.0f && n > rimStart) {
+        float k = (n - rimStart) / edge;
+        dst[0] = static_cast<std::uint8_t>(src[0] + (er - src[0]) * k);
+        dst[1] = static_cast<std::uint8_t>(src[1] + (eg - src[1]) * k);
+        dst[2] = static_cast<std::uint8_t>(src[2] + (eb - src[2]) * k);
+      } else {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+      dst[3] = src[3];
+    }
+  }
+}
+
+PixelBuffer MakeRoundedRect(int width, int height, float radius) {
+  PixelBuffer out(std::max(width, 0), std::max(height, 0));
+  float hx = width * 0.5f, hy = height * 0.5f;
+  float r = std::clamp(radius, 0.0f, std::min(hx, hy));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      float d = RoundedRectDistance(x + 0.5f - hx, y + 0.5f - hy, hx, hy, r);
+      float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = ColorByte(coverage);
+    }
+  }
+  return out;
+}
+
+PixelBuffer MakeShadow(int width, int height, float radius, float blur) {
+  int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
+  PixelBuffer out(std::max(width, 0) + 2 * pad, std::max(height, 0) + 2 * pad);
+  float hx = width * 0.5f, hy = height * 0.5f;
+  float r = std::clamp(radius, 0.0f, std::min(hx, hy));
+  float soft = std::max(blur, 1.0f);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      float d = RoundedRectDistance(x + 0.5f - pad - hx, y + 0.5f - pad - hy, hx, hy, r);
+      // Full strength a little inside the edge, fading to nothing at `blur` outside.
+      float t = std::clamp((d + soft * 0.5f) / (soft * 1.5f), 0.0f, 1.0f);
+      float a = 1.0f - Smooth(t);
+      std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      px[0] = px[1] = px[2] = 0;
+      px[3] = ColorByte(a);
+    }
+  }
+  return out;
+}
+
+}  // namespace vx

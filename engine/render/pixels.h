@@ -1,0 +1,57 @@
+#pragma once
+// CPU-side pixel work behind the renderer: the dissolve mask and the shapes
+// (rounded cards and their soft shadows). Kept apart from SDL's renderer so
+// every backend, the software one included, draws the same pixels.
+#include <cstdint>
+#include <vector>
+
+#include "engine/media/color.h"
+
+namespace vx {
+
+// Straight (not premultiplied) RGBA, 4 bytes a pixel, rows without padding.
+struct PixelBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  PixelBuffer() = default;
+  PixelBuffer(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+};
+
+// A noise pattern whose values are spread evenly over [0, 1): thresholding
+// it at p keeps a share p of the pixels, so a dissolve advances at the pace
+// its "_Progress" does. Fixed for a (seed, scale) pair.
+class DissolveNoise {
+public:
+  static constexpr int kSize = 256;
+  static const DissolveNoise& Get(unsigned seed, float scale);
+  // u, v in [0, 1] across the image's longer side.
+  float At(float u, float v) const;
+
+private:
+  DissolveNoise(unsigned seed, float scale);
+  std::vector<float> values_;
+};
+
+struct DissolveLook {
+  float progress = 1.0f;  // 1 = fully drawn, 0 = nothing
+  float edgeWidth = 0.06f;
+  Color edgeColor{1.0f, 0.72f, 0.2f, 1.0f};
+  unsigned seed = 1;
+  float scale = 10.0f;
+};
+
+// Writes `source` into `out` (resized) with the pixels whose noise value is
+// not below the progress made transparent, and those just below it tinted
+// towards the rim colour.
+void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLook& look,
+                   PixelBuffer& out);
+
+// A white rounded rectangle of the given pixel size with anti-aliased
+// corners; radius is clamped to half the shorter side.
+PixelBuffer MakeRoundedRect(int width, int height, float radius);
+// A soft black shadow of a rounded rectangle of width x height, blurred over
+// `blur` pixels: the buffer is larger by `blur` on every side.
+PixelBuffer MakeShadow(int width, int height, float radius, float blur);
+
+}  // namespace vx

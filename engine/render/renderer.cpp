@@ -1,0 +1,332 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/media/resources.h"
+#include "engine/platform/log.h"
+
+namespace vx {
+namespace {
+
+// Frames an unused cached texture survives (about five seconds at 60 Hz).
+constexpr std::uint64_t kKeepFrames = 300;
+
+SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
+
+std::uint64_t ShapeKey(int w, int h, float radius) {
+  auto r = static_cast<std::uint64_t>(std::lround(radius * 4.0f)) & 0xffff;
+  return (std::uint64_t(1) << 63) | (std::uint64_t(w & 0xffffff) << 40) | (std::uint64_t(h & 0xffffff) << 16) | r;
+}
+
+template <class Map>
+void Evict(Map& map, std::uint64_t frame) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (frame - it->second.lastUsed > kKeepFrames) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int PixelsOf(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    Log::Error(std::string("text drawing unavailable: ") + TTF_GetError());
+  } else {
+    ttfInit_ = true;
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, s] : shapes_) SDL_DestroyTexture(s.tex.texture);
+  for (auto& [k, t] : shadows_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
+  for (auto& [k, f] : fonts_) {
+    if (f != nullptr) TTF_CloseFont(f);
+  }
+  // TTF stays initialised: other renderers may share it, and it is cheap.
+}
+
+void Renderer::OutputSize(int& w, int& h) const {
+  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) w = h = 0;
+}
+
+void Renderer::BeginFrame(Color clear) {
+  clips_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::EndFrame() {
+  ++frame_;
+  Evict(sprites_, frame_);
+  Evict(texts_, frame_);
+  Evict(shadows_, frame_);
+  Evict(dissolves_, frame_);
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    if (frame_ - it->second.tex.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.tex.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::FillRect(const RectF& r, Color c) {
+  if (r.Empty() || c.a <= 0.0f) return;
+  SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
+  SDL_FRect fr = ToSdl(r);
+  SDL_RenderFillRectF(sdl_, &fr);
+}
+
+void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom) {
+  if (r.Empty()) return;
+  SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
+  SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
+  SDL_Vertex v[4] = {
+      {{r.x, r.y}, t, {0, 0}},
+      {{r.right(), r.y}, t, {1, 0}},
+      {{r.right(), r.bottom()}, b, {1, 1}},
+      {{r.x, r.bottom()}, b, {0, 1}},
+  };
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
+}
+
+SDL_Texture* Renderer::Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming) {
+  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32,
+                                       streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (tex == nullptr) {
+    Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(tex, nullptr, rgba, pitch);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+void Renderer::Blit(SDL_Texture* tex, const RectF& dst, Color c) {
+  if (tex == nullptr || dst.Empty() || c.a <= 0.0f) return;
+  SDL_SetTextureColorMod(tex, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+  SDL_SetTextureAlphaMod(tex, ColorByte(c.a));
+  SDL_FRect fr = ToSdl(dst);
+  SDL_RenderCopyF(sdl_, tex, nullptr, &fr);
+}
+
+SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
+  SDL_Surface* s = sprite.Surface();
+  if (s == nullptr) return nullptr;
+  auto& entry = sprites_[sprite.Id()];
+  if (entry.texture == nullptr) {
+    entry.texture = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, false);
+    entry.w = s->w;
+    entry.h = s->h;
+  }
+  entry.lastUsed = frame_;
+  return entry.texture;
+}
+
+Renderer::ShapeEntry& Renderer::Shape(int w, int h, float radius) {
+  auto& entry = shapes_[ShapeKey(w, h, radius)];
+  if (entry.tex.texture == nullptr) {
+    entry.pixels = MakeRoundedRect(w, h, radius);
+    entry.tex.texture = Upload(entry.pixels.rgba.data(), w, h, w * 4, false);
+    entry.tex.w = w;
+    entry.tex.h = h;
+  }
+  entry.tex.lastUsed = frame_;
+  return entry;
+}
+
+SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w,
+                                 int h, int pitch) {
+  std::string key = std::to_string(sourceKey) + '/' + std::to_string(reinterpret_cast<std::uintptr_t>(&m));
+  auto& entry = dissolves_[key];
+  entry.lastUsed = frame_;
+  float progress = std::clamp(m.GetFloat(Material::kProgress, 1.0f), 0.0f, 1.0f);
+  if (entry.texture != nullptr && (entry.w != w || entry.h != h)) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (entry.texture == nullptr) {
+    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (entry.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.w = w;
+    entry.h = h;
+    entry.progress = -1.0f;
+  }
+  if (entry.progress != progress) {
+    DissolveLook look{progress, m.edgeWidth, m.edgeColor, m.noiseSeed, m.noiseScale};
+    ApplyDissolve(pixels, w, h, pitch, look, entry.scratch);
+    SDL_UpdateTexture(entry.texture, nullptr, entry.scratch.rgba.data(), w * 4);
+    entry.progress = progress;
+  }
+  return entry.texture;
+}
+
+void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material) {
+  if (r.Empty() || c.a <= 0.0f) return;
+  bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
+  float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
+  if (progress <= 0.0f) return;
+  if (radius <= 0.0f && progress >= 1.0f) {
+    FillRect(r, c);
+    return;
+  }
+  int w = PixelsOf(r.w), h = PixelsOf(r.h);
+  ShapeEntry& shape = Shape(w, h, radius);
+  if (progress >= 1.0f) {
+    Blit(shape.tex.texture, r, c);
+  } else {
+    Blit(Dissolved(ShapeKey(w, h, radius), *material, shape.pixels.rgba.data(), w, h, w * 4), r, c);
+  }
+}
+
+void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c) {
+  if (r.Empty() || c.a <= 0.0f) return;
+  int w = PixelsOf(r.w), h = PixelsOf(r.h);
+  int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
+  auto& entry = shadows_[ShapeKey(w, h, radius) ^ (std::uint64_t(pad & 0x3ff) << 30)];
+  if (entry.texture == nullptr) {
+    PixelBuffer px = MakeShadow(w, h, radius, blur);
+    entry.texture = Upload(px.rgba.data(), px.width, px.height, px.width * 4, false);
+    entry.w = px.width;
+    entry.h = px.height;
+  }
+  entry.lastUsed = frame_;
+  Blit(entry.texture, {r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad}, c);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material) {
+  if (dst.Empty() || c.a <= 0.0f) return;
+  bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
+  float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
+  if (progress <= 0.0f) return;
+  if (progress >= 1.0f) {
+    Blit(SpriteTexture(sprite), dst, c);
+    return;
+  }
+  SDL_Surface* s = sprite.Surface();
+  if (s == nullptr) return;
+  Blit(Dissolved(sprite.Id(), *material, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch), dst, c);
+}
+
+TTF_Font* Renderer::Font(bool bold, int px) {
+  int key = px * 2 + (bold ? 1 : 0);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (ttfInit_) {
+    std::string path = Resources::PathOf(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+    font = TTF_OpenFont(path.c_str(), px);
+    // One line per missing face, not one per size.
+    bool reported = false;
+    for (auto& [k, f] : fonts_) reported = reported || (f == nullptr && (k & 1) == (key & 1));
+    if (font == nullptr && !reported) Log::Warning("font missing: " + path + ": " + TTF_GetError());
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, const TextStyle& style, int wrapWidth) {
+  if (text.empty()) return nullptr;
+  int px = PixelsOf(style.sizePx);
+  int column = static_cast<int>(style.anchor) % 3;
+  std::string key = std::to_string(px) + (style.bold ? "b" : "r") + std::to_string(column) + ':' +
+                    std::to_string(wrapWidth) + ':' + std::string(text);
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture != nullptr ? &it->second : nullptr;
+  }
+  CachedTexture entry;
+  entry.lastUsed = frame_;
+  if (TTF_Font* font = Font(style.bold, px)) {
+    TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    std::string owned(text);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (s != nullptr) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      if (rgba != nullptr) {
+        entry.texture = Upload(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
+        entry.w = rgba->w;
+        entry.h = rgba->h;
+        SDL_FreeSurface(rgba);
+      }
+    }
+  }
+  auto& slot = texts_[key] = entry;
+  return slot.texture != nullptr ? &slot : nullptr;
+}
+
+TextSize Renderer::MeasureText(std::string_view text, const TextStyle& style, int wrapWidth) {
+  const CachedTexture* t = TextTexture(text, style, wrapWidth);
+  return t != nullptr ? TextSize{t->w, t->h} : TextSize{};
+}
+
+void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c) {
+  if (c.a <= 0.0f) return;
+  int wrap = style.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
+  const CachedTexture* t = TextTexture(text, style, wrap);
+  if (t == nullptr) return;
+  int column = static_cast<int>(style.anchor) % 3, row = static_cast<int>(style.anchor) / 3;
+  float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - t->w) * 0.5f : box.right() - t->w;
+  float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - t->h) * 0.5f : box.bottom() - t->h;
+  // Whole pixels keep glyphs crisp.
+  Blit(t->texture, {std::round(x), std::round(y), float(t->w), float(t->h)}, c);
+}
+
+void Renderer::ApplyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  const RectF& r = clips_.back();
+  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
+  // An empty clip would mean "no clip" to SDL; a zero-size rect off to the side draws nothing.
+  SDL_Rect sr{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  if (sr.w == 0 || sr.h == 0) sr = {-10, -10, 1, 1};
+  SDL_RenderSetClipRect(sdl_, &sr);
+}
+
+void Renderer::PushClip(const RectF& r) {
+  clips_.push_back(clips_.empty() ? r : clips_.back().Intersect(r));
+  ApplyClip();
+}
+
+void Renderer::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  ApplyClip();
+}
+
+bool Renderer::ReadPixels(PixelBuffer& out) const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  if (w <= 0 || h <= 0) return false;
+  out = PixelBuffer(w, h);
+  return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,124 @@
+#pragma once
+// The one renderer: draws sprites, cards, shadows, gradients and text on an
+// SDL_Renderer, whether it is the window's accelerated renderer or a software
+// renderer over a surface (tests, headless screenshots). Everything it draws
+// goes through SDL_Renderer calls the software renderer supports, with the
+// dissolve and the shapes computed on the CPU, so both give the same picture.
+//
+// Textures belong to the SDL_Renderer they were made for, so each Renderer
+// keeps its own caches; entries unused for a few seconds of frames are freed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/media/color.h"
+#include "engine/media/material.h"
+#include "engine/media/sprite.h"
+#include "engine/render/pixels.h"
+#include "engine/render/rect.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace vx {
+
+// Where a text sits in its box.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct TextStyle {
+  float sizePx = 28.0f;  // em size in pixels
+  bool bold = false;
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  bool wrap = true;  // break lines at the box's width (newlines always break)
+};
+
+struct TextSize {
+  int w = 0, h = 0;
+};
+
+class Renderer {
+public:
+  // `sdl` is not owned and must outlive this renderer.
+  explicit Renderer(SDL_Renderer* sdl);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  void OutputSize(int& w, int& h) const;
+
+  void BeginFrame(Color clear);
+  // Frees cache entries not used for a while; call once a frame.
+  void EndFrame();
+
+  void FillRect(const RectF& r, Color c);
+  void FillVerticalGradient(const RectF& r, Color top, Color bottom);
+  // A card: rounded rectangle (radius in pixels; 0 = square corners),
+  // optionally through a material (the dissolve works on cards too).
+  void DrawShape(const RectF& r, float radius, Color c, const Material* material = nullptr);
+  // The soft shadow of a card at `r`, spreading `blur` pixels outside it.
+  void DrawShadow(const RectF& r, float radius, float blur, Color c);
+  // The sprite stretched over `dst`, tinted by `c`. An empty sprite draws nothing.
+  void DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material = nullptr);
+  // Text in `box`, placed by the style's anchor; drawn in `c`.
+  void DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c);
+  // Size of the text as DrawText lays it out; wrapWidth 0 = no wrapping.
+  TextSize MeasureText(std::string_view text, const TextStyle& style, int wrapWidth);
+
+  // Restricts drawing to `r` intersected with the current clip.
+  void PushClip(const RectF& r);
+  void PopClip();
+
+  // Reads the pixels drawn so far (RGBA), for screenshots and tests.
+  bool ReadPixels(PixelBuffer& out) const;
+
+private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct DissolveEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    float progress = -1.0f;
+    std::uint64_t lastUsed = 0;
+    PixelBuffer scratch;
+  };
+  struct ShapeEntry {
+    PixelBuffer pixels;
+    CachedTexture tex;
+  };
+
+  SDL_Texture* SpriteTexture(const Sprite& sprite);
+  ShapeEntry& Shape(int w, int h, float radius);
+  SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w, int h,
+                         int pitch);
+  void Blit(SDL_Texture* tex, const RectF& dst, Color c);
+  TTF_Font* Font(bool bold, int px);
+  const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
+  SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
+  void ApplyClip();
+
+  SDL_Renderer* sdl_;
+  bool ttfInit_ = false;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<std::uint64_t, CachedTexture> sprites_;
+  std::unordered_map<std::string, CachedTexture> texts_;
+  std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
+  std::unordered_map<std::uint64_t, CachedTexture> shadows_;
+  std::unordered_map<std::string, DissolveEntry> dissolves_;
+  std::unordered_map<int, TTF_Font*> fonts_;
+  std::vector<RectF> clips_;
+};
+
+}  // namespace vx

@@ -1,0 +1,34 @@
+#pragma once
+// Canvases: the roots of the UI. A canvas covers the whole window; its size
+// in canvas units is the window size divided by its scale factor, which the
+// canvas scaler on the same object sets (no scaler: 1 unit = 1 pixel).
+#include "engine/core/component.h"
+#include "engine/core/vec.h"
+
+namespace vx {
+
+// The scale of a canvas scaler: window pixels per canvas unit.
+// 2 ^ lerp(log2(width / refWidth), log2(height / refHeight), match):
+// match 0 follows the width, 1 the height, values between blend in log space.
+float CanvasScaleFactor(int windowWidth, int windowHeight, Vec2 referenceResolution, float matchWidthOrHeight);
+
+class CanvasScaler : public Component {
+public:
+  Vec2 referenceResolution{720.0f, 1280.0f};
+  float matchWidthOrHeight = 0.0f;  // 0 = width, 1 = height (clamped)
+};
+
+class Canvas : public Component {
+public:
+  // Higher orders draw on top and get taps first; equal orders go by scene
+  // order (the scene of objects that survive scene changes last).
+  int sortingOrder = 0;
+
+  // Window pixels per canvas unit for the current window (Screen) size.
+  float scaleFactor() const;
+  float ScaleFor(int windowWidth, int windowHeight) const;
+  // Canvas size in canvas units for the current window size.
+  Vec2 size() const;
+};
+
+}  // namespace vx
