@@ -1,0 +1,510 @@
+#include "game/play/game_control.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/manager_ad_controler.h"
+#include "game/analytics/manager_zenta_analytics.h"
+#include "game/content/control_grupo_logos.h"
+#include "game/play/turn_lock.h"
+#include "game/progress/save_load.h"
+#include "game/progress/static_values.h"
+#include "game/progress/stored_keys.h"
+#include "game/sound/music_manager.h"
+
+namespace vexmark {
+
+namespace {
+
+// The shortest decimal form of a float: 10 shows as 10, 2.5 as 2.5.
+std::string Shortest(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+template <class T>
+T* At(const std::vector<T*>& v, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void SetText(vx::Text* t, std::string text) {
+  if (t != nullptr) t->text = std::move(text);
+}
+
+void Draw(vx::Component* c, bool on) {
+  if (c != nullptr) c->SetEnabled(on);
+}
+
+MusicManager* Sound() { return MusicManager::instance; }
+
+}  // namespace
+
+void GameControl::SetActive(vx::GameObject* o, bool active) {
+  if (o != nullptr) o->SetActive(active);
+}
+
+void GameControl::Awake() {
+  Draw(txtCountExamen, false);
+  totalMt_ = static_cast<int>(mtDisolver.size());
+}
+
+// ---- Game set-up and deck ------------------------------------------------
+
+void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
+  // A sequence of the game being replaced (a pending next turn) must not
+  // deal into the new one.
+  StopAllCoroutines();
+
+  ManagerZentaAnalytics::InicioGame(g, s);
+  OcultarNombre();
+  isPause_ = false;
+
+  // The hits label carries over from the loss text, whatever the language
+  // system or the previous game left there.
+  if (txtInfoLose != nullptr) {
+    const std::string& lose = txtInfoLose->text;
+    std::size_t start = 0;
+    std::string first;
+    while (start <= lose.size()) {
+      std::size_t end = lose.find(':', start);
+      if (end == std::string::npos) end = lose.size();
+      if (end > start) {
+        first = lose.substr(start, end - start);
+        break;
+      }
+      start = end + 1;
+    }
+    if (first.empty()) {
+      vx::Log::Error("GameControl: the loss text holds no hits label");
+    } else {
+      txtAcierto_ = first + ": ";
+    }
+  }
+
+  SetActive(panelGame, false);
+  SetActive(panelWin, false);
+  SetActive(panelLose, false);
+  SetActive(buttonPause, true);
+  SetActive(panelPause, false);
+
+  idGrupo = g;
+  ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+  if (catalogo == nullptr) {
+    vx::Log::Error("GameControl: no logo catalogue; the game cannot start");
+    return;
+  }
+  if (g != catalogo->idGrupoLoad) catalogo->CargarImgGrupo(g);
+
+  sumarIntentoExamen = hayIntento;
+  seccion = s;
+
+  int start = 0;
+  int end = 0;
+  if (s < 0) {
+    if (hayIntento) {
+      if (store != nullptr) {
+        const std::string key = keys::IntentosExamenKey(s, g);
+        keys::WriteInt(*store, key, keys::ReadInt(*store, key) + 1);
+      } else {
+        vx::Log::Error("GameControl: no key-value store; the exam attempt is not counted");
+      }
+    }
+    timeCurrent = 0.0f;
+    isExamen = true;
+    SetText(txtCountExamen, Shortest(bonoTimer));
+    Draw(txtCountExamen, true);
+    end = static_cast<int>(catalogo->imgSeccion.size());
+  } else {
+    isExamen = false;
+    Draw(txtCountExamen, false);
+    int sum = 0;
+    int n = 0;
+    if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size()) {
+      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion;
+      for (int i = 0; i < s && static_cast<std::size_t>(i) < logos.size(); ++i) sum += logos[static_cast<std::size_t>(i)];
+      if (static_cast<std::size_t>(s) < logos.size()) n = logos[static_cast<std::size_t>(s)];
+    }
+    start = totalImgBt * sum;
+    end = totalImgBt * (sum + n);
+  }
+
+  cajaLogos.clear();
+  for (int v = start; v < end; v += totalImgBt) cajaLogos.push_back(v);
+  totalLogos_ = static_cast<int>(cajaLogos.size());
+
+  if (s == -2 && (cajaExamenLogos.empty() || grupoCajaExamenLogos != g)) {
+    cajaExamenLogos = cajaLogos;
+    grupoCajaExamenLogos = g;
+  }
+
+  aciertos_ = 0;
+  SetText(txtAciertoActuales, "0 %");
+
+  if (cajaLogos.empty()) {
+    vx::Log::Error("GameControl: group " + std::to_string(g) + " section " + std::to_string(s) +
+                   " has no logos; no turn is dealt");
+    return;
+  }
+  ComerzarTurno();
+}
+
+void GameControl::ActualizarLogos() {
+  if (indexLogo < 0 || static_cast<std::size_t>(indexLogo) >= cajaLogos.size()) {
+    vx::Log::Error("GameControl: ActualizarLogos without a turn's logo");
+    return;
+  }
+  int n = cajaLogos[static_cast<std::size_t>(indexLogo)] / totalImgBt;
+
+  if (seccion >= 0) {
+    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+    if (catalogo != nullptr && static_cast<std::size_t>(idGrupo) < catalogo->gE.size()) {
+      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(idGrupo)].totalLogosSeccion;
+      for (int i = 0; i < seccion && static_cast<std::size_t>(i) < logos.size(); ++i) n -= logos[static_cast<std::size_t>(i)];
+    }
+    NivelControl& record = SaveLoad::nivelesGameControl;
+    if (record.controlGrupos && static_cast<std::size_t>(idGrupo) < record.controlGrupos->size()) {
+      Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
+      if (grupo.secciones && static_cast<std::size_t>(seccion) < grupo.secciones->size() &&
+          (*grupo.secciones)[static_cast<std::size_t>(seccion)] && n >= 0 &&
+          static_cast<std::size_t>(n) < (*grupo.secciones)[static_cast<std::size_t>(seccion)]->size()) {
+        std::vector<bool>& flags = *(*grupo.secciones)[static_cast<std::size_t>(seccion)];
+        if (!flags[static_cast<std::size_t>(n)]) {
+          flags[static_cast<std::size_t>(n)] = true;
+          grupo.totalDesbloqueos += 1;
+          SaveLoad::Save();
+        }
+      } else {
+        vx::Log::Error("GameControl: the record has no flag for logo " + std::to_string(n) + " of section " +
+                       std::to_string(seccion));
+      }
+    }
+  }
+
+  cajaLogos.erase(cajaLogos.begin() + indexLogo);
+  if (!cajaLogos.empty()) {
+    StartCoroutine(esperarNextTurn(), "esperarNextTurn");
+    return;
+  }
+
+  TurnLock::Retire();
+  SetText(txtInfoWin, LineaPorcentaje());
+  OcultarNombre();
+  SetActive(buttonBomba, false);
+  if (Sound() != nullptr) Sound()->SonidoWinPanel();
+  ManagerZentaAnalytics::GameSuperado(idGrupo, seccion);
+  SetActive(panelWin, true);
+  SetActive(buttonPause, false);
+}
+
+// ---- Turn cycle ----------------------------------------------------------
+
+vx::SpritePtr GameControl::SpriteAt(int index) const {
+  ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+  if (catalogo != nullptr && index >= 0 && static_cast<std::size_t>(index) < catalogo->imgSeccion.size()) {
+    return catalogo->imgSeccion[static_cast<std::size_t>(index)];
+  }
+  vx::Log::Error("GameControl: no sprite at index " + std::to_string(index) + " of the loaded group");
+  return nullptr;
+}
+
+void GameControl::ComerzarTurno() {
+  StaticValues::isPulsado = true;
+  TurnLock::Issue();
+
+  mtIndex_ = vx::Random::Range(0, totalMt_ - 1);
+  for (const vx::MaterialPtr& m : mtDisolver) {
+    if (m) m->SetFloat(vx::Material::kProgress, 1.0f);
+  }
+  StaticValues::mtIndex = mtIndex_;
+  vx::MaterialPtr material = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[mtIndex_] : nullptr;
+
+  int a = vx::Random::Range(0, totalImgBt - 1);
+  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()) - 1);
+  int base = cajaLogos.empty() ? 0 : cajaLogos[static_cast<std::size_t>(indexLogo)];
+
+  std::vector<int> libres;
+  for (int k = 0; k < totalImgBt; ++k)
+    if (k != a) libres.push_back(k);
+  std::vector<int> tomados;
+  int v = 1;
+
+  for (int k = 0; k < totalImgBt; ++k) {
+    vx::GameObject* boton = At(bt, k);
+    vx::Image* estado = At(imgStado, k);
+    vx::Image* logo = At(imgButtons, k);
+    vx::Image* fondo = At(img_ButtonGlobal, k);
+    if (k == a) {
+      if (boton != nullptr) boton->SetTag(stCorrecto);
+      vx::SpritePtr genuino = SpriteAt(base);
+      if (logo != nullptr) logo->sprite = genuino;
+      std::string name = genuino ? genuino->name() : std::string();
+      if (!name.empty()) name.pop_back();
+      if (!name.empty()) name.erase(name.begin());
+      logoBuenoName_ = name;
+      SetText(txtNameLogo, logoBuenoName_);
+      if (fondo != nullptr) fondo->material = material;
+      if (logo != nullptr) logo->material = material;
+      if (estado != nullptr) {
+        estado->sprite = spCorrect;
+        estado->SetEnabled(false);
+      }
+      SetActive(boton, true);
+    } else {
+      if (boton != nullptr) boton->SetTag(stFallo);
+      if (estado != nullptr) {
+        estado->sprite = spFallo;
+        estado->SetEnabled(false);
+      }
+      SetActive(boton, true);
+      if (fondo != nullptr) fondo->material = material;
+      if (logo != nullptr) logo->material = material;
+      if (seccion >= -1) {
+        int x = vx::Random::Range(0, static_cast<int>(libres.size()) - 1);
+        if (!libres.empty()) {
+          if (vx::Image* destino = At(imgButtons, libres[static_cast<std::size_t>(x)])) destino->sprite = SpriteAt(base + v);
+          libres.erase(libres.begin() + x);
+        }
+        v += 1;
+      } else if (!cajaExamenLogos.empty()) {
+        int size = static_cast<int>(cajaExamenLogos.size());
+        int x = vx::Random::Range(0, size - 1);
+        if (cajaExamenLogos[static_cast<std::size_t>(x)] == base) x = x + 1 < size ? x + 1 : 0;
+        int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
+        tomados.push_back(otro);
+        int c = vx::Random::Range(1, totalImgBt - 1);
+        if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
+        cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
+      } else {
+        vx::Log::Error("GameControl: the exam look-alike pool is empty");
+      }
+    }
+  }
+
+  if (isExamen) {
+    if (seccion == -2) cajaExamenLogos.insert(cajaExamenLogos.end(), tomados.begin(), tomados.end());
+    BonoReloj();
+  }
+
+  SetActive(panelGame, true);
+  SetActive(buttonBomba, CheckCargarPublicidad());
+}
+
+void GameControl::ButtonSelectImg(int i) {
+  if (isPause_ || StaticValues::isPulsado) return;
+  if (i < 0 || i >= totalImgBt || At(bt, i) == nullptr) {
+    vx::Log::Error("GameControl: no answer button " + std::to_string(i));
+    return;
+  }
+  SetActive(buttonPause, false);
+  StaticValues::isPulsado = true;
+  // From the tap on, no delayed clearing of this turn may free the lock.
+  TurnLock::Retire();
+  SetActive(buttonBomba, false);
+  SeleccionButton(i);
+}
+
+void GameControl::SeleccionButton(int i) {
+  int m = mtIndex_ + 1 < totalMt_ ? mtIndex_ + 1 : 0;
+  vx::MaterialPtr material = static_cast<std::size_t>(m) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(m)] : nullptr;
+  if (vx::Image* fondo = At(img_ButtonGlobal, i)) fondo->material = material;
+  if (vx::Image* logo = At(imgButtons, i)) logo->material = material;
+  StartCoroutine(efectoDisolver(i), "efectoDisolver");
+}
+
+vx::Sequence GameControl::efectoDisolver(int i) {
+  dis_ = 1.0f;
+  float t = 0.0f;
+  float rate = 1.0f / timerEffectShader;
+  if (Sound() != nullptr) Sound()->SonidoDisolver();
+  vx::Material* m = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(mtIndex_)].get() : nullptr;
+  while (t < 1.0f) {
+    if (!isPause_) {
+      t += vx::Time::deltaTime() * rate;
+      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f);
+      if (m != nullptr) m->SetFloat(vx::Material::kProgress, dis_);
+    }
+    co_await vx::NextFrame();
+  }
+  StartCoroutine(MoverACentro(i), "MoverACentro");
+}
+
+vx::Sequence GameControl::MoverACentro(int i) {
+  vx::GameObject* boton = At(bt, i);
+  bool moving = true;
+  float t = 0.0f;
+  float rate = 1.0f / timerEffectShader;
+  co_await vx::WaitSeconds(0.2f);
+  while (moving) {
+    if (!isPause_ && boton != nullptr) {
+      vx::Vec3 p = boton->localPosition();
+      boton->SetLocalPosition({p.x * (1.0f - t), p.y * (1.0f - t), 0.0f});
+      t += vx::Time::deltaTime() * rate;
+      if (t >= 1.0f) moving = false;
+    }
+    co_await vx::NextFrame();
+  }
+  if (boton != nullptr) boton->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  if (vx::Image* estado = At(imgStado, i)) estado->SetEnabled(true);
+
+  if (boton == nullptr || !boton->CompareTag(stCorrecto)) {
+    ManagerZentaAnalytics::FinGameFallo(logoBuenoName_, seccion);
+    MostrarPanelLose();
+    co_return;
+  }
+  RegistrarAcierto();
+  if (Sound() != nullptr) Sound()->SonidoWin();
+  SaveValores();
+  ActualizarLogos();
+}
+
+vx::Sequence GameControl::esperarNextTurn() {
+  co_await vx::WaitSeconds(0.3f);
+  SetActive(buttonPause, true);
+  SetActive(panelGame, false);
+  ComerzarTurno();
+}
+
+bool GameControl::CheckCargarPublicidad() const {
+  return ManagerAdControler::instance != nullptr && ManagerAdControler::instance->CheckInernet();
+}
+
+// ---- Exam clock, scoring and end of game --------------------------------
+
+void GameControl::BonoReloj() {
+  if (timeCurrent < totalTimer) {
+    timeCurrent += bonoTimer;
+    if (timeCurrent > totalTimer) timeCurrent = totalTimer;
+  }
+}
+
+void GameControl::Update() {
+  if (isPause_ || !isExamen || StaticValues::isPulsado) return;
+  timeCurrent -= vx::Time::deltaTime();
+  timerMostrar = static_cast<int>(std::trunc(timeCurrent));
+  SetText(txtCountExamen, std::to_string(timerMostrar));
+  if (timeCurrent < 1.0f) {
+    StaticValues::isPulsado = true;
+    TurnLock::Retire();
+    MostrarPanelLose();
+  }
+}
+
+int GameControl::Porcentaje() const { return totalLogos_ > 0 ? aciertos_ * 100 / totalLogos_ : 0; }
+
+std::string GameControl::LineaPorcentaje() const { return txtAcierto_ + " " + std::to_string(Porcentaje()) + " %"; }
+
+void GameControl::OcultarNombre() {
+  isNameActivado = false;
+  Draw(txtNameLogo, false);
+}
+
+void GameControl::MostrarPanelLose() {
+  TurnLock::Retire();
+  SetText(txtInfoLose, LineaPorcentaje());
+  if (isNameActivado) OcultarNombre();
+  SetActive(buttonBomba, false);
+  if (CheckCargarPublicidad()) SetActive(butonContinuarVideo, ManagerAdControler::instance->CheckInterstitialVideo_State());
+  SetActive(panelLose, true);
+  SetActive(buttonPause, false);
+}
+
+void GameControl::RegistrarAcierto() {
+  aciertos_ += 1;
+  SetText(txtAciertoActuales, std::to_string(Porcentaje()) + " %");
+  std::int32_t* counter = nullptr;
+  std::string_view key;
+  switch (seccion) {
+    case 0: counter = &StaticValues::totalAciertosSeccion_0; key = keys::kAciertoSeccion0; break;
+    case 1: counter = &StaticValues::totalAciertosSeccion_1; key = keys::kAciertoSeccion1; break;
+    case -1: counter = &StaticValues::totalAciertosExamen_0; key = keys::kAciertosExamen0; break;
+    case -2: counter = &StaticValues::totalAciertosExamen_1; key = keys::kAciertosExamen1; break;
+    default: break;
+  }
+  if (counter != nullptr && aciertos_ > *counter) {
+    *counter = aciertos_;
+    if (store != nullptr) {
+      keys::WriteInt(*store, key, aciertos_);
+    } else {
+      vx::Log::Error("GameControl: no key-value store; the best counter is not stored");
+    }
+  }
+}
+
+void GameControl::SaveValores() {
+  NivelControl& record = SaveLoad::nivelesGameControl;
+  if (!record.controlGrupos || static_cast<std::size_t>(idGrupo) >= record.controlGrupos->size()) return;
+  Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
+  if (!grupo.aciertoSeccion) return;
+  int length = static_cast<int>(grupo.aciertoSeccion->size());
+  int slot = seccion >= 0 ? seccion : seccion + length;
+  if (slot < 0 || slot >= length) {
+    vx::Log::Error("GameControl: no best-hit slot for section " + std::to_string(seccion));
+    return;
+  }
+  std::int32_t& best = (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)];
+  if (best < aciertos_) {
+    best = aciertos_;
+    SaveLoad::Save();
+  }
+}
+
+// ---- In-game controls -----------------------------------------------------
+
+void GameControl::ButtonPause() {
+  if (!isPause_) {
+    SetText(txtPauseAcierto, LineaPorcentaje());
+    SetActive(buttonPause, false);
+    SetActive(buttonBomba, false);
+    isPause_ = true;
+    SetActive(panelPause, true);
+  } else {
+    isPause_ = false;
+    SetActive(buttonPause, true);
+    SetActive(buttonBomba, CheckCargarPublicidad());
+    SetActive(panelPause, false);
+  }
+}
+
+void GameControl::ButtonReiniciar() {
+  if (Sound() != nullptr) Sound()->SonidoClick();
+  Button_IniciarGame(idGrupo, seccion, sumarIntentoExamen);
+}
+
+void GameControl::ButtonSeguirGameVideo() {
+  SetActive(panelLose, false);
+  ManagerZentaAnalytics::ContinuarGame(idGrupo, seccion, aciertos_);
+  StartCoroutine(esperarNextTurn(), "esperarNextTurn");
+}
+
+void GameControl::ButtonBomba() { ButtonBomba(TurnLock::Current()); }
+
+void GameControl::ButtonBomba(std::uint32_t token) {
+  if (!TurnLock::IsLive(token)) return;
+  if (Sound() != nullptr) Sound()->SonidoTransition();
+  ManagerZentaAnalytics::Pedir50PorCierto(logoBuenoName_);
+  bool desdeElUltimo = vx::Random::Range(0, 2) == 0;
+  int ocultos = 0;
+  for (int n = 0; n < totalImgBt && ocultos < 2; ++n) {
+    int k = desdeElUltimo ? totalImgBt - 1 - n : n;
+    vx::GameObject* boton = At(bt, k);
+    if (boton != nullptr && boton->CompareTag(stFallo)) {
+      boton->SetActive(false);
+      ++ocultos;
+    }
+  }
+  if (seccion >= -1 && !isNameActivado) {
+    isNameActivado = true;
+    Draw(txtNameLogo, true);
+  }
+  TurnLock::Release(token);
+}
+
+}  // namespace vexmark
