@@ -1,0 +1,67 @@
+#pragma once
+// The full-screen overlay that shows house ads: one of our own artworks over
+// the whole window, marked "Ad", with a close button in the top-right corner
+// (the scene object `adClose`). A video ad's close button stays disabled,
+// counting the seconds down on the real clock, until it may be tapped; a
+// plain ad's can be tapped at once. One overlay serves every ad unit.
+//
+// The service must outlive the overlay (make it before the engine).
+//
+// It lives on its own canvas above every other, in the scene that survives
+// scene changes, and swallows every tap while it is shown.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/ads/house_ads_service.h"
+#include "engine/core/component.h"
+
+namespace vx {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+class HouseAdOverlay : public Component, public HouseAdPresenter {
+public:
+  // Creates the overlay's object tree ("HouseAdOverlay", hidden until an ad
+  // is shown) and hands it to `service` as its presenter.
+  static HouseAdOverlay* Create(HouseAdsService& service);
+
+  void Present(HouseAdShowing showing) override;
+  void Dismiss(std::uint64_t adId) override;
+
+  bool isShowing() const { return showing_.has_value(); }
+  // Real seconds until close may be tapped; 0 when it may.
+  double secondsUntilClose() const;
+
+  static constexpr int kSortingOrder = 10000;
+  static constexpr int kCreatives = 3;
+
+protected:
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  void Build();
+  void ApplyCreative(int creative);
+  void RefreshClose();
+  void OnCloseTapped();
+
+  HouseAdsService* service_ = nullptr;
+  std::optional<HouseAdShowing> showing_;
+  double shownAt_ = 0.0;
+
+  GameObject* panel_ = nullptr;
+  Image* backdrop_ = nullptr;
+  Image* poster_ = nullptr;
+  Text* headline_ = nullptr;
+  Text* tagline_ = nullptr;
+  Image* tiles_[6] = {};
+  Button* close_ = nullptr;
+  Image* closeImage_ = nullptr;
+  Text* closeLabel_ = nullptr;
+};
+
+}  // namespace vx
