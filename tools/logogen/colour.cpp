@@ -4,16 +4,47 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace logogen {
 namespace {
 
-double ToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double ToLinearExact(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+
+// The checks convert millions of pixels; a table with linear interpolation is
+// within 1e-6 of the exact curve.
+double ToLinear(double v) {
+  constexpr int kSteps = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) t[static_cast<size_t>(i)] = ToLinearExact(static_cast<double>(i) / kSteps);
+    return t;
+  }();
+  double x = std::clamp(v, 0.0, 1.0) * kSteps;
+  size_t i = static_cast<size_t>(x);
+  double f = x - static_cast<double>(i);
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
 double FromLinear(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055; }
 
 constexpr double kXn = 0.95047, kYn = 1.0, kZn = 1.08883;
 
-double F(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; }
+double FExact(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; }
+
+// Tabled like ToLinear below; within 1e-4 L* of the exact curve.
+double F(double t) {
+  constexpr int kSteps = 16384;
+  if (t < 0 || t > 1.2) return FExact(t);
+  static const std::vector<double> table = [] {
+    std::vector<double> v(static_cast<size_t>(kSteps * 1.2) + 2);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = FExact(static_cast<double>(i) / kSteps);
+    return v;
+  }();
+  double x = t * kSteps;
+  size_t i = static_cast<size_t>(x);
+  double f = x - static_cast<double>(i);
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
 double FInv(double t) { return t * t * t > 216.0 / 24389.0 ? t * t * t : (116.0 * t - 16.0) / (24389.0 / 27.0); }
 
 struct Linear {
