@@ -1,0 +1,128 @@
+// savetool: looks into and writes progress files, for players and support.
+//
+//   savetool show FILE                 the record as JSON; exit 1 unreadable, 2 no file
+//   savetool fresh OUT [--version V]   the record of a first launch
+//   savetool write IN.json OUT         exactly the record the JSON describes
+//
+// Files are written as the game writes them: whole, replacing OUT atomically.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/progress/nrbf_reader.h"
+#include "game/progress/nrbf_writer.h"
+#include "game/progress/record_json.h"
+#include "game/progress/save_file.h"
+
+namespace {
+
+using vexmark::NivelControl;
+
+constexpr int kExitUnreadable = 1;
+constexpr int kExitMissing = 2;
+constexpr int kExitUsage = 64;
+
+int Usage() {
+  std::cerr << "usage: savetool show FILE\n"
+               "       savetool fresh OUT [--version V]\n"
+               "       savetool write IN.json OUT\n";
+  return kExitUsage;
+}
+
+int Show(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  switch (vexmark::ReadWholeFile(path, bytes, error)) {
+    case vexmark::ReadFileStatus::Missing:
+      std::cerr << "savetool: no file at " << path << "\n";
+      return kExitMissing;
+    case vexmark::ReadFileStatus::Failed:
+      std::cerr << "savetool: " << error << "\n";
+      return kExitUnreadable;
+    case vexmark::ReadFileStatus::Ok:
+      break;
+  }
+  std::optional<NivelControl> record = vexmark::ReadNivelControlStream(bytes, &error);
+  if (!record) {
+    std::cerr << "savetool: " << path << " is not a readable progress file: " << error << "\n";
+    return kExitUnreadable;
+  }
+  std::cout << vexmark::FormatRecordJson(*record);
+  return 0;
+}
+
+int WriteRecord(const NivelControl& record, const std::string& out) {
+  std::string error;
+  if (!vexmark::WriteFileAtomically(out, vexmark::WriteNivelControlStream(record), true, error)) {
+    std::cerr << "savetool: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The record a first launch builds: two groups of three sections.
+NivelControl FreshRecord(int version) {
+  NivelControl record(version, 2);
+  const int logos[2][3] = {{16, 12, 16}, {12, 16, 12}};
+  for (int g = 0; g < 2; ++g) {
+    record.IniciarSecciones(g, 3);
+    for (int s = 0; s < 3; ++s) record.IniciarLogosEnSeccion(g, s, logos[g][s]);
+  }
+  return record;
+}
+
+int Fresh(const std::vector<std::string>& args) {
+  int version = 1;
+  if (args.size() == 4 && args[2] == "--version") {
+    try {
+      std::size_t used = 0;
+      const long long v = std::stoll(args[3], &used);
+      if (used != args[3].size() || v < INT32_MIN || v > INT32_MAX) throw std::out_of_range("version");
+      version = static_cast<int>(v);
+    } catch (const std::exception&) {
+      std::cerr << "savetool: --version needs a 32-bit integer, got " << args[3] << "\n";
+      return kExitUsage;
+    }
+  } else if (args.size() != 2) {
+    return Usage();
+  }
+  return WriteRecord(FreshRecord(version), args[1]);
+}
+
+int Write(const std::string& in, const std::string& out) {
+  std::ifstream file(in);
+  if (!file) {
+    std::cerr << "savetool: cannot open " << in << "\n";
+    return 1;
+  }
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(file);
+  } catch (const nlohmann::json::exception& e) {
+    std::cerr << "savetool: " << in << " is not JSON: " << e.what() << "\n";
+    return 1;
+  }
+  NivelControl record;
+  std::string error;
+  if (!vexmark::RecordFromJson(json, record, error)) {
+    std::cerr << "savetool: " << in << ": " << error << "\n";
+    return 1;
+  }
+  return WriteRecord(record, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  if (args[0] == "show" && args.size() == 2) return Show(args[1]);
+  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
+  if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
+  return Usage();
+}
