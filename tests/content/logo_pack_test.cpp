@@ -1,0 +1,155 @@
+// The generated pack as the game reads it: the sprite folders in the assets
+// folder, their order rule, four distinct sprites a brand, every look-alike
+// visible at phone size, unique display names, and files that match the source.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "tools/logogen/brand.h"
+#include "tools/logogen/pack.h"
+#include "tools/logogen/render.h"
+#include "tools/logogen/visibility.h"
+
+namespace logogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogoPack : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    std::vector<std::string> errors;
+    sections_ = new std::vector<Section>();
+    ASSERT_TRUE(LoadSections(VEXMARK_BRAND_DIR, *sections_, errors));
+  }
+  static void TearDownTestSuite() {
+    delete sections_;
+    sections_ = nullptr;
+  }
+
+  static fs::path Folder(const Section& s) { return fs::u8path(VEXMARK_ASSETS) / fs::u8path(SectionFolder(s.group, s.section)); }
+
+  // The folder's sprite names (file names without ".png") in byte order: the
+  // order in which the game's loader returns them.
+  static std::vector<std::string> SpriteNames(const Section& s) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Folder(s), ec))
+      if (e.path().extension() == ".png") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static Surface Load(const Section& s, const std::string& name) {
+    fs::path p = Folder(s) / fs::u8path(name + ".png");
+    return Surface(cairo_image_surface_create_from_png(p.c_str()));
+  }
+
+  static std::vector<Section>* sections_;
+};
+
+std::vector<Section>* LogoPack::sections_ = nullptr;
+
+TEST_F(LogoPack, EveryFolderGivesEachLogosFourSpritesTogetherGenuineFirst) {
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    ASSERT_EQ(names.size(), 4 * s.brands.size()) << Folder(s);
+    for (size_t k = 0; k < s.brands.size(); ++k) {
+      const std::string& genuine = names[4 * k];
+      // Display name: the genuine sprite's name without its first and last character.
+      std::u32string g = FromUtf8(genuine);
+      ASSERT_GE(g.size(), 3u);
+      EXPECT_EQ(ToUtf8(g.substr(1, g.size() - 2)), s.brands[k].name) << Folder(s) << " logo " << k;
+      EXPECT_EQ(genuine.back(), '0') << genuine;
+      for (size_t v = 1; v < 4; ++v) {
+        const std::string& look = names[4 * k + v];
+        EXPECT_EQ(look.substr(0, look.size() - 1), genuine.substr(0, genuine.size() - 1)) << look;
+        EXPECT_EQ(look.back(), static_cast<char>('0' + v)) << look;
+      }
+      if (k > 0) {
+        EXPECT_LT(names[4 * (k - 1)][0], genuine[0]) << "logos keep their source order";
+      }
+    }
+  }
+}
+
+TEST_F(LogoPack, DisplayNamesAreUniqueAcrossThePack) {
+  std::set<std::string> seen;
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    for (size_t i = 0; i < names.size(); i += 4) {
+      std::u32string g = FromUtf8(names[i]);
+      EXPECT_TRUE(seen.insert(ToUtf8(g.substr(1, g.size() - 2))).second) << names[i];
+    }
+  }
+  EXPECT_EQ(seen.size(), 84u);
+}
+
+TEST_F(LogoPack, EveryBrandHasFourDistinctTransparentSprites) {
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    ASSERT_EQ(names.size(), 4 * s.brands.size());
+    for (size_t i = 0; i < names.size(); i += 4) {
+      std::vector<Surface> four;
+      for (size_t v = 0; v < 4; ++v) {
+        four.push_back(Load(s, names[i + v]));
+        cairo_surface_t* img = four.back().get();
+        ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS) << names[i + v];
+        ASSERT_EQ(cairo_image_surface_get_format(img), CAIRO_FORMAT_ARGB32) << names[i + v];
+        ASSERT_EQ(cairo_image_surface_get_width(img), kSpriteSize);
+        ASSERT_EQ(cairo_image_surface_get_height(img), kSpriteSize);
+        EXPECT_EQ(cairo_image_surface_get_data(img)[3], 0) << names[i + v] << ": the corner is transparent";
+      }
+      const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(four[0].get())) * kSpriteSize;
+      for (size_t a = 0; a < 4; ++a)
+        for (size_t b = a + 1; b < 4; ++b)
+          EXPECT_NE(std::memcmp(cairo_image_surface_get_data(four[a].get()), cairo_image_surface_get_data(four[b].get()), bytes), 0)
+              << names[i + a] << " and " << names[i + b] << " are the same picture";
+    }
+  }
+}
+
+TEST_F(LogoPack, EveryChangePassesItsVisibilityRuleAt150Pixels) {
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    ASSERT_EQ(names.size(), 4 * s.brands.size());
+    for (size_t k = 0; k < s.brands.size(); ++k) {
+      Surface genuine = Load(s, names[4 * k]);
+      PhoneView g = ViewAtPhoneSize(genuine.get());
+      for (size_t v = 1; v < 4; ++v) {
+        Property p = s.brands[k].lookalikes[v - 1].property;
+        Surface look = Load(s, names[4 * k + v]);
+        Visibility vis = CheckVisible(p, g, ViewAtPhoneSize(look.get()));
+        EXPECT_TRUE(vis.visible) << names[4 * k + v] << " (" << PropertyName(p) << "): " << vis.measure;
+      }
+    }
+  }
+}
+
+TEST_F(LogoPack, SpritesOnDiskMatchAFreshRenderOfTheSource) {
+  // Catches a stale pack and any drift between builds: rendering is
+  // deterministic, with nothing drawn from the clock or a random seed.
+  Renderer renderer(Fonts{});
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    ASSERT_EQ(names.size(), 4 * s.brands.size());
+    for (size_t k = 0; k < s.brands.size(); ++k) {
+      std::vector<LogoSpec> variants = Resolve(s.brands[k]);
+      double size = renderer.FitFontSize(variants);
+      for (size_t v = 0; v < 4; ++v) {
+        Surface fresh = renderer.Render(variants[v], size);
+        Surface disk = Load(s, names[4 * k + v]);
+        const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(fresh.get())) * kSpriteSize;
+        EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(fresh.get()), cairo_image_surface_get_data(disk.get()), bytes), 0)
+            << names[4 * k + v];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace logogen
