@@ -43,7 +43,8 @@ bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffe
     return false;
   }
   draw(sdl, width, height);
-  bool ok = RendererFor(sdl).ReadPixels(out);
+  out = PixelBuffer(width, height);
+  bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) == 0;
   ReleaseRendererFor(sdl);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

@@ -13,8 +13,9 @@ namespace vx {
 
 class Renderer;
 
-// Finds or makes the vx::Renderer (texture caches) for an SDL renderer.
-// Whoever destroys an SDL renderer calls ReleaseRendererFor first.
+// Finds or makes the vx::Renderer (texture caches) of a window's SDL
+// renderer, kept from frame to frame; whoever destroys that SDL renderer
+// calls ReleaseRendererFor first.
 Renderer& RendererFor(SDL_Renderer* sdl);
 void ReleaseRendererFor(SDL_Renderer* sdl);
 

@@ -84,6 +84,7 @@ void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch,
   const float rimStart = p - edge;
   const float longer = static_cast<float>(std::max(width, height));
   const float er = look.edgeColor.r * 255.0f, eg = look.edgeColor.g * 255.0f, eb = look.edgeColor.b * 255.0f;
+  const float tr = look.tint.r, tg = look.tint.g, tb = look.tint.b;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = source + static_cast<std::ptrdiff_t>(y) * pitch;
     std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(y) * width * 4;
@@ -94,16 +95,16 @@ void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch,
         dst[0] = dst[1] = dst[2] = dst[3] = 0;
         continue;
       }
+      float r = src[0] * tr, g = src[1] * tg, b = src[2] * tb;
       if (edge > 0.0f && n > rimStart) {
         float k = (n - rimStart) / edge;
-        dst[0] = static_cast<std::uint8_t>(src[0] + (er - src[0]) * k);
-        dst[1] = static_cast<std::uint8_t>(src[1] + (eg - src[1]) * k);
-        dst[2] = static_cast<std::uint8_t>(src[2] + (eb - src[2]) * k);
-      } else {
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
+        r += (er - r) * k;
+        g += (eg - g) * k;
+        b += (eb - b) * k;
       }
+      dst[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f));
+      dst[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 255.0f));
+      dst[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 255.0f));
       dst[3] = src[3];
     }
   }

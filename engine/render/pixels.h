@@ -39,11 +39,12 @@ struct DissolveLook {
   Color edgeColor{1.0f, 0.72f, 0.2f, 1.0f};
   unsigned seed = 1;
   float scale = 10.0f;
+  Color tint = Color::White();  // multiplies the drawn pixels, not the rim colour
 };
 
 // Writes `source` into `out` (resized) with the pixels whose noise value is
-// not below the progress made transparent, and those just below it tinted
-// towards the rim colour.
+// not below the progress made transparent, the others tinted, and those just
+// below the threshold shaded towards the rim colour.
 void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLook& look,
                    PixelBuffer& out);
 

@@ -154,8 +154,10 @@ Renderer::ShapeEntry& Renderer::Shape(int w, int h, float radius) {
 }
 
 SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w,
-                                 int h, int pitch) {
-  std::string key = std::to_string(sourceKey) + '/' + std::to_string(reinterpret_cast<std::uintptr_t>(&m));
+                                 int h, int pitch, Color tint) {
+  std::string key = std::to_string(sourceKey) + '/' + std::to_string(reinterpret_cast<std::uintptr_t>(&m)) + '/' +
+                    std::to_string(m.noiseSeed);
+  tint.a = 1.0f;
   auto& entry = dissolves_[key];
   entry.lastUsed = frame_;
   float progress = std::clamp(m.GetFloat(Material::kProgress, 1.0f), 0.0f, 1.0f);
@@ -172,11 +174,12 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, con
     entry.h = h;
     entry.progress = -1.0f;
   }
-  if (entry.progress != progress) {
-    DissolveLook look{progress, m.edgeWidth, m.edgeColor, m.noiseSeed, m.noiseScale};
+  if (entry.progress != progress || !(entry.tint == tint)) {
+    DissolveLook look{progress, m.edgeWidth, m.edgeColor, m.noiseSeed, m.noiseScale, tint};
     ApplyDissolve(pixels, w, h, pitch, look, entry.scratch);
     SDL_UpdateTexture(entry.texture, nullptr, entry.scratch.rgba.data(), w * 4);
     entry.progress = progress;
+    entry.tint = tint;
   }
   return entry.texture;
 }
@@ -195,7 +198,8 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
   if (progress >= 1.0f) {
     Blit(shape.tex.texture, r, c);
   } else {
-    Blit(Dissolved(ShapeKey(w, h, radius), *material, shape.pixels.rgba.data(), w, h, w * 4), r, c);
+    Blit(Dissolved(ShapeKey(w, h, radius), *material, shape.pixels.rgba.data(), w, h, w * 4, c), r,
+         Color::White().WithAlpha(c.a));
   }
 }
 
@@ -225,7 +229,8 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
   }
   SDL_Surface* s = sprite.Surface();
   if (s == nullptr) return;
-  Blit(Dissolved(sprite.Id(), *material, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch), dst, c);
+  Blit(Dissolved(sprite.Id(), *material, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c), dst,
+       Color::White().WithAlpha(c.a));
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

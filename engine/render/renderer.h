@@ -91,6 +91,7 @@ private:
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     float progress = -1.0f;
+    Color tint;
     std::uint64_t lastUsed = 0;
     PixelBuffer scratch;
   };
@@ -101,8 +102,9 @@ private:
 
   SDL_Texture* SpriteTexture(const Sprite& sprite);
   ShapeEntry& Shape(int w, int h, float radius);
+  // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
   SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w, int h,
-                         int pitch);
+                         int pitch, Color tint);
   void Blit(SDL_Texture* tex, const RectF& dst, Color c);
   TTF_Font* Font(bool bold, int px);
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);

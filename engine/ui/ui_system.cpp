@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include <SDL.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -68,6 +70,15 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
+  // A renderer over a surface (a screenshot, a test) lives for one picture
+  // and its owner may destroy it without telling us: its caches go with this
+  // call. A window's renderer keeps its caches from frame to frame.
+  if (SDL_RenderGetWindow(sdl) == nullptr) {
+    Renderer once(sdl);
+    once.BeginFrame(clearColor);
+    DrawUi(once, width, height, events_.pressed());
+    return;
+  }
   Renderer& r = RendererFor(sdl);
   r.BeginFrame(clearColor);
   DrawUi(r, width, height, events_.pressed());

@@ -1,0 +1,176 @@
+// Rendering through the software renderer (no window): an image, a sprite,
+// a card, a text, a dissolve at "_Progress" 0.5 and canvas groups at half
+// opacity, checked pixel by pixel. The picture is also written to
+// ui_render.png beside the test for a look.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/media/screen.h"
+#include "engine/render/offscreen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+using namespace vx;
+using vxtest::Box;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+Rgba At(const PixelBuffer& px, int x, int y) {
+  const std::uint8_t* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult Near(Rgba got, Rgba want, int tolerance = 3) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "expected (" << want.r << "," << want.g << "," << want.b << "), got ("
+                                       << got.r << "," << got.g << "," << got.b << ")";
+}
+
+// Left half red, right half blue.
+SpritePtr TwoTone() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  SDL_Rect left{0, 0, 4, 4};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  return Sprite::FromSurface("twoTone", s);
+}
+
+struct RenderScene : ::testing::Test {
+  MaterialPtr dissolve = Material::MakeDissolve("dissolve0");
+  std::unique_ptr<vxtest::UiWorld> world;
+  PixelBuffer px;
+
+  // A 360 x 640 window: the canvas (720 x 1280 units) is drawn at half scale.
+  void SetUp() override {
+    world = std::make_unique<vxtest::UiWorld>(360, 640, 0.5f, [this](GameObject& canvas) {
+      Box(canvas, "red", {0.5f, 0.5f}, {-200, 400}, {200, 200})->AddComponent<Image>()->color = {1, 0, 0, 1};
+      auto* sprite = Box(canvas, "sprite", {0.5f, 0.5f}, {0, 400}, {160, 80})->AddComponent<Image>();
+      sprite->sprite = TwoTone();
+      auto* dis = Box(canvas, "dissolving", {0.5f, 0.5f}, {200, 400}, {200, 200})->AddComponent<Image>();
+      dis->color = {0, 1, 0, 1};
+      dis->material = dissolve;
+      auto* text = Box(canvas, "title", {0.5f, 0.5f}, {0, 100}, {700, 120})->AddComponent<Text>();
+      text->text = "Vexmark";
+      text->fontSize = 96;
+      text->bold = true;
+      text->alignment = TextAnchor::MiddleCenter;
+      GameObject* half = Box(canvas, "half", {0.5f, 0.5f}, {-150, -300}, {300, 300});
+      half->AddComponent<CanvasGroup>()->alpha = 0.5f;
+      Box(*half, "white", {0.5f, 0.5f}, {0, 0}, {300, 300})->AddComponent<Image>();
+      GameObject* quarter = Box(*half, "quarter", {0.5f, 0.5f}, {0, -100}, {100, 100});
+      quarter->AddComponent<CanvasGroup>()->alpha = 0.5f;
+      Box(*quarter, "black", {0.5f, 0.5f}, {0, 0}, {100, 100})->AddComponent<Image>()->color = {0, 0, 0, 1};
+      Box(canvas, "card", {0.5f, 0.5f}, {200, -300}, {200, 200})->AddComponent<Image>()->Card({1, 1, 1, 1}, 40);
+    });
+    world->ui->clearColor = Color::Black();
+    dissolve->SetFloat(Material::kProgress, 0.5f);
+    Draw();
+  }
+  void Draw() {
+    ASSERT_TRUE(RenderOffscreen([this](SDL_Renderer* r, int w, int h) { world->ui->Draw(r, w, h); }, 360, 640, px));
+  }
+  // Share of the dissolving box's pixels that are drawn (not background).
+  double DrawnShare() {
+    int drawn = 0, total = 0;
+    for (int y = 70 + 2; y < 170 - 2; ++y) {
+      for (int x = 230 + 2; x < 330 - 2; ++x) {
+        Rgba c = At(px, x, y);
+        drawn += (c.r + c.g + c.b) > 30;
+        ++total;
+      }
+    }
+    return double(drawn) / total;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderScene, ImagesTextDissolveAndGroupsLandOnTheirPixels) {
+  ASSERT_TRUE(SavePng(px, "ui_render.png"));
+  // Red box: canvas (-300..-100, 300..500) -> pixels (30..130, 70..170).
+  EXPECT_TRUE(Near(At(px, 80, 120), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(At(px, 28, 120), {0, 0, 0, 255})) << "left of the red box";
+  // The sprite is stretched over its 80 x 40 pixel rect, left half red.
+  EXPECT_TRUE(Near(At(px, 150, 120), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(At(px, 210, 120), {0, 0, 255, 255}));
+  // Text: bright glyph pixels inside its box, nothing bright outside it.
+  int bright = 0;
+  for (int y = 240; y < 300; ++y)
+    for (int x = 5; x < 355; ++x) bright += At(px, x, y).r > 200;
+  EXPECT_GT(bright, 400);
+  for (int x = 0; x < 360; ++x) EXPECT_LT(At(px, x, 236).r, 20) << "above the text at x " << x;
+  // Half opacity: white at 0.5 over black; a nested group at 0.5 of black over that.
+  EXPECT_TRUE(Near(At(px, 105, 420), {128, 128, 128, 255}));
+  EXPECT_TRUE(Near(At(px, 105, 495), {96, 96, 96, 255})) << "0.25 black over the half-white";
+  // The card's rounded corner stays background, its middle is white.
+  EXPECT_TRUE(Near(At(px, 231, 421), {0, 0, 0, 255}));
+  EXPECT_TRUE(Near(At(px, 280, 470), {255, 255, 255, 255}));
+  // Dissolve at 0.5: about half the box is drawn, and the rim glows amber.
+  double share = DrawnShare();
+  EXPECT_GT(share, 0.42);
+  EXPECT_LT(share, 0.58);
+  int rim = 0;
+  for (int y = 72; y < 168; ++y)
+    for (int x = 232; x < 328; ++x) {
+      Rgba c = At(px, x, y);
+      rim += c.r > 120 && c.g > 80;
+    }
+  EXPECT_GT(rim, 50);
+}
+
+TEST_F(RenderScene, DissolveProgressRunsFromNothingToEverything) {
+  double last = -1.0;
+  for (float p : {0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f}) {
+    dissolve->SetFloat(Material::kProgress, p);
+    Draw();
+    double share = DrawnShare();
+    EXPECT_NEAR(share, p, 0.1) << "progress " << p;
+    EXPECT_GT(share, last) << "progress " << p;
+    last = share;
+  }
+  EXPECT_DOUBLE_EQ(last, 1.0);
+  dissolve->SetFloat(Material::kProgress, 1.0f);
+  Draw();
+  EXPECT_TRUE(Near(At(px, 280, 120), {0, 255, 0, 255})) << "fully drawn, no rim";
+  // Not drawn when the element is disabled, drawn again when enabled.
+  Image* red = GameObject::Find("red")->GetComponent<Image>();
+  red->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(Near(At(px, 80, 120), {0, 0, 0, 255}));
+  red->SetEnabled(true);
+  Draw();
+  EXPECT_TRUE(Near(At(px, 80, 120), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderScene, ASuperSizedScreenshotIsTheSamePictureAtTwiceTheSize) {
+  auto path = std::filesystem::temp_directory_path() / ("vx_ui_shot_" + std::to_string(::getpid()) + ".png");
+  Screen::CaptureScreenshot(path.string(), 2);
+  world->driver->Step(1);
+  SDL_Surface* shot = IMG_Load(path.string().c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 720);
+  EXPECT_EQ(shot->h, 1280);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  PixelBuffer big(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&big.rgba[std::size_t(y) * rgba->w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                std::size_t(rgba->w) * 4);
+  EXPECT_TRUE(Near(At(big, 160, 240), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(At(big, 210, 840), {128, 128, 128, 255}));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(path);
+}
