@@ -61,7 +61,9 @@ void HouseAdOverlay::Build() {
   backdrop_ = panel_->AddComponent<Image>();
 
   GameObject* poster = Child(panel_, "poster");
-  poster->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -20.0f}, {600.0f, 900.0f});
+  // Between the corner controls and the bottom edge, whatever the window's
+  // shape; the content keeps to the poster's top, centre and bottom.
+  poster->AddComponent<RectTransform>()->Stretch(40.0f, 90.0f, 40.0f, 170.0f);
   poster_ = poster->AddComponent<Image>();
   poster_->cornerRadius = 36.0f;
   poster_->shadowBlur = 24.0f;
@@ -70,23 +72,31 @@ void HouseAdOverlay::Build() {
   for (int i = 0; i < 6; ++i) {
     GameObject* tile = Child(poster, ("tile" + std::to_string(i)).c_str());
     const float x = (i % 3 - 1) * 170.0f;
-    const float y = 150.0f - (i / 3) * 170.0f;
+    const float y = 125.0f - (i / 3) * 170.0f;
     tile->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, y}, {140.0f, 140.0f});
     tiles_[i] = tile->AddComponent<Image>();
     tiles_[i]->cornerRadius = 28.0f;
     tiles_[i]->shadowBlur = 8.0f;
     tiles_[i]->raycastTarget = false;
+    // A bold initial makes each tile read as a brand mark.
+    GameObject* mark = Child(tile, "mark");
+    mark->AddComponent<RectTransform>()->Stretch();
+    auto* letter = mark->AddComponent<Text>();
+    letter->text = std::string(1, "VXMKAR"[i]);
+    letter->fontSize = 72.0f;
+    letter->bold = true;
+    letter->alignment = TextAnchor::MiddleCenter;
   }
 
   GameObject* headline = Child(poster, "headline");
-  headline->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -60.0f}, {540.0f, 80.0f});
+  headline->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -80.0f}, {540.0f, 80.0f});
   headline_ = headline->AddComponent<Text>();
   headline_->fontSize = 56.0f;
   headline_->bold = true;
   headline_->alignment = TextAnchor::MiddleCenter;
 
   GameObject* tagline = Child(poster, "tagline");
-  tagline->AddComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 110.0f});
+  tagline->AddComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 180.0f}, {520.0f, 90.0f});
   tagline_ = tagline->AddComponent<Text>();
   tagline_->fontSize = 32.0f;
   tagline_->alignment = TextAnchor::MiddleCenter;
