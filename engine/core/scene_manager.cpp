@@ -13,6 +13,8 @@ constexpr float kLoadStep = 0.3f;
 constexpr float kLoadReady = 0.9f;
 }  // namespace
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() {
   // Children before parents, last root first, so destructors find their
   // parents in place.

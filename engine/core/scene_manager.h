@@ -21,7 +21,7 @@ public:
   GameObject* FindRoot(std::string_view name) const;
 
   // Engine internals.
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(std::string name, int buildIndex);
   ~Scene();
   std::vector<std::unique_ptr<GameObject>>& roots() { return roots_; }
 

@@ -1,0 +1,83 @@
+// The vexmark executable: reads the command line, picks the backend, builds
+// the platform services and the UI layer, and runs the frame loop.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/options.h"
+#include "app/placeholder_scene.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/script_runner.h"
+#include "engine/core/time.h"
+#include "engine/media/screen.h"
+#include "engine/platform/log.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui_system.h"
+
+int main(int argc, char** argv) {
+  vx::AppOptions options;
+  std::string error;
+  if (!vx::ParseAppOptions(argc, argv, options, error)) {
+    std::cerr << "vexmark: " << error << "\nTry 'vexmark --help'.\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << vx::AppUsage();
+    return 0;
+  }
+  vx::Log::SetLevel(options.logLevel);
+
+  vx::Script script;
+  if (!options.script.empty() && !vx::LoadScript(options.script, script, error)) {
+    std::cerr << "vexmark: " << error << "\n";
+    return 2;
+  }
+
+  std::unique_ptr<vx::Backend> backend;
+  if (options.headless) {
+    vx::HeadlessConfig config;
+    config.seed = options.seed.value_or(0);
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    backend = std::make_unique<vx::HeadlessBackend>(config);
+  } else {
+    vx::SdlConfig config;
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    auto sdl = std::make_unique<vx::SdlBackend>(config);
+    if (!sdl->Open()) {
+      std::cerr << "vexmark: no window could be opened (run with --headless where there is no display)\n";
+      return 1;
+    }
+    backend = std::move(sdl);
+  }
+
+  int exitCode = 0;
+  {
+    // The services outlive the engine: objects may use them while their scenes end.
+    std::unique_ptr<vx::Platform> platform =
+        vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+    vx::Engine engine(*backend);
+    engine.AddShutdownHandler([&platform] { platform->Flush(); });
+    vx::UiSystem ui(engine);
+
+    vx::RegisterPlaceholderScene();
+    vx::SceneManager::LoadScene(0);
+
+    std::unique_ptr<vx::ScriptRunner> runner;
+    if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+
+    exitCode = engine.Run(options.frames);
+
+    if (!options.screenshot.empty()) {
+      // The last frame again, this time into the file.
+      vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
+      backend->Render([&ui](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); });
+    }
+    engine.Shutdown();
+  }
+  return exitCode;
+}

@@ -1,0 +1,125 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWindow(std::string_view text, int& w, int& h) {
+  std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+         h <= 16384;
+}
+
+}  // namespace
+
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
+  out = AppOptions{};
+  for (int i = 1; i < argc;) {
+    switch (ConsumePlatformFlag(argc, argv, i, out.platform, error)) {
+      case FlagResult::Consumed: continue;
+      case FlagResult::Error: return false;
+      case FlagResult::NotMine: break;
+    }
+    std::string_view arg = argv[i];
+    std::string_view flag = arg, inlineValue;
+    bool hasInline = false;
+    if (std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      flag = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+      hasInline = true;
+    }
+    ++i;
+    // The value of a flag that takes one: "--flag VALUE" or "--flag=VALUE".
+    auto value = [&](std::string_view& v) {
+      if (hasInline) {
+        v = inlineValue;
+        return true;
+      }
+      if (i >= argc) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      v = argv[i++];
+      return true;
+    };
+    auto noValue = [&] {
+      if (!hasInline) return true;
+      error = std::string(flag) + " takes no value";
+      return false;
+    };
+    std::string_view v;
+    if (flag == "--help" || flag == "-h") {
+      if (!noValue()) return false;
+      out.help = true;
+    } else if (flag == "--headless") {
+      if (!noValue()) return false;
+      out.headless = true;
+    } else if (flag == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseWhole(v, out.frames) || out.frames <= 0) {
+        error = "--frames needs a whole number above 0, got \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (flag == "--screenshot" || flag == "--script") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = std::string(flag) + " needs a file name";
+        return false;
+      }
+      (flag == "--script" ? out.script : out.screenshot) = std::string(v);
+    } else if (flag == "--seed") {
+      if (!value(v)) return false;
+      std::uint64_t seed = 0;
+      if (!ParseWhole(v, seed)) {
+        error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.seed = seed;
+    } else if (flag == "--window") {
+      if (!value(v)) return false;
+      if (!ParseWindow(v, out.windowWidth, out.windowHeight)) {
+        error = "--window needs WIDTHxHEIGHT in pixels, got \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (flag == "--log-level") {
+      if (!value(v)) return false;
+      if (!ParseLogLevel(v, out.logLevel)) {
+        error = "--log-level needs debug, info, warning, error or off, got \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else {
+      error = "unknown flag \"" + std::string(arg) + "\"";
+      return false;
+    }
+  }
+  out.platform.headless = out.headless;
+  return true;
+}
+
+std::string AppUsage() {
+  std::string text =
+      "Usage: vexmark [flags]\n"
+      "  --help              this text\n"
+      "  --headless          no window: virtual clock, fixed frame time\n"
+      "  --frames N          quit after N frames\n"
+      "  --screenshot FILE   write a PNG of the last frame\n"
+      "  --script FILE       run a UI script (exit 0 passed, 1 failed, 2 bad script)\n"
+      "  --seed N            seed of the headless wall clock (default 0)\n"
+      "  --window WxH        window size in pixels (default 720x1280)\n"
+      "  --log-level LEVEL   debug, info, warning, error or off (default info)\n";
+  text += PlatformFlagsHelp();
+  return text;
+}
+
+}  // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the vexmark executable. Kept apart from main so the
+// parsing can be tested on its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/platform/options.h"
+
+namespace vx {
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  std::int64_t frames = 0;         // --frames N: quit after N frames; 0 = run until quit
+  std::string screenshot;          // --screenshot FILE: PNG of the last frame
+  std::string script;              // --script FILE
+  std::optional<std::uint64_t> seed;  // --seed N
+  int windowWidth = 720;           // --window WxH
+  int windowHeight = 1280;
+  LogLevel logLevel = LogLevel::Info;
+  PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
+};
+
+// Parses argv[1..]; false with a one-line reason in `error` on an unknown
+// flag or a bad value (the executable then exits with code 2).
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+
+// The text of --help.
+std::string AppUsage();
+
+}  // namespace vx
