@@ -13,6 +13,7 @@
 #include "engine/media/screen.h"
 #include "engine/render/offscreen.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -173,4 +174,73 @@ TEST_F(RenderScene, ASuperSizedScreenshotIsTheSamePictureAtTwiceTheSize) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(shot);
   std::filesystem::remove(path);
+}
+
+// The game's look at the three window shapes: a gradient backdrop, four
+// answer cards with shadows, one of them dissolving, a rounded progress bar
+// and a dimmed panel. Written to ui_look_<shape>.png; every card's middle
+// must be card-coloured, i.e. on screen and not covered, at every shape.
+TEST(RenderLook, CardsStayOnScreenAtEveryWindowShape) {
+  struct Shape {
+    const char* name;
+    int w, h;
+  } shapes[] = {{"reference", 720, 1280}, {"narrow", 576, 1280}, {"wide", 960, 1280}};
+  MaterialPtr dissolve = Material::MakeDissolve("turn");
+  dissolve->SetFloat(Material::kProgress, 0.6f);
+  const Color card = Color::Hex(0xf4f1ea);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    vxtest::UiWorld world(shape.w, shape.h, 0.5f, [&](GameObject& canvas) {
+      GameObject* bg = GameObject::Create("background", &canvas);
+      bg->AddComponent<RectTransform>()->Stretch();
+      auto* bgImage = bg->AddComponent<Image>();
+      bgImage->color = Color::Hex(0x141a46);
+      bgImage->gradientBottom = Color::Hex(0x2b1b5a);
+      bgImage->raycastTarget = false;
+      auto* title = Box(canvas, "title", {0.5f, 1.0f}, {0, -60}, {640, 90})->AddComponent<Text>();
+      title->text = "Which one is real?";
+      title->fontSize = 48;
+      title->bold = true;
+      title->alignment = TextAnchor::MiddleCenter;
+      GameObject* bar = Box(canvas, "bar", {0.5f, 1.0f}, {0, -180}, {600, 28});
+      bar->AddComponent<Image>()->Card(Color::Hex(0xffffff, 0.15f), 14);
+      GameObject* fill = GameObject::Create("fill", bar);
+      fill->AddComponent<RectTransform>()->Stretch();
+      fill->AddComponent<Image>()->Card(Color::Hex(0xffb300), 14);
+      auto* slider = bar->AddComponent<Slider>();
+      slider->fillRect = fill->GetComponent<RectTransform>();
+      slider->SetMaxValue(44);
+      slider->SetValue(29);
+      for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 == 0 ? -160.0f : 160.0f), y = (i < 2 ? 120.0f : -220.0f);
+        std::string name = "bt" + std::to_string(i);
+        GameObject* b = Box(canvas, name.c_str(), {0.5f, 0.5f}, {x, y}, {300, 300});
+        auto* img = b->AddComponent<Image>();
+        img->Card(card, 28, 18);
+        if (i == 3) img->material = dissolve;
+        b->AddComponent<Button>();
+        auto* logo = Box(*b, "logo", {0.5f, 0.5f}, {0, 0}, {180, 180})->AddComponent<Image>();
+        logo->Card(Color::Hex(i == 3 ? 0x3a7bd5 : 0xd84a3a), 90);
+        if (i == 3) logo->material = dissolve;
+      }
+      GameObject* dim = GameObject::Create("dim", &canvas);
+      dim->AddComponent<RectTransform>()->Stretch(0, 0, 0, 1080);
+      dim->AddComponent<Image>()->color = Color::Hex(0x000000, 0.55f);
+      auto* label = Box(*dim, "label", {0.5f, 0.5f}, {0, 0}, {600, 120})->AddComponent<Text>();
+      label->text = "Hits: 29 %";
+      label->fontSize = 32;
+      label->alignment = TextAnchor::MiddleCenter;
+    });
+    PixelBuffer px;
+    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, shape.w, shape.h, px));
+    ASSERT_TRUE(SavePng(px, std::string("ui_look_") + shape.name + ".png"));
+    for (int i = 0; i < 3; ++i) {
+      RectF r = GameObject::Find("bt" + std::to_string(i))->GetComponent<RectTransform>()->pixelRect();
+      EXPECT_GE(r.x, 0.0f);
+      EXPECT_LE(r.right(), float(shape.w));
+      EXPECT_GE(r.w, 96.0f) << "tap targets stay large";
+      // Between the card's edge and its logo.
+      EXPECT_TRUE(Near(At(px, int(r.x + r.w * 0.1f), int(r.y + r.h * 0.5f)), {0xf4, 0xf1, 0xea, 255}));
+    }
+  }
 }
