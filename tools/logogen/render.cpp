@@ -237,7 +237,7 @@ double Renderer::FitFontSize(const std::vector<LogoSpec>& variants) {
   if (variants.empty()) return 40;
   const bool inside = variants[0].layout == Layout::Inside;
   const EmblemFrame f = FrameOf(variants[0].layout);
-  const double maxWidth = inside ? f.radius * 1.42 : 236.0;
+  const double maxWidth = inside ? f.radius * 1.62 : 236.0;
   const double maxSize = inside ? 44.0 : 50.0;
   double widest = 0;
   for (const LogoSpec& v : variants) widest = std::max(widest, Advance(ShownText(v), v.weight, 100.0) / 100.0);

@@ -171,7 +171,8 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
   }
   std::vector<LogoSpec> variants = Resolve(brand);
   const double fontSize = renderer.FitFontSize(variants);
-  if (fontSize < 24) fail(Fmt("the name only fits at %.0f px; shorten it or change the layout", fontSize));
+  const double minSize = g.layout == Layout::Inside ? 28 : 24;  // 16 and 14 px on a phone
+  if (fontSize < minSize) fail(Fmt("the name only fits at %.0f px; shorten it or change the layout", fontSize));
 
   // Palette: apart in lightness so the emblem survives greyscale.
   for (size_t i = 0; i < g.palette.size(); ++i) {
