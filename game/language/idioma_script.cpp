@@ -9,10 +9,9 @@
 
 namespace vexmark {
 
-void IdiomaScript::Awake() {
-  // The stored or first-run language is already in StaticValues here.
-  CargarIdioma();
-}
+void IdiomaScript::Awake() { CargarPref(); }
+
+void IdiomaScript::Start() { IniciarIdiomaSonido(); }
 
 void IdiomaScript::OrdenarTexto(std::string& txt) {
   std::string result;

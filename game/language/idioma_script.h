@@ -14,6 +14,8 @@
 
 namespace vx {
 class Image;
+class KeyValueStore;
+class SystemLanguage;
 class Text;
 }  // namespace vx
 
@@ -27,6 +29,10 @@ public:
   vx::Image* imgIdioma = nullptr;  // shows the flag of the language in use
   vx::SpritePtr spainFlag;
   vx::SpritePtr englishFlag;
+  // The options panel's sound toggle (its operations are in options.cpp).
+  vx::Image* imgMusica = nullptr;  // shows sonidoON or sonidoOFF
+  vx::SpritePtr sonidoON;
+  vx::SpritePtr sonidoOFF;
   // After loading: exactly the keys "sp" and "uk".
   std::map<std::string, Idioma> idioma;
   int totalLineas = 0;  // boxes in cajaTxt; set by CargarIdioma
@@ -42,10 +48,27 @@ public:
   // Writes the language in use into the flag image and every box.
   void UpdateIdioma();
 
+  // Scene: the stored preferences and the phone's language, read at creation.
+  vx::KeyValueStore* store = nullptr;
+  vx::SystemLanguage* systemLanguage = nullptr;
+
+  // Creation step: reads the stored language, sound switch and rated flag,
+  // or on the first start (no "IdiomaUK" yet) takes the language from the
+  // system language and stores the first-run values; then CargarIdioma.
+  // The sound manager must exist already.
+  void CargarPref();
+  // Start step: the sound icon for the current switch.
+  void IniciarIdiomaSonido();
+  // The options panel's toggles; each takes effect and is stored at once.
+  void UpdateIdiomaInOptions();
+  void UpdateMusicFondoInOptions();
+  void UpdateMusica(bool m);
+
   int posRepetidoAciertoForTests() const { return posRepetidoAcierto; }
 
 protected:
   void Awake() override;
+  void Start() override;
 
 private:
   int posRepetidoAcierto = -1;  // list position of the hit label; -1: none

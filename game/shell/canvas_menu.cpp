@@ -1,0 +1,120 @@
+#include "game/shell/canvas_menu.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/platform/log.h"
+#include "engine/ui/image.h"
+#include "game/content/logos_menu_control.h"
+#include "game/content/selector_menu_game.h"
+#include "game/progress/static_values.h"
+#include "game/shell/canvas_control.h"
+#include "game/sound/music_manager.h"
+
+namespace vexmark {
+
+namespace {
+
+void Show(vx::GameObject* o, bool shown) {
+  if (o != nullptr) o->SetActive(shown);
+}
+
+bool Shown(const vx::GameObject* o) { return o != nullptr && o->activeSelf(); }
+
+}  // namespace
+
+void CanvasMenu::OnEnable() { CallMainMenu(); }
+
+void CanvasMenu::Update() {
+  if (vx::Input::GetKeyDown(vx::Key::Back)) ButtonVoler();
+}
+
+void CanvasMenu::Click() {
+  if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
+}
+
+void CanvasMenu::SetBackImage(int index) {
+  if (imgBtVolver != nullptr) imgBtVolver->sprite = imgbuttonVolver[static_cast<std::size_t>(index)];
+}
+
+void CanvasMenu::CallMainMenu() {
+  Show(logoMenu, false);
+  SetBackImage(0);
+  Show(optionsMenu, false);
+  Show(selectorMenu, false);
+  // The help panel and the rating prompt keep their state here.
+  if ((seccionPlay == -1 || seccionPlay == -2) && !StaticValues::isRated && !StaticValues::isPrimeraPartida) {
+    Show(mainMenu, false);
+    Show(panelRate, true);
+  } else {
+    Show(mainMenu, true);
+  }
+}
+
+void CanvasMenu::ButtonMasTarde() {
+  Click();
+  Show(panelRate, false);
+  Show(mainMenu, true);
+}
+
+void CanvasMenu::ButtonIniciarGame(int s) {
+  seccionPlay = s;
+  if (scriptCanvas != nullptr) scriptCanvas->ButtonIniciarGame();
+  if (scriptSelectGame != nullptr) {
+    scriptSelectGame->Button_IniciarGame(s);
+  } else {
+    vx::Log::Error("CanvasMenu: no selector to start the game from");
+  }
+}
+
+void CanvasMenu::ButtonOptions() {
+  Click();
+  Show(optionsMenu, true);
+  Show(mainMenu, false);
+  SetBackImage(1);
+}
+
+void CanvasMenu::ButtonLogos() {
+  Show(mainMenu, false);
+  SetBackImage(1);
+  Show(logoMenu, true);
+}
+
+void CanvasMenu::ButtonPlay() {
+  Show(selectorMenu, true);
+  Show(panelTutorial, false);
+  Show(mainMenu, false);
+  SetBackImage(1);
+}
+
+void CanvasMenu::ButtonAyuda() {
+  Click();
+  Show(panelTutorial, true);
+}
+
+void CanvasMenu::ButtonCerrarAyuda() {
+  Click();
+  Show(panelTutorial, false);
+}
+
+void CanvasMenu::ButtonVoler() {
+  Click();
+  if (Shown(mainMenu)) {
+    if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
+    return;
+  }
+  if (Shown(logoMenu)) {
+    if (scriptLogo != nullptr && !scriptLogo->ButtonVolver()) return;
+  } else if (Shown(selectorMenu)) {
+    if (scriptSelectGame != nullptr && !scriptSelectGame->ButtonVolver()) return;
+  }
+  SetBackImage(0);
+  Show(mainMenu, true);
+  for (vx::GameObject* panel : {optionsMenu, selectorMenu, logoMenu}) {
+    if (Shown(panel)) {
+      panel->SetActive(false);
+      return;
+    }
+  }
+}
+
+}  // namespace vexmark
