@@ -92,6 +92,29 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         error = "--window needs WIDTHxHEIGHT in pixels, got \"" + std::string(v) + "\"";
         return false;
       }
+    } else if (flag == "--play") {
+      std::string_view g, sec;
+      if (hasInline || i + 1 >= argc) {
+        error = "--play needs a group and a section, e.g. --play 0 -2";
+        return false;
+      }
+      g = argv[i++];
+      sec = argv[i++];
+      int group = 0;
+      if (!ParseWhole(g, group) || !ParseWhole(sec, out.playSection) || group < 0 || group > 1 ||
+          out.playSection < -2 || out.playSection > 2) {
+        error = "--play needs a group 0 or 1 and a section 0 to 2 (or -1, -2 for the exams), got \"" +
+                std::string(g) + " " + std::string(sec) + "\"";
+        return false;
+      }
+      out.playGroup = group;
+    } else if (flag == "--autoplay") {
+      if (!value(v)) return false;
+      if (v != "perfect" && v != "wrong" && v != "idle" && v != "random") {
+        error = "--autoplay needs perfect, wrong, idle or random, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.autoplay = std::string(v);
     } else if (flag == "--log-level") {
       if (!value(v)) return false;
       if (!ParseLogLevel(v, out.logLevel)) {
@@ -117,7 +140,10 @@ std::string AppUsage() {
       "  --script FILE       run a UI script (exit 0 passed, 1 failed, 2 bad script)\n"
       "  --seed N            seed of the headless wall clock (default 0)\n"
       "  --window WxH        window size in pixels (default 720x1280)\n"
-      "  --log-level LEVEL   debug, info, warning, error or off (default info)\n";
+      "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+      "  --play G S          start a game on group G, section S (-1, -2: the exams)\n"
+      "  --autoplay MODE     perfect, wrong, idle or random: a built-in player answers;\n"
+      "                      without --script the game quits a second after it ends\n";
   text += PlatformFlagsHelp();
   return text;
 }

@@ -20,6 +20,11 @@ struct AppOptions {
   int windowWidth = 720;           // --window WxH
   int windowHeight = 1280;
   LogLevel logLevel = LogLevel::Info;
+  // --play G S: start a game on group G, section S (-1, -2: the exams) straight away.
+  std::optional<int> playGroup;
+  int playSection = 0;
+  // --autoplay perfect|wrong|idle|random: a built-in player answers.
+  std::string autoplay;
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 

@@ -9,7 +9,7 @@ Component::~Component() {
   // Normally unregistered by the engine when its object is destroyed; this
   // covers a component whose engine is being torn down.
   if (Engine::Impl* m = CurrentImpl()) {
-    if (sequences_ > 0) m->StopOwned(*this);
+    if (!sequences_.empty()) m->StopOwned(*this);
     m->UnregisterComponent(*this);
   }
 }
@@ -39,15 +39,14 @@ void Component::StopCoroutine(SequenceHandle handle) {
 
 void Component::StopCoroutine(std::string_view name) {
   Engine::Impl* m = CurrentImpl();
-  if (!m || sequences_ == 0) return;
-  for (std::size_t i = 0; i < m->tasks.size(); ++i) {
-    detail::SequenceTask* t = m->tasks[i].get();
-    if (t && !t->finished && t->owner == this && t->name == name) m->Stop(*t);
-  }
+  if (!m || sequences_.empty()) return;
+  std::vector<detail::SequenceTask*> owned = sequences_;  // Stop edits the list
+  for (detail::SequenceTask* t : owned)
+    if (!t->finished && t->name == name) m->Stop(*t);
 }
 
 void Component::StopAllCoroutines() {
-  if (Engine::Impl* m = CurrentImpl(); m && sequences_ > 0) m->StopOwned(*this);
+  if (Engine::Impl* m = CurrentImpl(); m && !sequences_.empty()) m->StopOwned(*this);
 }
 
 }  // namespace vx

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/sequence.h"
 
@@ -56,7 +57,7 @@ public:
   void StopCoroutine(SequenceHandle handle);
   void StopCoroutine(std::string_view name);  // every running one of that name
   void StopAllCoroutines();
-  int runningCoroutineCount() const { return sequences_; }
+  int runningCoroutineCount() const { return static_cast<int>(sequences_.size()); }
 
 protected:
   virtual void Awake() {}
@@ -73,7 +74,7 @@ private:
   GameObject* gameObject_ = nullptr;
   unsigned long long order_ = 0;  // creation order, engine-wide
   std::size_t slot_ = 0;          // index in the engine's update list
-  int sequences_ = 0;             // running sequences owned
+  std::vector<detail::SequenceTask*> sequences_;  // running, owned
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;             // OnEnable called, OnDisable not yet

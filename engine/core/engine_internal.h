@@ -86,6 +86,7 @@ struct Engine::Impl {
   std::unordered_map<unsigned long long, detail::SequenceTask*> tasksById;
   unsigned long long nextTaskId = 1;
   std::size_t liveTasks = 0;
+  int walkingTasks = 0;  // > 0 while a walk over `tasks` is under way
 
   struct System {
     int id;
@@ -136,7 +137,7 @@ struct ComponentAccess {
   static bool& started(Component& c) { return c.started_; }
   static bool& destroyed(Component& c) { return c.destroyed_; }
   static bool enabled(Component& c) { return c.enabled_; }
-  static int& sequences(Component& c) { return c.sequences_; }
+  static std::vector<detail::SequenceTask*>& sequences(Component& c) { return c.sequences_; }
   static std::size_t& slot(Component& c) { return c.slot_; }
   static unsigned long long& order(Component& c) { return c.order_; }
   static void Awake(Component& c) { c.Awake(); }

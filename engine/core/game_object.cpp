@@ -68,7 +68,7 @@ void Engine::Impl::Reconcile(Component& c) {
   }
   // Leaving the active hierarchy ends the component's sequences; switching
   // the component off alone does not.
-  if (!(o.activeInHierarchy() && !o.pendingDestroy()) && A::sequences(c) > 0) StopOwned(c);
+  if (!(o.activeInHierarchy() && !o.pendingDestroy()) && !A::sequences(c).empty()) StopOwned(c);
 }
 
 void Engine::Impl::Refresh(GameObject& o) {
@@ -106,7 +106,7 @@ void Engine::Impl::DestroyNow(GameObject& o) {
       Component& c = *comps[i];
       if (A::destroyed(c)) continue;
       A::destroyed(c) = true;
-      if (A::sequences(c) > 0) StopOwned(c);
+      if (!A::sequences(c).empty()) StopOwned(c);
       if (A::awoken(c)) A::OnDestroy(c);
       UnregisterComponent(c);
     }

@@ -10,7 +10,6 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
-#include "engine/platform/log.h"
 
 namespace vx {
 
@@ -140,7 +139,6 @@ struct ScriptRunner::State {
   void Fail(const ScriptCommand& c, const std::string& why) {
     std::string message = script.source + ":" + std::to_string(c.line) + ": failed: " + c.text + " (" + why + ")";
     report << message << std::endl;
-    Log::Error(message);
     Finish(1);
   }
 

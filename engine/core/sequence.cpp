@@ -18,8 +18,18 @@ namespace {
 constexpr double kClockSlack = 1e-6;
 
 std::string Label(const detail::SequenceTask& t) {
-  std::string owner = t.owner && t.owner->gameObject() ? t.owner->gameObject()->path() : "?";
-  return "sequence \"" + (t.name.empty() ? "#" + std::to_string(t.id) : t.name) + "\" of \"" + owner + "\"";
+  // Built by appending: g++ 12 at -O3 warns falsely on "#" + std::to_string(...).
+  std::string out = "sequence \"";
+  if (t.name.empty()) {
+    out += '#';
+    out += std::to_string(t.id);
+  } else {
+    out += t.name;
+  }
+  out += "\" of \"";
+  out += t.owner && t.owner->gameObject() ? t.owner->gameObject()->path() : std::string("?");
+  out += '"';
+  return out;
 }
 }  // namespace
 
@@ -104,9 +114,12 @@ SequenceHandle Engine::Impl::Start(Component& owner, Sequence sequence, std::str
   t->root.promise().task = t;
   t->leaf = t->root;
   t->waitFrame = frame;
+  // Outside the frame's walks, finished tasks are swept here too, so that
+  // many starts and stops between two frames do not pile up.
+  if (walkingTasks == 0 && tasks.size() > 2 * liveTasks + 64) SweepTasks();
   tasks.push_back(std::move(owned));
   tasksById[t->id] = t;
-  ++ComponentAccess::sequences(owner);
+  ComponentAccess::sequences(owner).push_back(t);
   ++liveTasks;
   ResumeTask(*this, *t);
   return t->finished ? SequenceHandle{} : SequenceHandle{t->id};
@@ -121,7 +134,7 @@ void Engine::Impl::Stop(detail::SequenceTask& t) {
   t.finished = true;
   tasksById.erase(t.id);
   --liveTasks;
-  if (t.owner) --ComponentAccess::sequences(*t.owner);
+  if (t.owner) std::erase(ComponentAccess::sequences(*t.owner), &t);
   // Destroying the root frame destroys the nested ones it holds.
   if (t.root) t.root.destroy();
   t.root = {};
@@ -130,10 +143,9 @@ void Engine::Impl::Stop(detail::SequenceTask& t) {
 }
 
 void Engine::Impl::StopOwned(Component& owner) {
-  for (std::size_t i = 0; i < tasks.size() && ComponentAccess::sequences(owner) > 0; ++i) {
-    detail::SequenceTask* t = tasks[i].get();
-    if (t && !t->finished && !t->stopRequested && t->owner == &owner) Stop(*t);
-  }
+  std::vector<detail::SequenceTask*> owned = ComponentAccess::sequences(owner);  // Stop edits the list
+  for (detail::SequenceTask* t : owned)
+    if (!t->finished && !t->stopRequested) Stop(*t);
 }
 
 void Engine::Impl::ResumeSequences() {
@@ -141,6 +153,7 @@ void Engine::Impl::ResumeSequences() {
   // which lasts at least until the next frame: the walk stops at the tasks
   // that existed when it began.
   std::size_t count = tasks.size();
+  ++walkingTasks;
   for (std::size_t i = 0; i < count; ++i) {
     detail::SequenceTask* t = tasks[i].get();
     if (!t || t->finished || t->stopRequested || t->kind == detail::WaitKind::EndOfFrame) continue;
@@ -156,20 +169,23 @@ void Engine::Impl::ResumeSequences() {
     }
     if (ready && !t->finished && !t->stopRequested) ResumeTask(*this, *t);
   }
+  --walkingTasks;
 }
 
 void Engine::Impl::ResumeEndOfFrame() {
   std::size_t count = tasks.size();
+  ++walkingTasks;
   for (std::size_t i = 0; i < count; ++i) {
     detail::SequenceTask* t = tasks[i].get();
     if (!t || t->finished || t->stopRequested || t->kind != detail::WaitKind::EndOfFrame) continue;
     if (t->endOfFrame > frame || t->owner->gameObject()->pendingDestroy()) continue;
     ResumeTask(*this, *t);
   }
+  --walkingTasks;
 }
 
 void Engine::Impl::SweepTasks() {
-  if (tasks.size() == liveTasks) return;
+  if (walkingTasks > 0 || tasks.size() == liveTasks) return;
   std::erase_if(tasks, [](const std::unique_ptr<detail::SequenceTask>& t) { return !t || t->finished; });
 }
 

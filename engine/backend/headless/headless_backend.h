@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 
 namespace vx {
 
