@@ -47,7 +47,15 @@ bool IsMemberPrimitive(std::uint8_t primitive) {
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::uint8_t> bytes) : data_(bytes) {}
+  explicit Parser(std::span<const std::uint8_t> bytes) : data_(bytes) {
+    // Room for a record of a few groups, so that a usual file grows nothing.
+    members_.reserve(16);
+    classInfos_.reserve(4);
+    objects_.reserve(32);
+    values_.reserve(64);
+    ids_.reserve(32);
+    stack_.reserve(8);
+  }
 
   std::optional<NivelControl> Run() {
     if (data_.size() > UINT32_MAX) {
@@ -67,26 +75,26 @@ class Parser {
   enum class Tag : std::uint8_t { Unset, Null, Reference, Primitive };
 
   struct Member {
-    std::string_view name;
+    std::string_view name = {};
     std::uint8_t binaryType = kBinaryTypeObject;
     std::uint8_t primitive = 0;
   };
   struct ClassInfo {
-    std::int32_t id;
-    std::string_view name;
-    std::uint32_t firstMember;
-    std::uint32_t memberCount;
+    std::int32_t id = 0;
+    std::string_view name = {};
+    std::uint32_t firstMember = 0;
+    std::uint32_t memberCount = 0;
   };
   // Class: member slots [first, first + count) of values_, described by classInfo.
   // ReferenceArray: element slots in values_. PrimitiveArray: `count` elements of
   // `primitive` at byte offset `first`. String: `count` bytes at offset `first`.
   struct Object {
-    std::int32_t id;
+    std::int32_t id = 0;
     Kind kind;
-    std::uint8_t primitive;
-    std::uint32_t classInfo;
-    std::uint32_t first;
-    std::uint32_t count;
+    std::uint8_t primitive = 0;
+    std::uint32_t classInfo = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
   };
   // Reference: payload is the object id. Primitive: payload is the value of an
   // Int32 or Boolean; other primitive types are kept only by their type.
@@ -96,13 +104,13 @@ class Parser {
     std::int32_t payload = 0;
   };
   struct Frame {
-    std::uint32_t object;
-    std::uint32_t first;
-    std::uint32_t count;
-    std::uint32_t next;
+    std::uint32_t object = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t next = 0;
     bool isClass;
-    std::uint32_t classInfo;
-    std::uint8_t elementType;
+    std::uint32_t classInfo = 0;
+    std::uint8_t elementType = 0;
   };
 
   bool Fail(std::string_view why) {
@@ -149,7 +157,7 @@ class Parser {
   bool String(std::string_view& out) {
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
-      std::uint8_t b;
+      std::uint8_t b = 0;
       if (!U8(b)) return false;
       if (shift == 28 && (b & 0xF8) != 0) return Fail("string length out of range");
       length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
@@ -168,10 +176,10 @@ class Parser {
   }
 
   bool ParseStream() {
-    std::uint8_t type;
+    std::uint8_t type = 0;
     if (!U8(type)) return false;
     if (type != kSerializedStreamHeader) return Fail("no stream header");
-    std::int32_t headerId, major, minor;
+    std::int32_t headerId = 0, major = 0, minor = 0;
     if (!I32(rootId_) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
     if (rootId_ == 0) return Fail("no root object");
     if (major != 1 || minor != 0) return Fail("unknown format version");
@@ -184,7 +192,7 @@ class Parser {
           if (!Library()) return false;
           continue;
         }
-        std::int32_t id;
+        std::int32_t id = 0;
         if (!StartObject(type, id)) return false;
         continue;
       }
@@ -217,11 +225,11 @@ class Parser {
         case kObjectNullMultiple256:
         case kObjectNullMultiple: {
           if (frame.isClass) return Fail("null run in a class record");
-          std::int32_t run;
+          std::int32_t run = 0;
           if (type == kObjectNullMultiple) {
             if (!I32(run)) return false;
           } else {
-            std::uint8_t small;
+            std::uint8_t small = 0;
             if (!U8(small)) return false;
             run = small;
           }
@@ -233,14 +241,14 @@ class Parser {
           break;
         }
         case kMemberReference: {
-          std::int32_t id;
+          std::int32_t id = 0;
           if (!ObjectId(id)) return false;
           values_[slot] = Value{Tag::Reference, 0, id};
           ++frame.next;
           break;
         }
         case kMemberPrimitiveTyped: {
-          std::uint8_t primitive;
+          std::uint8_t primitive = 0;
           if (!U8(primitive)) return false;
           if (primitive == kPrimitiveString) return Fail("text as a typed primitive");
           if (!Primitive(primitive, values_[slot])) return false;
@@ -252,7 +260,7 @@ class Parser {
         default: {
           // The frame may move when the new object pushes its own.
           ++frame.next;
-          std::int32_t id;
+          std::int32_t id = 0;
           if (!StartObject(type, id)) return false;
           values_[slot] = Value{Tag::Reference, 0, id};
           break;
@@ -269,22 +277,22 @@ class Parser {
     out.primitive = primitive;
     if (primitive == kPrimitiveInt32) return I32(out.payload);
     if (primitive == kPrimitiveBoolean) {
-      std::uint8_t b;
+      std::uint8_t b = 0;
       if (!U8(b)) return false;
       if (b > 1) return Fail("boolean other than 0 or 1");
       out.payload = b;
       return true;
     }
     if (primitive == kPrimitiveDecimal || primitive == kPrimitiveString) {
-      std::string_view text;
+      std::string_view text = {};
       return String(text);
     }
     return Skip(FixedSize(primitive));
   }
 
   bool Library() {
-    std::int32_t id;
-    std::string_view name;
+    std::int32_t id = 0;
+    std::string_view name = {};
     if (!ObjectId(id) || !String(name)) return false;
     if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end()) return Fail("library id given twice");
     if (libraries_.size() >= kNrbfMaxLibraries) return Fail("too many libraries");
@@ -293,7 +301,7 @@ class Parser {
   }
 
   bool KnownLibrary() {
-    std::int32_t id;
+    std::int32_t id = 0;
     if (!I32(id)) return false;
     if (std::find(libraries_.begin(), libraries_.end(), id) == libraries_.end()) return Fail("unknown library id");
     return true;
@@ -322,8 +330,8 @@ class Parser {
 
   bool ClassDescription(std::int32_t id, bool withTypes, bool withLibrary, std::uint32_t& infoIndex) {
     if (classInfos_.size() >= kNrbfMaxClassDescriptions) return Fail("too many class descriptions");
-    std::string_view name;
-    std::int32_t memberCount;
+    std::string_view name = {};
+    std::int32_t memberCount = 0;
     if (!String(name) || !Count(memberCount, 1, "member count")) return false;
     const auto firstMember = static_cast<std::uint32_t>(members_.size());
     for (std::int32_t i = 0; i < memberCount; ++i) {
@@ -333,7 +341,7 @@ class Parser {
     }
     if (withTypes) {
       for (std::int32_t i = 0; i < memberCount; ++i) {
-        std::uint8_t binaryType;
+        std::uint8_t binaryType = 0;
         if (!U8(binaryType)) return false;
         if (binaryType > kBinaryTypePrimitiveArray) return Fail("unknown member type");
         members_[firstMember + static_cast<std::uint32_t>(i)].binaryType = binaryType;
@@ -351,7 +359,7 @@ class Parser {
 
   // The type information that follows a member or element type code.
   bool AdditionalInfo(std::uint8_t binaryType, std::uint8_t& primitive, bool inlineValue) {
-    std::string_view className;
+    std::string_view className = {};
     switch (binaryType) {
       case kBinaryTypePrimitive:
       case kBinaryTypePrimitiveArray:
@@ -373,7 +381,7 @@ class Parser {
   bool StartObject(std::uint8_t type, std::int32_t& id) {
     switch (type) {
       case kClassWithId: {
-        std::int32_t metadataId;
+        std::int32_t metadataId = 0;
         if (!ObjectId(id) || !I32(metadataId)) return false;
         auto info = std::find_if(classInfos_.begin(), classInfos_.end(),
                                  [&](const ClassInfo& c) { return c.id == metadataId; });
@@ -386,12 +394,12 @@ class Parser {
       case kClassWithMembersAndTypes: {
         const bool withTypes = type == kSystemClassWithMembersAndTypes || type == kClassWithMembersAndTypes;
         const bool withLibrary = type == kClassWithMembers || type == kClassWithMembersAndTypes;
-        std::uint32_t info;
+        std::uint32_t info = 0;
         if (!ObjectId(id) || !ClassDescription(id, withTypes, withLibrary, info)) return false;
         return ClassObject(id, info);
       }
       case kBinaryObjectString: {
-        std::string_view text;
+        std::string_view text = {};
         if (!ObjectId(id) || !String(text)) return false;
         return AddObject(id, Kind::String, 0, 0, static_cast<std::uint32_t>(text.data() - AsChars()),
                          static_cast<std::uint32_t>(text.size()));
@@ -399,14 +407,14 @@ class Parser {
       case kBinaryArray:
         return GeneralArray(id);
       case kArraySinglePrimitive: {
-        std::int32_t length;
-        std::uint8_t primitive;
+        std::int32_t length = 0;
+        std::uint8_t primitive = 0;
         if (!ObjectId(id) || !I32(length) || !U8(primitive)) return false;
         return PrimitiveArray(id, length, primitive);
       }
       case kArraySingleObject:
       case kArraySingleString: {
-        std::int32_t length;
+        std::int32_t length = 0;
         if (!ObjectId(id) || !I32(length)) return false;
         if (length < 0) return Fail("negative array length");
         return ReferenceArray(id, static_cast<std::uint32_t>(length),
@@ -418,14 +426,14 @@ class Parser {
   }
 
   bool ClassObject(std::int32_t id, std::uint32_t info) {
-    std::uint32_t first;
+    std::uint32_t first = 0;
     if (!PushSlots(classInfos_[info].memberCount, true, info, 0, first)) return false;
     return AddObject(id, Kind::Class, 0, info, first, classInfos_[info].memberCount);
   }
 
   bool GeneralArray(std::int32_t& id) {
-    std::uint8_t kind, elementType, primitive = 0;
-    std::int32_t rank, length;
+    std::uint8_t kind = 0, elementType = 0, primitive = 0;
+    std::int32_t rank = 0, length = 0;
     if (!ObjectId(id) || !U8(kind) || !I32(rank)) return false;
     // The record only ever holds one-dimensional arrays starting at 0.
     if (kind > kArrayRectangular) return Fail("array with lower bounds");
@@ -440,7 +448,7 @@ class Parser {
   }
 
   bool ReferenceArray(std::int32_t id, std::uint32_t length, std::uint8_t elementType) {
-    std::uint32_t first;
+    std::uint32_t first = 0;
     if (!PushSlots(length, false, 0, elementType, first)) return false;
     return AddObject(id, Kind::ReferenceArray, 0, 0, first, length);
   }
@@ -506,7 +514,7 @@ class Parser {
   }
 
   bool Int32Member(const Object& object, std::string_view name, std::int32_t& out) {
-    const Value* v;
+    const Value* v = nullptr;
     if (!MemberOf(object, name, v)) return false;
     if (v->tag != Tag::Primitive || v->primitive != kPrimitiveInt32) {
       return Fail("member " + std::string(name) + " is not a 32-bit integer");
@@ -528,8 +536,8 @@ class Parser {
   }
 
   bool Int32Array(const Object& object, std::string_view name, std::optional<std::vector<std::int32_t>>& out) {
-    const Value* v;
-    const Object* array;
+    const Value* v = nullptr;
+    const Object* array = nullptr;
     if (!MemberOf(object, name, v) || !ArrayValue(*v, Kind::PrimitiveArray, kPrimitiveInt32, array)) return false;
     if (!array) return true;
     auto& ints = out.emplace(array->count);
@@ -543,13 +551,13 @@ class Parser {
   }
 
   bool FlagArrays(const Object& object, Grupos& grupo) {
-    const Value* v;
-    const Object* jagged;
+    const Value* v = nullptr;
+    const Object* jagged = nullptr;
     if (!MemberOf(object, "secciones", v) || !ArrayValue(*v, Kind::ReferenceArray, 0, jagged)) return false;
     if (!jagged) return true;
     auto& sections = grupo.secciones.emplace(jagged->count);
     for (std::uint32_t s = 0; s < jagged->count; ++s) {
-      const Object* flags;
+      const Object* flags = nullptr;
       if (!ArrayValue(values_[jagged->first + s], Kind::PrimitiveArray, kPrimitiveBoolean, flags)) return false;
       if (!flags) continue;
       auto& out = sections[s].emplace(flags->count);
@@ -570,13 +578,13 @@ class Parser {
     const Object* root = Find(rootId_);
     if (!root) return Fail("root object missing");
     if (!ClassNamed(Value{Tag::Reference, 0, rootId_}, "NivelControl", root)) return false;
-    const Value* v;
-    const Object* groups;
+    const Value* v = nullptr;
+    const Object* groups = nullptr;
     if (!MemberOf(*root, "controlGrupos", v) || !ArrayValue(*v, Kind::ReferenceArray, 0, groups)) return false;
     if (groups) {
       auto& out = record.controlGrupos.emplace(groups->count);
       for (std::uint32_t g = 0; g < groups->count; ++g) {
-        const Object* group;
+        const Object* group = nullptr;
         if (!ClassNamed(values_[groups->first + g], "Grupos", group) || !BuildGroup(*group, out[g])) return false;
       }
     }
