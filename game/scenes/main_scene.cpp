@@ -1,0 +1,359 @@
+#include "game/scenes/main_scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/media/material.h"
+#include "engine/platform/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/manager_ad_controler.h"
+#include "game/content/control_grupo_logos.h"
+#include "game/language/idioma_script.h"
+#include "game/play/efecto_transicion_imagenes.h"
+#include "game/play/game_control.h"
+#include "game/progress/nivel_control.h"
+#include "game/progress/save_load.h"
+#include "game/scenes/ajuste_ancho.h"
+#include "game/scenes/inicio_anuncios.h"
+#include "game/scenes/marcas.h"
+#include "game/scenes/partida_directa.h"
+#include "game/shell/canvas_control.h"
+#include "game/shell/control_resolution.h"
+#include "game/sound/music_manager.h"
+
+namespace vexmark {
+
+namespace {
+
+using vx::Color;
+using vx::GameObject;
+using vx::Vec2;
+using vx::Vec3;
+
+// The palette of the game (see the look notes): deep navy to indigo, light
+// cards, one warm amber accent.
+constexpr Color kFondoArriba = Color::Hex(0x141a3d);
+constexpr Color kFondoAbajo = Color::Hex(0x2c1f5e);
+constexpr Color kCarta = Color::Hex(0xf6f3ec);
+constexpr Color kAmbar = Color::Hex(0xf5a524);
+constexpr Color kTextoOscuro = Color::Hex(0x1b1d3a);
+constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
+constexpr Color kTextoSuave = Color::Hex(0x4a4e6e);
+constexpr Color kSecundario = Color::Hex(0x2f3575);
+constexpr Color kBoton = Color::Hex(0x262c63);
+
+// Entries of the text table (texts/Idioma) that the game panel shows.
+enum Texto {
+  kTitulo = 0, kJugar = 1,
+  kPausaTitulo = 39, kPausaSeguir = 40, kPausaReiniciar = 41, kPausaMenu = 42,
+  kPerderTitulo = 43, kEtiquetaAciertos = 44, kPerderSeguir = 45, kPerderReiniciar = 46, kPerderMenu = 47,
+  kGanarTitulo = 48, kGanarTexto = 49, kGanarReiniciar = 50, kGanarMenu = 51,
+  kErrorTitulo = 52, kErrorTexto = 53, kErrorCerrar = 54, kAyuda50 = 38,
+  kTotalTextos = 59,
+};
+
+struct Builder {
+  std::vector<vx::Text*> cajas = std::vector<vx::Text*>(kTotalTextos, nullptr);
+
+  GameObject* Node(const std::string& name, GameObject* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<vx::RectTransform>();
+    return o;
+  }
+  GameObject* Placed(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = Node(name, parent);
+    o->GetComponent<vx::RectTransform>()->Place(anchor, pos, size);
+    o->SetLocalPosition({pos.x, pos.y, 0.0f});  // what the layout makes of it under a centred parent
+    return o;
+  }
+  GameObject* Stretched(const std::string& name, GameObject* parent, float inset = 0.0f) {
+    GameObject* o = Node(name, parent);
+    o->GetComponent<vx::RectTransform>()->Stretch(inset, inset, inset, inset);
+    return o;
+  }
+  vx::Text* Label(GameObject* o, int entry, float size, bool bold, Color color,
+                  vx::TextAnchor anchor = vx::TextAnchor::MiddleCenter) {
+    auto* t = o->AddComponent<vx::Text>();
+    t->fontSize = size;
+    t->bold = bold;
+    t->color = color;
+    t->alignment = anchor;
+    if (entry >= 0 && entry < kTotalTextos) cajas[static_cast<std::size_t>(entry)] = t;
+    return t;
+  }
+  // A rounded button with its label; `primary` in the accent colour.
+  GameObject* Boton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, int entry, bool primary,
+                    std::function<void()> onClick) {
+    GameObject* o = Placed(name, parent, {0.5f, 0.5f}, pos, size);
+    o->AddComponent<vx::Image>()->Card(primary ? kAmbar : kSecundario, size.y * 0.5f, primary ? 10.0f : 0.0f);
+    o->AddComponent<vx::Button>()->AddListener(std::move(onClick));
+    GameObject* label = Stretched("label", o, 12.0f);
+    Label(label, entry, 32.0f, true, primary ? kTextoOscuro : kTextoClaro);
+    return o;
+  }
+  // A centred card over a dimmed backdrop that keeps taps from what lies below.
+  GameObject* Panel(const std::string& name, GameObject* parent, Vec2 size, GameObject** card) {
+    GameObject* panel = Stretched(name, parent);
+    panel->AddComponent<vx::Image>()->color = Color::Hex(0x05060f, 0.66f);
+    *card = Placed("card", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    (*card)->AddComponent<vx::Image>()->Card(kCarta, 40.0f, 26.0f);
+    panel->SetActive(false);
+    return panel;
+  }
+};
+
+// The slide styles' start positions, one per card: from the left, from the
+// right, and from below (every card well off screen on a wide phone too).
+std::vector<Vec3> Desplazadas(const std::vector<Vec3>& reposo, float dx, float dy) {
+  std::vector<Vec3> out;
+  for (Vec3 p : reposo) out.push_back({p.x + dx, p.y + dy, 0.0f});
+  return out;
+}
+
+}  // namespace
+
+bool PartidaValida(int g, int s) { return (g == 0 || g == 1) && s >= -2 && s <= 2; }
+
+bool HayIntento(int g, int s) {
+  if (s >= 0) return false;
+  const NivelControl& record = SaveLoad::nivelesGameControl;
+  if (!record.controlGrupos || g < 0 || static_cast<std::size_t>(g) >= record.controlGrupos->size()) return false;
+  const Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(g)];
+  if (!grupo.aciertoSeccion || !grupo.totalLogos) return false;
+  int total = 0;
+  for (int n : *grupo.totalLogos) total += n;
+  int slot = IndiceAciertoSeccion(grupo, s);
+  if (slot < 0 || total <= 0) return false;
+  return (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)] * 100 / total < 100;
+}
+
+void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& options) {
+  Builder b;
+
+  // Process-wide managers first: the root canvas's start-up uses them.
+  if (services.store != nullptr) {
+    GameObject* sonido = GameObject::Create("MusicManager");
+    auto* music = sonido->AddComponent<MusicManager>(*services.store);
+    music->CargarClipsDeAssets();
+  } else {
+    vx::Log::Error("main scene: no key-value store; no sound manager");
+  }
+  auto* catalogo = GameObject::Create("ControlGrupoLogos")->AddComponent<ControlGrupoLogos>();
+  catalogo->rutaGrupo = "Logos/Grupo";  // where the logo pack is staged in the assets
+  catalogo->rutaSeccion = "Seccion";
+  if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
+      services.settings != nullptr) {
+    GameObject* anuncios = GameObject::Create("ManagerAdControler");
+    anuncios->AddComponent<ManagerAdControler>(
+        AdManagerServices{*services.ads, *services.reachability, *services.store, *services.settings});
+    anuncios->AddComponent<InicioAnuncios>();
+  }
+
+  // Root canvas.
+  GameObject* root = GameObject::Create("Canvas");
+  root->AddComponent<vx::Canvas>();
+  auto* scaler = root->AddComponent<vx::CanvasScaler>();
+  scaler->referenceResolution = {720.0f, 1280.0f};
+  scaler->matchWidthOrHeight = 0.0f;
+  root->AddComponent<ControlResolution>();
+  auto* canvas = root->AddComponent<CanvasControl>();
+  canvas->resolutionMenu = {720.0f, 1280.0f};
+  canvas->resolutionGame = {720.0f, 1280.0f};
+  canvas->version = ValoresEscena::kVersion;
+
+  GameObject* fondo = b.Stretched("fondo", root);
+  auto* fondoImg = fondo->AddComponent<vx::Image>();
+  fondoImg->color = kFondoArriba;
+  fondoImg->gradientBottom = kFondoAbajo;
+  fondoImg->raycastTarget = false;
+
+  // The menu panel: a placeholder until the menus are built.
+  GameObject* menu = b.Stretched("menu", root);
+  GameObject* titulo = b.Placed("txtTitulo", menu, {0.5f, 0.5f}, {0.0f, 200.0f}, {640.0f, 120.0f});
+  b.Label(titulo, kTitulo, 72.0f, true, kTextoClaro);
+  canvas->menu = menu;
+
+  // The game panel.
+  GameObject* game = b.Stretched("game", root);
+  auto* gc = game->AddComponent<GameControl>();
+  canvas->game = game;
+  gc->store = services.store;
+  gc->totalTimer = ValoresEscena::kTotalTimer;
+  gc->bonoTimer = ValoresEscena::kBonoTimer;
+  gc->timerEffectShader = ValoresEscena::kTimerEffectShader;
+  gc->totalImgBt = ValoresEscena::kTotalImgBt;
+  gc->stCorrecto = "BotonCorrecto";
+  gc->stFallo = "BotonFallo";
+  gc->spCorrect = MakeMarkSprite(true, 128);
+  gc->spFallo = MakeMarkSprite(false, 128);
+  for (int m = 0; m < ValoresEscena::kMateriales; ++m) {
+    auto material = vx::Material::MakeDissolve("mtDisolver" + std::to_string(m), 17u + 31u * static_cast<unsigned>(m));
+    material->noiseScale = 9.0f + 3.0f * static_cast<float>(m);
+    gc->mtDisolver.push_back(material);
+  }
+
+  GameObject* jugar = b.Boton("buttonPlay", menu, {0.0f, -60.0f}, {420.0f, 112.0f}, kJugar, true, [canvas, gc] {
+    canvas->ButtonIniciarGame();
+    gc->Button_IniciarGame(0, 0, false);
+  });
+  (void)jugar;
+
+  // Top bar: pause, running percentage, exam clock.
+  GameObject* pause = b.Placed("buttonPause", game, {0.0f, 1.0f}, {32.0f, -32.0f}, {112.0f, 112.0f});
+  pause->AddComponent<vx::Image>()->Card(kBoton, 30.0f);
+  pause->AddComponent<vx::Button>()->AddListener([gc] {
+    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
+    gc->ButtonPause();
+  });
+  for (float x : {-15.0f, 15.0f}) {
+    GameObject* barra = b.Placed("barra", pause, {0.5f, 0.5f}, {x, 0.0f}, {16.0f, 46.0f});
+    auto* img = barra->AddComponent<vx::Image>();
+    img->Card(kTextoClaro, 4.0f);
+    img->raycastTarget = false;
+  }
+  gc->buttonPause = pause;
+
+  GameObject* porcentaje = b.Placed("txtAciertoActuales", game, {0.5f, 1.0f}, {0.0f, -32.0f}, {300.0f, 112.0f});
+  gc->txtAciertoActuales = b.Label(porcentaje, -1, 56.0f, true, kTextoClaro);
+  gc->txtAciertoActuales->text = "0 %";
+
+  GameObject* reloj = b.Placed("txtCountExamen", game, {1.0f, 1.0f}, {-32.0f, -32.0f}, {150.0f, 112.0f});
+  gc->txtCountExamen = b.Label(reloj, -1, 56.0f, true, kAmbar, vx::TextAnchor::MiddleRight);
+  gc->txtCountExamen->text = "0";
+
+  GameObject* nombre = b.Placed("txtNameLogo", game, {0.5f, 0.5f}, {0.0f, 420.0f}, {660.0f, 80.0f});
+  gc->txtNameLogo = b.Label(nombre, -1, 44.0f, true, kAmbar);
+
+  // The answer panel: a 2 x 2 grid of cards around the panel's centre, which
+  // is where the chosen card glides to.
+  const float paso = ValoresEscena::kPaso;
+  const float lado = ValoresEscena::kCarta;
+  GameObject* panelGame = b.Placed("panelGame", game, {0.5f, 0.5f}, {0.0f, 10.0f}, {660.0f, 660.0f});
+  panelGame->SetActive(false);  // shown by each turn's set-up, which starts the entrance
+  panelGame->AddComponent<AjusteAncho>()->anchoDiseno = 2.0f * paso + lado;
+  std::vector<Vec3> reposo = {{-paso, paso, 0}, {paso, paso, 0}, {-paso, -paso, 0}, {paso, -paso, 0}};
+  for (int k = 0; k < ValoresEscena::kTotalImgBt; ++k) {
+    Vec3 p = reposo[static_cast<std::size_t>(k)];
+    GameObject* carta = b.Placed("bt" + std::to_string(k), panelGame, {0.5f, 0.5f}, {p.x, p.y}, {lado, lado});
+    carta->SetTag(gc->stFallo);
+    auto* fondoCarta = carta->AddComponent<vx::Image>();
+    fondoCarta->Card(kCarta, 36.0f, 0.0f);
+    carta->AddComponent<vx::Button>()->AddListener([gc, k] { gc->ButtonSelectImg(k); });
+    GameObject* logo = b.Stretched("imgLogo", carta, 30.0f);
+    auto* logoImg = logo->AddComponent<vx::Image>();
+    logoImg->preserveAspect = true;
+    logoImg->raycastTarget = false;
+    GameObject* estado = b.Placed("imgStado", carta, {1.0f, 1.0f}, {22.0f, 22.0f}, {112.0f, 112.0f});
+    auto* estadoImg = estado->AddComponent<vx::Image>();
+    estadoImg->raycastTarget = false;
+    estadoImg->SetEnabled(false);
+    gc->bt.push_back(carta);
+    gc->img_ButtonGlobal.push_back(fondoCarta);
+    gc->imgButtons.push_back(logoImg);
+    gc->imgStado.push_back(estadoImg);
+  }
+  auto* efecto = panelGame->AddComponent<EfectoTransicionImagenes>();
+  efecto->buttonImg = gc->bt;
+  efecto->estilo_1_Pos_Init = Desplazadas(reposo, -900.0f, 0.0f);
+  efecto->estilo_2_Pos_Init = Desplazadas(reposo, 900.0f, 0.0f);
+  efecto->estilo_3_Pos_Init = Desplazadas(reposo, 0.0f, -1100.0f);
+  efecto->mtEffect = gc->mtDisolver;
+  gc->panelGame = panelGame;
+
+  GameObject* bomba = b.Placed("buttonBomba", game, {0.5f, 0.0f}, {0.0f, 72.0f}, {260.0f, 112.0f});
+  bomba->AddComponent<vx::Image>()->Card(kAmbar, 56.0f, 12.0f);
+  bomba->AddComponent<vx::Button>();  // bound by the in-game controls
+  b.Label(b.Stretched("label", bomba, 8.0f), kAyuda50, 44.0f, true, kTextoOscuro);
+  bomba->SetActive(false);
+  gc->buttonBomba = bomba;
+
+  auto menuPrincipal = [canvas] { canvas->ButtonMainMenu(); };
+  auto reiniciar = [gc] {
+    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
+    gc->ButtonReiniciar();
+  };
+
+  // Pause.
+  GameObject* card = nullptr;
+  GameObject* panelPause = b.Panel("panelPause", game, {600.0f, 600.0f}, &card);
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {520.0f, 72.0f}), kPausaTitulo, 50.0f, true,
+          kTextoOscuro);
+  gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {520.0f, 56.0f}),
+                                -1, 32.0f, false, kTextoSuave);
+  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {480.0f, 104.0f}, kPausaSeguir, true, [gc] {
+    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
+    gc->ButtonPause();
+  });
+  b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {480.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
+  b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {480.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
+  gc->panelPause = panelPause;
+
+  // Win.
+  GameObject* panelWin = b.Panel("panelWin", game, {600.0f, 720.0f}, &card);
+  auto* marcaWin = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
+  marcaWin->sprite = gc->spCorrect;
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kGanarTitulo, 48.0f, true,
+          kTextoOscuro);
+  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 80.0f}), kGanarTexto, 30.0f, false,
+          kTextoSuave);
+  gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {520.0f, 64.0f}), -1, 40.0f,
+                           true, kTextoOscuro);
+  b.Boton("buttonReiniciarWin", card, {0.0f, -90.0f}, {480.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
+  b.Boton("buttonMenuWin", card, {0.0f, -214.0f}, {480.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
+  gc->panelWin = panelWin;
+
+  // Loss.
+  GameObject* panelLose = b.Panel("panelLose", game, {600.0f, 760.0f}, &card);
+  auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
+  marcaLose->sprite = gc->spFallo;
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kPerderTitulo, 48.0f, true,
+          kTextoOscuro);
+  gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {520.0f, 64.0f}),
+                            kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, -16.0f}, {500.0f, 104.0f}, kPerderSeguir, true, [] {});
+  seguir->SetActive(false);
+  gc->butonContinuarVideo = seguir;
+  b.Boton("buttonReiniciarLose", card, {0.0f, -140.0f}, {480.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
+  b.Boton("buttonMenuLose", card, {0.0f, -264.0f}, {480.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
+  gc->panelLose = panelLose;
+
+  // Error: the video for a continue could not be shown.
+  GameObject* panelError = b.Panel("panelError", game, {600.0f, 520.0f}, &card);
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {540.0f, 72.0f}), kErrorTitulo, 44.0f, true,
+          kTextoOscuro);
+  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {520.0f, 170.0f}), kErrorTexto, 30.0f, false,
+          kTextoSuave, vx::TextAnchor::UpperCenter);
+  b.Boton("buttonCerrarError", card, {0.0f, -170.0f}, {480.0f, 104.0f}, kErrorCerrar, true,
+          [panelError] { panelError->SetActive(false); });
+
+  // Texts of the language in use; the hits label goes to the loss text, from
+  // which every game takes it.
+  auto* idioma = root->AddComponent<IdiomaScript>();
+  idioma->store = services.store;
+  idioma->systemLanguage = services.language;
+  idioma->cajaTxt = b.cajas;
+  idioma->cajaTxtAciertos = {gc->txtInfoLose};
+
+  if (options.autoplay != AutoplayMode::None) {
+    game->AddComponent<AutoPlayer>(*gc, options.autoplay, options.quitAfterGame, options.seed);
+  }
+  if (options.play) {
+    GameObject::Create("PartidaDirecta")
+        ->AddComponent<PartidaDirectaInicio>(*canvas, *gc, options.play->grupo, options.play->seccion);
+  }
+}
+
+void RegisterMainScene(MainSceneServices services, MainSceneOptions options) {
+  vx::SceneManager::Register(kMainSceneIndex, "main",
+                             [services, options](vx::Scene&) { BuildMainScene(services, options); });
+}
+
+}  // namespace vexmark
