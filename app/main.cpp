@@ -16,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
+#include "game/scenes/arranque_juego.h"
 
 int main(int argc, char** argv) {
   vx::AppOptions options;
@@ -60,12 +61,26 @@ int main(int argc, char** argv) {
     // The services outlive the engine: objects may use them while their scenes end.
     std::unique_ptr<vx::Platform> platform =
         vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+    // With --play the game's own main scene runs; its services outlive the engine.
+    std::unique_ptr<vexmark::ArranqueJuego> game;
+    if (options.playGroup) {
+      vexmark::MainSceneOptions play;
+      play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
+      if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
+      play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
+      play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
+      game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
+    }
     vx::Engine engine(*backend);
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
     vx::UiSystem ui(engine);
 
-    vx::RegisterPlaceholderScene();
-    vx::SceneManager::LoadScene(0);
+    if (game) {
+      game->Iniciar(engine);
+    } else {
+      vx::RegisterPlaceholderScene();
+      vx::SceneManager::LoadScene(0);
+    }
 
     std::unique_ptr<vx::ScriptRunner> runner;
     if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
