@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
   if (!sheet.empty()) {
     std::string error;
-    if (!logogen::WriteContactSheet(brands, sheet, fonts, error)) {
+    if (!logogen::WriteContactSheet(brands, sheet, fonts, jobs, error)) {
       std::fprintf(stderr, "logogen: %s\n", error.c_str());
       return 2;
     }

@@ -109,7 +109,7 @@ bool WriteSprites(const std::vector<Section>& sections, const std::vector<Render
   return std::all_of(failures.begin(), failures.end(), [](const auto& f) { return f.empty(); });
 }
 
-bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts,
+bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts, int jobs,
                        std::string& error) {
   constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 30, kMargin = 20, kColumns = 2;
   constexpr int kRowW = 4 * (kTile + kGap) + 30;
@@ -126,6 +126,11 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
     cairo_destroy(cr);
     return false;
   }
+  // The sheet shows what the visibility rules judge: each sprite at 150 px on the card.
+  std::vector<std::vector<PhoneView>> views(brands.size());
+  InParallel(brands.size(), std::max(1, std::min<int>(jobs, static_cast<int>(brands.size()))), [&](int, size_t i) {
+    for (const Surface& s : brands[i].sprites) views[i].push_back(ViewAtPhoneSize(s.get()));
+  });
   for (size_t i = 0; i < brands.size(); ++i) {
     const RenderedBrand& b = brands[i];
     // Down each column in pack order, so a section reads top to bottom.
@@ -137,7 +142,7 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
     renderer.Label(cr, title, x0, y0 + 17, 15, true);
     for (size_t k = 0; k < b.sprites.size(); ++k) {
       const double x = x0 + static_cast<double>(k) * (kTile + kGap), y = y0 + kName;
-      PhoneView v = ViewAtPhoneSize(b.sprites[k].get());
+      const PhoneView& v = views[i][k];
       Surface tile(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTile, kTile));
       unsigned char* data = cairo_image_surface_get_data(tile.get());
       const int stride = cairo_image_surface_get_stride(tile.get());

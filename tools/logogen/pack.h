@@ -37,7 +37,9 @@ std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, const
 bool WriteSprites(const std::vector<Section>& sections, const std::vector<RenderedBrand>& brands, const std::string& outDir,
                   int jobs, std::vector<std::string>& errors);
 
-bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts,
+// The designer's review sheet: every brand's four sprites in a row at 150 px,
+// labelled with the display name, the band and what each look-alike changes.
+bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts, int jobs,
                        std::string& error);
 
 }  // namespace logogen
