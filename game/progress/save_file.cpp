@@ -87,8 +87,13 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
   return temp;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, bool flushToDisk,
-                         std::string& error) {
+namespace {
+
+// Writes what `produce` hands over into the temporary file of `target` and
+// renames it into place. `produce` calls its argument with each piece of bytes in
+// turn and returns false (with `error` set) when it cannot go on.
+template <class Produce>
+bool ReplaceAtomically(const std::filesystem::path& target, bool flushToDisk, std::string& error, Produce produce) {
   const std::filesystem::path temp = TemporaryPathFor(target);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) {
@@ -101,12 +106,24 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     ::unlink(temp.c_str());
     return false;
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return abandon("cannot write");
-    done += static_cast<std::size_t>(n);
+  bool written = true;
+  const auto write = [&](std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return written = false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  if (!produce(write)) {
+    if (!written) return abandon("cannot write");
+    const std::string why = error;
+    if (fd.get() >= 0) fd.Close();
+    ::unlink(temp.c_str());
+    error = why;
+    return false;
   }
   if (flushToDisk && ::fsync(fd.get()) != 0) return abandon("cannot flush");
   if (fd.Close() != 0) return abandon("cannot close");
@@ -126,6 +143,40 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, bool flushToDisk,
+                         std::string& error) {
+  return ReplaceAtomically(target, flushToDisk, error, [&](auto&& write) { return write(bytes); });
+}
+
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool flushToDisk,
+                        std::string& error) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
+    error = Describe("cannot open", source, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = source.string() + " is not a regular file";
+    return false;
+  }
+  return ReplaceAtomically(target, flushToDisk, error, [&](auto&& write) {
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (;;) {
+      const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = Describe("cannot read", source, errno);
+        return false;
+      }
+      if (n == 0) return true;
+      if (!write(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)))) return false;
+    }
+  });
 }
 
 }  // namespace vexmark

@@ -32,4 +32,9 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          bool flushToDisk, std::string& error);
 
+// Copies `source` whole (of any size) to `target` the same way: through the
+// temporary file, flushed, then renamed into place.
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool flushToDisk,
+                        std::string& error);
+
 }  // namespace vexmark

@@ -85,18 +85,13 @@ bool SaveLoad::CopyAsideIfUnreadable() {
   }
   if (fileCheck_ == FileCheck::Replaceable) return true;
 
-  const ReadFileStatus status = ReadWholeFile(path, bytes, error);
-  if (status == ReadFileStatus::Missing) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) {
     fileCheck_ = FileCheck::Replaceable;
     return true;
   }
-  if (status == ReadFileStatus::Failed) {
-    vx::Log::Error("save skipped: the unreadable save file cannot be copied aside: " + error);
-    return false;
-  }
   const std::string stamp = path + ".unreadable-" + UtcStamp();
   std::string aside = stamp;
-  std::error_code ec;
   for (int n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
     if (ec || n > 1000) {
       vx::Log::Error("save skipped: no free name to copy the unreadable save file aside as " + stamp);
@@ -104,7 +99,7 @@ bool SaveLoad::CopyAsideIfUnreadable() {
     }
     aside = stamp + "-" + std::to_string(n);
   }
-  if (!WriteFileAtomically(aside, bytes, flushToDisk_, error)) {
+  if (!CopyFileAtomically(path, aside, flushToDisk_, error)) {
     vx::Log::Error("save skipped: the unreadable save file cannot be copied aside: " + error);
     return false;
   }

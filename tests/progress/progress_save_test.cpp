@@ -127,6 +127,17 @@ TEST_F(ProgressSave, UnreadableFileIsCopiedAsideEvenWithoutALoad) {
   EXPECT_EQ(ReadBytes(AsideCopies()[0]), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+TEST_F(ProgressSave, OversizedFileIsRefusedAndCopiedAsideWhole) {
+  std::vector<std::uint8_t> big(vexmark::kMaxSaveFileBytes + 1, 0x5A);
+  WriteBytes(File(), big);
+  EXPECT_EQ(SaveLoad::Load(), -1);
+  SaveLoad::nivelesGameControl = FreshRecord(1);
+  ASSERT_TRUE(SaveLoad::Save());
+  ASSERT_EQ(AsideCopies().size(), 1u);
+  EXPECT_EQ(ReadBytes(AsideCopies()[0]), big);
+  EXPECT_EQ(SaveLoad::Load(), 1);
+}
+
 TEST_F(ProgressSave, ReadableFileIsReplacedWithoutACopy) {
   SaveLoad::nivelesGameControl = FreshRecord(1);
   ASSERT_TRUE(SaveLoad::Save());
