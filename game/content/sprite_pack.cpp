@@ -134,17 +134,20 @@ bool LoadFromPack(const fs::path& dir, const std::vector<PngFile>& pngs, std::ve
   std::vector<vx::SpritePtr> sprites;
   sprites.reserve(entries.size());
   for (const PackEntry& e : entries) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(e.width), int(e.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) return false;
-    bool ok = true;
-    auto* dst = static_cast<unsigned char*>(s->pixels);
-    std::size_t row = std::size_t(e.width) * 4;
-    if (std::size_t(s->pitch) == row) {
-      ok = ReadExact(f.get(), dst, row * e.height);
-    } else {
-      for (std::uint32_t y = 0; ok && y < e.height; ++y) ok = ReadExact(f.get(), dst + std::size_t(s->pitch) * y, row);
+    // The read fills every byte, so the pixels are allocated without the
+    // clearing SDL_CreateRGBSurfaceWithFormat does; without SDL_PREALLOC the
+    // surface frees them with SDL_free like its own.
+    const std::size_t row = std::size_t(e.width) * 4;
+    auto* pixels = static_cast<unsigned char*>(SDL_malloc(row * e.height));
+    if (pixels == nullptr) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(e.width), int(e.height), 32, int(row),
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) {
+      SDL_free(pixels);
+      return false;
     }
-    if (!ok) {
+    s->flags &= ~Uint32(SDL_PREALLOC);
+    if (!ReadExact(f.get(), pixels, row * e.height)) {
       SDL_FreeSurface(s);
       return false;
     }
