@@ -8,9 +8,11 @@
 //              children in order, components in the order they were added).
 //   OnEnable   right after Awake, and each time the component becomes active
 //              and enabled again (object shown, or SetEnabled(true)).
-//   Start      once, before the component's first Update: at the start of
-//              the update phase of the next frame in which it is enabled;
-//              every pending Start of a frame runs before any Update of it.
+//   Start      once, before the component's first Update, at the start of
+//              the next update phase while it is enabled (the same frame
+//              when enabled during the input phase, e.g. by a button's
+//              click; the next frame when enabled during Update or later).
+//              Every pending Start runs before any Update of that frame.
 //   Update     once per frame while active and enabled, in the order the
 //              components were created.
 //   OnDisable  when it stops being active and enabled (object hidden, a
@@ -22,8 +24,9 @@
 // the tree while it is walked: the change takes effect at once, and the walk
 // looks at each object's state when it reaches it, so an object hidden by an
 // earlier step is skipped. Destruction is deferred to the end of the frame;
-// an object marked for destruction gets no more Start, Update or sequence
-// steps.
+// an object marked for destruction gets no more OnEnable, Start, Update or
+// sequence steps (a second copy of a kept singleton that destroys itself in
+// Awake is never enabled), then OnDisable if it was enabled, and OnDestroy.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -170,6 +170,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto owned = ObjectAccess::MakeObject();
   GameObject* o = owned.get();
   o->name_ = std::move(name);
+  if (parent && !m->alive.count(parent)) Log::Error("GameObject::Create(\"" + o->name_ + "\"): the parent no longer exists; made a root");
   if (parent && m->alive.count(parent)) {
     o->scene_ = parent->scene_;
     o->parent_ = parent;

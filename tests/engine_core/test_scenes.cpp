@@ -58,6 +58,19 @@ TEST_F(Scenes, ABackgroundLoadAppearsOnlyAfterActivationIsAllowed) {
   EXPECT_NE(GameObject::Find("Canvas/menu"), nullptr);
 }
 
+TEST_F(Scenes, ASecondCopyThatDestroysItselfInAwakeIsNeverEnabled) {
+  SceneManager::Register(2, "dev", [this](Scene&) {
+    GameObject* copy = GameObject::Create("manager");
+    copy->AddComponent<Recorder>(log)->onAwake = [copy] { GameObject::Destroy(copy); };
+  });
+  SceneManager::LoadScene(2);
+  driver.Step(1);
+  EXPECT_EQ(log, (Journal{"splash:OnDisable", "splash:OnDestroy", "manager:Awake", "manager:Update",
+                          "manager:OnDestroy"}));
+  EXPECT_EQ(GameObject::FindAllNamed("manager").size(), 1u);
+  EXPECT_EQ(GameObject::Find("manager")->scene(), SceneManager::persistentScene());
+}
+
 TEST_F(Scenes, ImmediateLoadHappensAtTheNextFrameAndBadIndicesAreLogged) {
   SceneManager::LoadScene(1);
   EXPECT_NE(GameObject::Find("splash"), nullptr);
