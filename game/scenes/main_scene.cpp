@@ -25,6 +25,7 @@
 #include "game/scenes/inicio_anuncios.h"
 #include "game/scenes/marcas.h"
 #include "game/scenes/partida_directa.h"
+#include "game/scenes/sombra_disuelta.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/control_resolution.h"
 #include "game/sound/music_manager.h"
@@ -71,7 +72,6 @@ struct Builder {
   GameObject* Placed(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject* o = Node(name, parent);
     o->GetComponent<vx::RectTransform>()->Place(anchor, pos, size);
-    o->SetLocalPosition({pos.x, pos.y, 0.0f});  // what the layout makes of it under a centred parent
     return o;
   }
   GameObject* Stretched(const std::string& name, GameObject* parent, float inset = 0.0f) {
@@ -245,7 +245,9 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     GameObject* carta = b.Placed("bt" + std::to_string(k), panelGame, {0.5f, 0.5f}, {p.x, p.y}, {lado, lado});
     carta->SetTag(gc->stFallo);
     auto* fondoCarta = carta->AddComponent<vx::Image>();
-    fondoCarta->Card(kCarta, 36.0f, 0.0f);
+    fondoCarta->Card(kCarta, 36.0f, 22.0f);
+    fondoCarta->shadowOffset = {0.0f, -8.0f};
+    carta->AddComponent<SombraDisuelta>()->alphaSombra = 0.38f;
     carta->AddComponent<vx::Button>()->AddListener([gc, k] { gc->ButtonSelectImg(k); });
     GameObject* logo = b.Stretched("imgLogo", carta, 30.0f);
     auto* logoImg = logo->AddComponent<vx::Image>();
@@ -297,7 +299,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   gc->panelPause = panelPause;
 
   // Win.
-  GameObject* panelWin = b.Panel("panelWin", game, {600.0f, 720.0f}, &card);
+  GameObject* panelWin = b.Panel("panelWin", game, {600.0f, 680.0f}, &card);
   auto* marcaWin = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaWin->sprite = gc->spCorrect;
   b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kGanarTitulo, 48.0f, true,
@@ -306,23 +308,23 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoSuave);
   gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {520.0f, 64.0f}), -1, 40.0f,
                            true, kTextoOscuro);
-  b.Boton("buttonReiniciarWin", card, {0.0f, -90.0f}, {480.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
-  b.Boton("buttonMenuWin", card, {0.0f, -214.0f}, {480.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarWin", card, {0.0f, -70.0f}, {480.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
+  b.Boton("buttonMenuWin", card, {0.0f, -194.0f}, {480.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
   gc->panelWin = panelWin;
 
   // Loss.
-  GameObject* panelLose = b.Panel("panelLose", game, {600.0f, 760.0f}, &card);
+  GameObject* panelLose = b.Panel("panelLose", game, {620.0f, 700.0f}, &card);
   auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaLose->sprite = gc->spFallo;
   b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kPerderTitulo, 48.0f, true,
           kTextoOscuro);
   gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {520.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
-  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, -16.0f}, {500.0f, 104.0f}, kPerderSeguir, true, [] {});
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {540.0f, 104.0f}, kPerderSeguir, true, [] {});
   seguir->SetActive(false);
   gc->butonContinuarVideo = seguir;
-  b.Boton("buttonReiniciarLose", card, {0.0f, -140.0f}, {480.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
-  b.Boton("buttonMenuLose", card, {0.0f, -264.0f}, {480.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarLose", card, {0.0f, -94.0f}, {480.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
+  b.Boton("buttonMenuLose", card, {0.0f, -218.0f}, {480.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
   gc->panelLose = panelLose;
 
   // Error: the video for a continue could not be shown.

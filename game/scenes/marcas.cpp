@@ -33,8 +33,8 @@ vx::SpritePtr MakeMarkSprite(bool correcto, int size) {
   if (s == nullptr) return vx::Sprite::MakeEmpty(correcto ? "marcaCorrecta" : "marcaFallo");
   const float n = static_cast<float>(size);
   const float c = n * 0.5f;
-  const float radius = n * 0.44f;
-  const float rim = n * 0.055f;
+  const float radius = n * 0.40f;
+  const float rim = n * 0.05f;
   const float stroke = n * 0.085f;  // half width of the tick or cross bars
   // Fill colours: a saturated green and red that read on the light cards.
   const float fill[3] = {correcto ? 0.13f : 0.86f, correcto ? 0.70f : 0.22f, correcto ? 0.42f : 0.24f};
@@ -48,7 +48,8 @@ vx::SpritePtr MakeMarkSprite(bool correcto, int size) {
       P p{x + 0.5f, y + 0.5f};
       float dc = std::sqrt((p.x - c) * (p.x - c) + (p.y - c) * (p.y - c));
       // Shadow below the disc, then the white rim, then the coloured disc.
-      float shadow = std::clamp((radius + rim + n * 0.04f - std::sqrt((p.x - c) * (p.x - c) + (p.y - c - n * 0.025f) * (p.y - c - n * 0.025f))) / (n * 0.05f), 0.0f, 1.0f) * 0.28f;
+      float dy = p.y - c - n * 0.02f;
+      float shadow = std::clamp((radius + rim + n * 0.03f - std::sqrt((p.x - c) * (p.x - c) + dy * dy)) / (n * 0.04f), 0.0f, 1.0f) * 0.28f;
       float outer = Cover(dc - (radius + rim));
       float inner = Cover(dc - radius);
       float mark;
