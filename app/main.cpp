@@ -61,11 +61,12 @@ int main(int argc, char** argv) {
     // The services outlive the engine: objects may use them while their scenes end.
     std::unique_ptr<vx::Platform> platform =
         vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
-    // With --play the game's own main scene runs; its services outlive the engine.
+    // The game's own main scene runs, opening on the main menu, or with --play
+    // straight on a game; its services outlive the engine.
     std::unique_ptr<vexmark::ArranqueJuego> game;
-    if (options.playGroup) {
+    {
       vexmark::MainSceneOptions play;
-      play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
+      if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));

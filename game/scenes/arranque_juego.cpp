@@ -31,6 +31,7 @@ void ArranqueJuego::Iniciar(vx::Engine& engine) {
   services.settings = &platform_.settings;
   services.ads = ads_.get();
   services.language = platform_.language.get();
+  services.opener = platform_.opener.get();
   vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) {
     // The overlay lives in the scene that survives scene changes: made once,
     // with the first main scene.

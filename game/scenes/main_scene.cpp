@@ -17,6 +17,8 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/language/idioma_script.h"
+#include "game/scenes/menu_panel.h"
+#include "engine/platform/settings.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
 #include "game/progress/nivel_control.h"
@@ -175,10 +177,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   fondoImg->gradientBottom = kFondoAbajo;
   fondoImg->raycastTarget = false;
 
-  // The menu panel: a placeholder until the menus are built.
+  // The menu panel: filled by BuildMenuPanel once the language component exists.
   GameObject* menu = b.Stretched("menu", root);
-  GameObject* titulo = b.Placed("txtTitulo", menu, {0.5f, 0.5f}, {0.0f, 200.0f}, {640.0f, 120.0f});
-  b.Label(titulo, kTitulo, 72.0f, true, kTextoClaro);
   canvas->menu = menu;
 
   // The game panel.
@@ -200,11 +200,6 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     gc->mtDisolver.push_back(material);
   }
 
-  GameObject* jugar = b.Boton("buttonPlay", menu, {0.0f, -60.0f}, {420.0f, 112.0f}, kJugar, true, [canvas, gc] {
-    canvas->ButtonIniciarGame();
-    gc->Button_IniciarGame(0, 0, false);
-  });
-  (void)jugar;
 
   // Top bar: pause, running percentage, exam clock.
   GameObject* pause = b.Placed("buttonPause", game, {0.0f, 1.0f}, {32.0f, -32.0f}, {112.0f, 112.0f});
@@ -343,6 +338,17 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   idioma->systemLanguage = services.language;
   idioma->cajaTxt = b.cajas;
   idioma->cajaTxtAciertos = {gc->txtInfoLose};
+
+  MenuPanelDeps menuDeps;
+  menuDeps.menu = menu;
+  menuDeps.canvasControl = canvas;
+  menuDeps.gameControl = gc;
+  menuDeps.store = services.store;
+  menuDeps.opener = services.opener;
+  menuDeps.systemLanguage = services.language;
+  if (services.settings != nullptr) menuDeps.storePageUrl = services.settings->GetString(vx::setting::kStorePageUrl);
+  menuDeps.idioma = idioma;
+  BuildMenuPanel(menuDeps);
 
   if (options.autoplay != AutoplayMode::None) {
     game->AddComponent<AutoPlayer>(*gc, options.autoplay, options.quitAfterGame, options.seed);

@@ -20,6 +20,7 @@
 namespace vx {
 class AdsService;
 class KeyValueStore;
+class Opener;
 class Reachability;
 class Settings;
 class SystemLanguage;
@@ -50,6 +51,7 @@ struct MainSceneServices {
   const vx::Settings* settings = nullptr;
   vx::AdsService* ads = nullptr;
   vx::SystemLanguage* language = nullptr;  // read on the first launch
+  vx::Opener* opener = nullptr;            // hands the store page to the platform
 };
 
 struct PartidaDirecta {
