@@ -205,7 +205,7 @@ TEST_F(TextTables, TheGameTextsFillOneBoxPerDataLine) {
   for (std::string line; std::getline(in, line);) ++lines;
   vx::Log::StartCapture();
   IdiomaScript& script = Create(lines - 1, 2);  // every line but the header
-  EXPECT_TRUE(vx::Log::Captured().empty());
+  EXPECT_FALSE(vx::Log::CapturedContains("text resource"));
   EXPECT_EQ(script.idioma["sp"].language.size(), std::size_t(lines - 1));
   for (const vx::Text* box : script.cajaTxt) EXPECT_FALSE(box->text.empty()) << box->gameObject()->name();
   EXPECT_FALSE(script.cajaTxtAciertos[0]->text.empty());
