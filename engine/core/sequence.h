@@ -13,6 +13,11 @@
 //
 // A sequence may co_await another Sequence: the inner one runs at once and
 // the outer one continues, in the same frame, when the inner one returns.
+// Write sequences as member or free functions. Parameters taken by value
+// live in the coroutine frame; references and pointers must outlive the
+// sequence. Avoid coroutine lambdas with captures: the captures belong to
+// the lambda object, which is gone once the call returns.
+//
 // Every wait lasts at least until the next frame, except WaitEndOfFrame
 // (the end of the current frame) and a WaitUntil whose condition already
 // holds (no wait at all).
