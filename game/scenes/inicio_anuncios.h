@@ -1,13 +1,15 @@
 #pragma once
 // Until the splash scene exists, the main scene starts the ad manager: once
-// per process, after the manager's own start step, IniciarManagerAds.
+// per process (the manager lives as long), after the manager's own start
+// step, IniciarManagerAds. A later main scene finds it started.
 #include "engine/core/component.h"
 
 namespace vexmark {
 
 class InicioAnuncios : public vx::Component {
 public:
-  static bool iniciado() { return iniciado_; }
+  // Tests that build a fresh engine, and with it a fresh manager, start over.
+  static void ReiniciarParaPruebas() { iniciado_ = false; }
 
 protected:
   void Start() override;
