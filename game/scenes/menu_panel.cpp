@@ -443,10 +443,10 @@ vx::Text* Titulo(vx::GameObject* parent, const std::string& name, float size = 4
 
 vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
   vx::GameObject* m = Lleno(panel, "mainMenu");
-  vx::GameObject* titulo = Colocado(m, "txtTitulo", {0.5f, 0.84f}, {0, 0}, {620, 110});
+  vx::GameObject* titulo = Colocado(m, "txtTitulo", {0.5f, 0.84f}, {0, 16}, {620, 110});
   vx::Text* t = Texto(titulo, 72, true, vx::Color::White(), vx::TextAnchor::MiddleCenter);
   cx.cajas.Poner(entrada::kTitulo, t);
-  vx::GameObject* subrayado = Colocado(m, "acento", {0.5f, 0.84f}, {0, -66}, {120, 8});
+  vx::GameObject* subrayado = Colocado(m, "acento", {0.5f, 0.84f}, {0, -72}, {120, 8});
   subrayado->AddComponent<vx::Image>()->Card(kAmbar, 4.0f).raycastTarget = false;
 
   CanvasMenu* menu = cx.menu;
@@ -621,6 +621,8 @@ vx::GameObject* Selector(Contexto& cx, vx::GameObject* panel, SelectorMenuGame**
       Boton fb = CrearBoton(gp, name, {0.5f, 1.0f}, {0, y}, {660, altoFila}, Estilo::Tarjeta,
                             [menu, s] { menu->ButtonIniciarGame(s); });
       fb.image->Card(vx::Color::Hex(0xe9ebf5), 20.0f, 6.0f);
+      // A locked exam stays a readable light card; the padlock tells the state.
+      fb.button->disabledTint = vx::Color{0.78f, 0.79f, 0.85f, 1.0f};
       Rect(fb.label->gameObject())->Place({0.0f, 0.5f}, {28, 0}, {400, 60});
       fb.label->alignment = vx::TextAnchor::MiddleLeft;
       cx.cajas.Poner(texto, fb.label);
@@ -662,6 +664,7 @@ vx::GameObject* Galeria(Contexto& cx, vx::GameObject* panel, LogosMenuControl** 
 
   // The group list: title, hint and one button per group.
   vx::GameObject* lista = Lleno(p, "bt_Grupos");
+  gal->bt_Grupos = lista;
   cx.cajas.Poner(entrada::kGaleriaTitulo, Titulo(lista, "txtTitulo"));
   vx::GameObject* pista = Colocado(lista, "txtPista", {0.5f, 1.0f}, {0, -kAltoCabecera}, {620, 90});
   cx.cajas.Poner(entrada::kGaleriaPista, Texto(pista, 28, false, vx::Color{1, 1, 1, 0.85f}, vx::TextAnchor::MiddleCenter));
