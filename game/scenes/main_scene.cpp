@@ -280,55 +280,56 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
 
   // Pause.
   GameObject* card = nullptr;
-  GameObject* panelPause = b.Panel("panelPause", game, {600.0f, 600.0f}, &card);
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {520.0f, 72.0f}), kPausaTitulo, 50.0f, true,
+  GameObject* panelPause = b.Panel("panelPause", game, {540.0f, 600.0f}, &card);
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {500.0f, 72.0f}), kPausaTitulo, 42.0f, true,
           kTextoOscuro);
-  gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {520.0f, 56.0f}),
+  gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 56.0f}),
                                 -1, 32.0f, false, kTextoSuave);
-  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {480.0f, 104.0f}, kPausaSeguir, true, [gc] {
+  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true, [gc] {
     if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
     gc->ButtonPause();
   });
-  b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {480.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
-  b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {480.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {460.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
+  b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {460.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
   gc->panelPause = panelPause;
 
   // Win.
-  GameObject* panelWin = b.Panel("panelWin", game, {600.0f, 680.0f}, &card);
+  GameObject* panelWin = b.Panel("panelWin", game, {540.0f, 680.0f}, &card);
   auto* marcaWin = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaWin->sprite = gc->spCorrect;
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kGanarTitulo, 48.0f, true,
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kGanarTitulo, 42.0f, true,
           kTextoOscuro);
-  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 80.0f}), kGanarTexto, 30.0f, false,
+  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {480.0f, 80.0f}), kGanarTexto, 30.0f, false,
           kTextoSuave);
-  gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {520.0f, 64.0f}), -1, 40.0f,
+  gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {480.0f, 64.0f}), -1, 40.0f,
                            true, kTextoOscuro);
-  b.Boton("buttonReiniciarWin", card, {0.0f, -70.0f}, {480.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
-  b.Boton("buttonMenuWin", card, {0.0f, -194.0f}, {480.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarWin", card, {0.0f, -70.0f}, {460.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
+  b.Boton("buttonMenuWin", card, {0.0f, -194.0f}, {460.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
   gc->panelWin = panelWin;
 
   // Loss.
-  GameObject* panelLose = b.Panel("panelLose", game, {620.0f, 700.0f}, &card);
+  GameObject* panelLose = b.Panel("panelLose", game, {540.0f, 700.0f}, &card);
   auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaLose->sprite = gc->spFallo;
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {540.0f, 72.0f}), kPerderTitulo, 48.0f, true,
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kPerderTitulo, 42.0f, true,
           kTextoOscuro);
-  gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {520.0f, 64.0f}),
+  gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {480.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
-  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {540.0f, 104.0f}, kPerderSeguir, true, [] {});
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {480.0f, 104.0f}, kPerderSeguir, true, [] {});
+  seguir->FindChild("label")->GetComponent<vx::Text>()->fontSize = 28.0f;
   seguir->SetActive(false);
   gc->butonContinuarVideo = seguir;
-  b.Boton("buttonReiniciarLose", card, {0.0f, -94.0f}, {480.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
-  b.Boton("buttonMenuLose", card, {0.0f, -218.0f}, {480.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarLose", card, {0.0f, -94.0f}, {460.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
+  b.Boton("buttonMenuLose", card, {0.0f, -218.0f}, {460.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
   gc->panelLose = panelLose;
 
   // Error: the video for a continue could not be shown.
-  GameObject* panelError = b.Panel("panelError", game, {600.0f, 520.0f}, &card);
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {540.0f, 72.0f}), kErrorTitulo, 44.0f, true,
+  GameObject* panelError = b.Panel("panelError", game, {540.0f, 520.0f}, &card);
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -44.0f}, {500.0f, 72.0f}), kErrorTitulo, 42.0f, true,
           kTextoOscuro);
-  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {520.0f, 170.0f}), kErrorTexto, 30.0f, false,
+  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 170.0f}), kErrorTexto, 30.0f, false,
           kTextoSuave, vx::TextAnchor::UpperCenter);
-  b.Boton("buttonCerrarError", card, {0.0f, -170.0f}, {480.0f, 104.0f}, kErrorCerrar, true,
+  b.Boton("buttonCerrarError", card, {0.0f, -170.0f}, {460.0f, 104.0f}, kErrorCerrar, true,
           [panelError] { panelError->SetActive(false); });
 
   // Texts of the language in use; the hits label goes to the loss text, from

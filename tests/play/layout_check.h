@@ -1,0 +1,17 @@
+#pragma once
+// The layout check of a screen as it is on the window now: every drawn text
+// fits its box, every button a player can reach is at least 96 canvas units
+// (48 dp on a phone) each way, and no two reachable buttons overlap.
+#include <string>
+#include <vector>
+
+namespace vx {
+class Engine;
+}
+
+namespace vexmark::pruebas {
+
+// One line per problem ("text X overflows ..."); empty when the screen passes.
+std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height);
+
+}  // namespace vexmark::pruebas

@@ -1,0 +1,63 @@
+// The game panel's layout in every state a player meets, at the reference
+// window, a narrow (9:20) and a wide (3:4) one, in both languages.
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game/ads/manager_ad_controler.h"
+#include "game/play/game_control.h"
+#include "game/progress/stored_keys.h"
+#include "tests/play/juego_fixture.h"
+#include "tests/play/layout_check.h"
+
+namespace vexmark::pruebas {
+namespace {
+
+struct Caso {
+  int w, h;
+  bool uk;
+};
+class LayoutTest : public ::testing::TestWithParam<Caso> {
+protected:
+  Juego j;
+  void Check(const std::string& state) {
+    const Caso c = GetParam();
+    for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h))
+      ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << ": " << p;
+  }
+};
+
+TEST_P(LayoutTest, GamePanelInEveryState) {
+  const Caso c = GetParam();
+  keys::WriteFlag(*j.store, keys::kIdiomaUK, c.uk);
+  j.Arrancar({}, c.w, c.h);
+  Check("menu");
+  j.Iniciar(0, -1);  // an exam: the clock is drawn too
+  ASSERT_TRUE(j.HastaTocable());
+  GameControl& gc = j.gc();
+  // The longest name the help can reveal, drawn.
+  gc.txtNameLogo->text = "Halu Senga";
+  gc.txtNameLogo->SetEnabled(true);
+  gc.buttonBomba->SetActive(true);
+  gc.txtCountExamen->text = "15";
+  Check("turn");
+  gc.ButtonPause();
+  Check("pause");
+  gc.ButtonPause();
+  gc.MostrarPanelLose();
+  gc.butonContinuarVideo->SetActive(true);
+  gc.txtInfoLose->text = gc.txtAcierto() + " 100 %";
+  Check("loss");
+  j.Find("Canvas/game/panelError")->SetActive(true);
+  Check("error");
+  j.Find("Canvas/game/panelError")->SetActive(false);
+  gc.panelLose->SetActive(false);
+  gc.txtInfoWin->text = gc.txtAcierto() + " 100 %";
+  gc.panelWin->SetActive(true);
+  Check("win");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, LayoutTest,
+                         ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+
+}  // namespace
+}  // namespace vexmark::pruebas

@@ -1,0 +1,311 @@
+// The turn cycle, the entrance of the answer buttons and the two guards of
+// this build: the turn token and the exam -2 pool per group.
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/play/efecto_transicion_imagenes.h"
+#include "game/play/game_control.h"
+#include "game/play/turn_lock.h"
+#include "game/content/control_grupo_logos.h"
+#include "game/progress/static_values.h"
+#include "tests/play/juego_fixture.h"
+
+namespace vexmark::pruebas {
+namespace {
+
+int IndiceSprite(const vx::SpritePtr& s) {
+  const auto& all = ControlGrupoLogos::instance->imgSeccion;
+  auto it = std::find(all.begin(), all.end(), s);
+  return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+}
+
+// Many set-ups: where the genuine logo lands, and what the others show.
+TEST_F(JuegoTest, GenuineLogoNeverOnTheLastButtonAndEvenlyOnTheOthers) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  std::array<int, 4> count{};
+  const int turns = 1200;
+  for (int t = 0; t < turns; ++t) {
+    // A frame between set-ups, as between real turns: every entrance
+    // re-seeds from the clock, which moves on with the frames.
+    j.driver().Step(1);
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    const int a = j.Correcto();
+    ASSERT_GE(a, 0);
+    ++count[static_cast<std::size_t>(a)];
+    const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
+    EXPECT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(a)]->sprite), base);
+    std::set<int> looks;
+    for (int k = 0; k < 4; ++k) {
+      if (k == a) continue;
+      looks.insert(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) - base);
+      EXPECT_FALSE(gc.imgStado[static_cast<std::size_t>(k)]->enabled());
+      EXPECT_EQ(gc.imgStado[static_cast<std::size_t>(k)]->sprite, gc.spFallo);
+    }
+    EXPECT_EQ(looks, (std::set<int>{1, 2, 3}));
+    if (a < 3) {
+      EXPECT_EQ(IndiceSprite(gc.imgButtons[3]->sprite), base + 3) << "the last wrong button gets look-alike 3";
+    }
+  }
+  EXPECT_EQ(count[3], 0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(count[static_cast<std::size_t>(k)], turns / 3, turns / 12) << k;
+}
+
+TEST_F(JuegoTest, LastDeckEntryIsDrawnOnlyWhenAlone) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  gc.cajaLogos = {0, 4, 8, 12, 16};
+  for (int t = 0; t < 300; ++t) {
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    EXPECT_LT(gc.indexLogo, 4);
+  }
+  gc.cajaLogos = {40};
+  gc.panelGame->SetActive(false);
+  gc.ComerzarTurno();
+  EXPECT_EQ(gc.indexLogo, 0);
+}
+
+TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
+  j.Arrancar();
+  j.Iniciar(0, -2);
+  GameControl& gc = j.gc();
+  ASSERT_EQ(gc.cajaExamenLogos.size(), 44u);
+  for (int t = 0; t < 200; ++t) {
+    const std::vector<int> before = gc.cajaExamenLogos;
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
+    std::set<int> otros;
+    for (int k = 0; k < 4; ++k) {
+      if (k == j.Correcto()) continue;
+      int i = IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite);
+      EXPECT_TRUE(i % 4 == 1 || i % 4 == 2) << i;
+      EXPECT_NE(i / 4 * 4, base);
+      otros.insert(i / 4 * 4);
+    }
+    EXPECT_EQ(otros.size(), 3u);
+    // Same entries; the three used ones moved to the end in the order used.
+    EXPECT_EQ(std::multiset<int>(before.begin(), before.end()),
+              std::multiset<int>(gc.cajaExamenLogos.begin(), gc.cajaExamenLogos.end()));
+    std::set<int> tail(gc.cajaExamenLogos.end() - 3, gc.cajaExamenLogos.end());
+    EXPECT_EQ(tail, otros);
+  }
+  // A pool of the turn's logo and three others: a draw of the logo itself moves on.
+  gc.cajaLogos = {8};
+  for (int t = 0; t < 50; ++t) {
+    gc.cajaExamenLogos = {8, 20, 24, 28};
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    for (int k = 0; k < 4; ++k) {
+      if (k == j.Correcto()) continue;
+      EXPECT_NE(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) / 4 * 4, 8);
+    }
+    EXPECT_EQ(gc.cajaExamenLogos.front(), 8);
+  }
+}
+
+TEST_F(JuegoTest, OwnLookAlikesInTheFirstExam) {
+  j.Arrancar();
+  j.Iniciar(1, -1);
+  GameControl& gc = j.gc();
+  const int a = j.Correcto();
+  const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
+  std::set<int> looks;
+  for (int k = 0; k < 4; ++k)
+    if (k != a) looks.insert(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) - base);
+  EXPECT_EQ(looks, (std::set<int>{1, 2, 3}));
+  EXPECT_TRUE(gc.cajaExamenLogos.empty());
+}
+
+TEST_F(JuegoTest, DisplayNameDropsTheMarkerCharacters) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  const std::string sprite = gc.imgButtons[static_cast<std::size_t>(j.Correcto())]->sprite->name();
+  EXPECT_EQ(gc.logoBuenoName(), sprite.substr(1, sprite.size() - 2));
+  EXPECT_EQ(gc.txtNameLogo->text, gc.logoBuenoName());
+  EXPECT_FALSE(gc.txtNameLogo->enabled());
+}
+
+TEST_F(JuegoTest, TapsDuringTheEntranceTheDissolveAndThePauseAreIgnored) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  j.driver().Step(3);
+  ASSERT_TRUE(StaticValues::isPulsado);
+  gc.ButtonSelectImg(0);
+  EXPECT_EQ(gc.runningCoroutineCount(), 0) << "a tap during the entrance started something";
+  ASSERT_TRUE(j.HastaTocable());
+
+  gc.ButtonPause();
+  gc.ButtonSelectImg(j.Correcto());
+  EXPECT_EQ(gc.runningCoroutineCount(), 0);
+  EXPECT_TRUE(j.Activo("Canvas/game/panelPause"));
+  gc.ButtonPause();
+
+  const int right = j.Correcto();
+  const int wrong = j.Incorrecto();
+  gc.ButtonSelectImg(right);
+  EXPECT_FALSE(j.Activo("Canvas/game/buttonPause"));
+  j.driver().Step(5);
+  gc.ButtonSelectImg(wrong);
+  EXPECT_EQ(gc.runningCoroutineCount(), 1);
+  j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.25);
+  EXPECT_EQ(gc.aciertos(), 1);
+  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+}
+
+TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+  int frames = 0;
+  while (gc.aciertos() == 0 && frames < 600) {
+    j.driver().Step(1);
+    ++frames;
+  }
+  ASSERT_EQ(gc.aciertos(), 1);
+  const std::size_t deck = gc.cajaLogos.size();
+  int waited = 0;
+  // The set-up of the next turn hides and shows the panel in one step; the
+  // entrance's start positions tell that it ran.
+  while (gc.buttonPause->activeSelf() == false && waited < 60) {
+    j.driver().Step(1);
+    ++waited;
+  }
+  EXPECT_NEAR(waited / 60.0, 0.3, 1.5 / 60.0);
+  EXPECT_EQ(gc.cajaLogos.size(), deck);
+  EXPECT_TRUE(StaticValues::isPulsado);
+  EXPECT_TRUE(j.HastaTocable());
+}
+
+TEST_F(JuegoTest, EveryFourthEntranceIsADissolveInAndTheSlidesCycle) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  EfectoTransicionImagenes& e = j.efecto();
+  std::vector<int> styles;
+  styles.push_back(e.stilo);
+  for (int t = 1; t < 12; ++t) {
+    ASSERT_TRUE(j.HastaTocable());
+    j.Responder(j.Correcto());
+    ASSERT_TRUE(j.HastaTocable());
+    styles.push_back(e.stilo);
+    // Whichever style, every card is back at its resting place.
+    for (int k = 0; k < 4; ++k) {
+      vx::Vec3 p = gc.bt[static_cast<std::size_t>(k)]->localPosition();
+      EXPECT_EQ(p.x, e.posFinal[static_cast<std::size_t>(k)].x);
+      EXPECT_EQ(p.y, e.posFinal[static_cast<std::size_t>(k)].y);
+    }
+  }
+  for (int c = 0; c < 3; ++c) {
+    std::set<int> slides(styles.begin() + 4 * c, styles.begin() + 4 * c + 3);
+    EXPECT_EQ(slides, (std::set<int>{0, 1, 2})) << "cycle " << c;
+    EXPECT_EQ(styles[static_cast<std::size_t>(4 * c + 3)], 3) << "entrance " << 4 * c + 4;
+  }
+  EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 1.0f);
+}
+
+TEST_F(JuegoTest, SlideRestsForATimeAndIsNotStoppedByThePause) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  EfectoTransicionImagenes& e = j.efecto();
+  ASSERT_LT(e.stilo, 3);  // the first entrance of a cycle is a slide
+  const vx::Vec3 start = gc.bt[0]->localPosition();
+  gc.ButtonPause();
+  j.driver().Advance(0.15);
+  EXPECT_EQ(gc.bt[0]->localPosition().x, start.x);
+  EXPECT_TRUE(StaticValues::isPulsado);
+  j.driver().Advance(0.8);
+  EXPECT_FALSE(StaticValues::isPulsado);
+  EXPECT_EQ(gc.bt[0]->localPosition().x, e.posFinal[0].x);
+}
+
+// Open point: the help clears the lock during the entrance; the entrance's
+// own clearing then falls into the judgement of the answer.
+TEST_F(JuegoTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  j.driver().Step(2);
+  ASSERT_TRUE(j.efecto().enCurso());
+  StaticValues::isPulsado = true;  // what the help button does
+  gc.ButtonBomba(TurnLock::Current());
+  ASSERT_FALSE(StaticValues::isPulsado);
+  const int right = j.Correcto();
+  gc.ButtonSelectImg(right);
+  // The entrance ends while the answer is being dissolved.
+  j.driver().Advance(0.85);
+  EXPECT_FALSE(j.efecto().enCurso());
+  EXPECT_TRUE(StaticValues::isPulsado) << "the entrance freed the lock of a judged turn";
+  for (int k = 0; k < 4; ++k)
+    if (k != right) gc.ButtonSelectImg(k);
+  j.driver().Advance(1.5);
+  EXPECT_EQ(gc.aciertos(), 1);
+  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+}
+
+TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
+  j.Arrancar();
+  j.Iniciar(0, -1);
+  GameControl& gc = j.gc();
+  j.driver().Step(2);
+  StaticValues::isPulsado = true;
+  gc.ButtonBomba(TurnLock::Current());
+  gc.timeCurrent = 1.01f;  // runs out in the next frame
+  j.driver().Step(1);
+  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.driver().Advance(1.0);  // past the entrance's end
+  EXPECT_TRUE(StaticValues::isPulsado);
+  gc.ButtonSelectImg(j.Correcto());
+  j.driver().Advance(1.5);
+  EXPECT_EQ(gc.aciertos(), 0);
+}
+
+TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  const std::uint32_t token = TurnLock::Current();
+  gc.ButtonSelectImg(j.Correcto());
+  gc.ButtonBomba(token);
+  int shown = 0;
+  for (auto* b : gc.bt) shown += b->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 4);
+  EXPECT_TRUE(StaticValues::isPulsado);
+  EXPECT_FALSE(gc.isNameActivado);
+}
+
+// Open point: the exam -2 pool follows the group being played.
+TEST_F(JuegoTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
+  j.Arrancar();
+  GameControl& gc = j.gc();
+  j.Iniciar(0, -2);
+  ASSERT_EQ(gc.cajaExamenLogos.size(), 44u);
+  j.Iniciar(0, -2);
+  EXPECT_EQ(gc.cajaExamenLogos.size(), 44u) << "kept for the same group";
+  j.Iniciar(1, -2);
+  ASSERT_EQ(gc.cajaExamenLogos.size(), 40u);
+  const int sprites = static_cast<int>(ControlGrupoLogos::instance->imgSeccion.size());
+  for (int base : gc.cajaExamenLogos) EXPECT_LT(base + 3, sprites);
+  for (int t = 0; t < 40; ++t) {
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    for (auto* img : gc.imgButtons) EXPECT_GE(IndiceSprite(img->sprite), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vexmark::pruebas
