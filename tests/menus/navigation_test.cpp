@@ -1,0 +1,175 @@
+// The main menu's navigation: start-up, every row of the back-key table, the
+// rating prompt rule and which openings click.
+#include <functional>
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "game/content/logos_menu_control.h"
+#include "game/content/selector_menu_game.h"
+#include "game/play/game_control.h"
+#include "game/shell/canvas_menu.h"
+#include "tests/menus/menus_fixture.h"
+
+namespace vexmark::menus_test {
+namespace {
+
+bool BackImage(Menus& m, int i) { return m.menu().imgBtVolver->sprite == m.menu().imgbuttonVolver[i]; }
+
+TEST_F(MenusTest, StartUpShowsTheMainMenuAlone) {
+  m.Arrancar();
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  for (const char* p : {"optionsMenu", "selectorMenu", "logoMenu", "panelTutorial", "panelRate"})
+    EXPECT_FALSE(m.Activo(kMenu + p)) << p;
+  EXPECT_FALSE(m.Activo("Canvas/game"));
+  EXPECT_TRUE(BackImage(m, 0));
+  EXPECT_EQ(m.menu().seccionPlay, 0);
+}
+
+struct FilaVolver {
+  const char* nombre;
+  std::function<void(Menus&)> abrir;
+  bool sale;                    // the app quits
+  const char* visible;          // shown after the back key
+  const char* oculto;           // hidden after it (or null)
+  int imagen;                   // back button image after it
+  bool cubierto = false;        // a modal card covers the on-screen button
+};
+
+class BackKeyTable : public ::testing::TestWithParam<FilaVolver> {};
+
+TEST_P(BackKeyTable, BackKeyAndOnScreenButtonDoWhatTheTableSays) {
+  for (bool boton : {false, true}) {
+    Menus m;
+    m.Arrancar();
+    GetParam().abrir(m);
+    m.driver().Step(1);
+    if (boton && GetParam().cubierto) {
+      // The modal card owns the screen: its backdrop keeps the tap.
+      EXPECT_FALSE(m.driver().Tap(kMenu + "buttonVolver").ok);
+      continue;
+    }
+    if (boton) {
+      m.Tap(kMenu + "buttonVolver");
+    } else {
+      m.Back();
+    }
+    SCOPED_TRACE(boton ? "on-screen button" : "back key");
+    EXPECT_EQ(m.driver().engine().quitRequested(), GetParam().sale);
+    if (GetParam().sale) continue;
+    EXPECT_TRUE(m.Activo(kMenu + GetParam().visible));
+    if (GetParam().oculto != nullptr) {
+      EXPECT_FALSE(m.Activo(kMenu + GetParam().oculto));
+    }
+    EXPECT_TRUE(BackImage(m, GetParam().imagen));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, BackKeyTable,
+    ::testing::Values(
+        FilaVolver{"MainMenu", [](Menus&) {}, true, nullptr, nullptr, 0},
+        FilaVolver{"HelpOverMainMenu", [](Menus& m) { m.menu().ButtonAyuda(); }, true, nullptr, nullptr, 0, true},
+        FilaVolver{"Options", [](Menus& m) { m.menu().ButtonOptions(); }, false, "mainMenu", "optionsMenu", 0},
+        FilaVolver{"SelectorClosed", [](Menus& m) { m.menu().ButtonPlay(); }, false, "mainMenu", "selectorMenu", 0},
+        FilaVolver{"SelectorGroupOpen",
+                   [](Menus& m) {
+                     m.menu().ButtonPlay();
+                     m.selector().Button_AbrirGrupo(1);
+                   },
+                   false, "selectorMenu/scrollGrupos/grupos/butonGrupo0", "selectorMenu/scrollGrupos/grupos/grupo1", 1},
+        FilaVolver{"GalleryList", [](Menus& m) { m.menu().ButtonLogos(); }, false, "mainMenu", "logoMenu", 0},
+        FilaVolver{"GalleryPage",
+                   [](Menus& m) {
+                     m.menu().ButtonLogos();
+                     m.logos().ButtonAbrirSeccion_grupo(0);
+                   },
+                   false, "logoMenu/bt_Grupos", "logoMenu/seccion0", 1},
+        FilaVolver{"RatingPrompt",
+                   [](Menus& m) {
+                     m.menu().mainMenu->SetActive(false);
+                     m.menu().panelRate->SetActive(true);
+                   },
+                   false, "panelRate", nullptr, 0, true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(MenusTest, RatingPromptRowAlsoShowsTheMainMenu) {
+  m.Arrancar();
+  m.menu().mainMenu->SetActive(false);
+  m.menu().panelRate->SetActive(true);
+  m.Back();
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_TRUE(m.Activo(kMenu + "panelRate"));
+}
+
+TEST_F(MenusTest, SelectorGroupOpenNeedsTwoBackKeysToLeave) {
+  m.Arrancar();
+  m.Tap(kMenu + "mainMenu/botones/buttonPlay");
+  m.Tap(kGrupos + "butonGrupo1");
+  m.clicks = 0;
+  m.Back();
+  EXPECT_EQ(m.clicks, 2) << "the back click and the group's closing click";
+  EXPECT_EQ(m.selector().idGrupoSelect, -1);
+  EXPECT_TRUE(m.Activo(kMenu + "selectorMenu"));
+  m.Back();
+  EXPECT_FALSE(m.Activo(kMenu + "selectorMenu"));
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+}
+
+TEST_F(MenusTest, RatingPromptFollowsAnExamOnALaunchWithALoadedRecord) {
+  m.Arrancar();  // the launch that creates the record
+  m.JugarYVolver(0, -1);
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu")) << "never on the launch that created the record";
+  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+
+  m.Arrancar();  // a later launch: the record is loaded
+  m.JugarYVolver(0, -1);
+  EXPECT_EQ(m.menu().seccionPlay, -1);
+  EXPECT_TRUE(m.Activo(kMenu + "panelRate"));
+  EXPECT_FALSE(m.Activo(kMenu + "mainMenu"));
+  m.Tap(kMenu + "panelRate/tarjeta/buttonMasTarde");
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+
+  m.JugarYVolver(1, -2);
+  EXPECT_TRUE(m.Activo(kMenu + "panelRate")) << "every return after an exam, until rated";
+  m.menu().ButtonMasTarde();
+  m.JugarYVolver(0, 2);
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+}
+
+TEST_F(MenusTest, OnlyOptionsAndHelpClickWhenOpened) {
+  m.Arrancar();
+  m.Tap(kMenu + "mainMenu/botones/buttonLogos");
+  EXPECT_EQ(m.clicks, 0);
+  m.menu().CallMainMenu();
+  m.Tap(kMenu + "mainMenu/botones/buttonPlay");
+  EXPECT_EQ(m.clicks, 0);
+  m.menu().CallMainMenu();
+  m.Tap(kMenu + "mainMenu/botones/buttonOptions");
+  EXPECT_EQ(m.clicks, 1);
+  m.menu().CallMainMenu();
+  m.Tap(kMenu + "mainMenu/botones/buttonAyuda");
+  EXPECT_EQ(m.clicks, 2);
+  EXPECT_TRUE(m.Activo(kMenu + "panelTutorial"));
+  m.Tap(kMenu + "panelTutorial/tarjeta/buttonCerrarAyuda");
+  EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+}
+
+TEST_F(MenusTest, SectionButtonStartsTheGameOnTheOpenGroup) {
+  m.Arrancar();
+  m.Tap(kMenu + "mainMenu/botones/buttonPlay");
+  m.Tap(kGrupos + "butonGrupo1");
+  m.Tap(kGrupos + "grupo1/buttonSeccion2");
+  EXPECT_TRUE(m.Activo("Canvas/game"));
+  EXPECT_FALSE(m.Activo("Canvas/menu"));
+  EXPECT_EQ(m.gc().idGrupo, 1);
+  EXPECT_EQ(m.gc().seccion, 2);
+  EXPECT_EQ(m.menu().seccionPlay, 2);
+  // The back key belongs to the game panel now.
+  m.Back();
+  EXPECT_FALSE(m.driver().engine().quitRequested());
+}
+
+}  // namespace
+}  // namespace vexmark::menus_test
