@@ -266,11 +266,16 @@ TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
   gc.timeCurrent = 1.01f;  // runs out in the next frame
   j.driver().Step(1);
   ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
-  j.driver().Advance(1.0);  // past the entrance's end
-  EXPECT_TRUE(StaticValues::isPulsado);
+  const float left = gc.timeCurrent;
+  for (int i = 0; i < 120 && j.efecto().enCurso(); ++i) j.driver().Step(1);
+  ASSERT_FALSE(j.efecto().enCurso());
+  // An answer right after the entrance's end, before the clock's next step
+  // (the loss panel covers the cards; the answer operation is what counts).
   gc.ButtonSelectImg(j.Correcto());
   j.driver().Advance(1.5);
+  EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_EQ(gc.aciertos(), 0);
+  EXPECT_EQ(gc.timeCurrent, left) << "the clock ran again after the game had ended";
 }
 
 TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
