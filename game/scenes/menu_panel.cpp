@@ -443,14 +443,16 @@ vx::Text* Titulo(vx::GameObject* parent, const std::string& name, float size = 4
 
 vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
   vx::GameObject* m = Lleno(panel, "mainMenu");
-  vx::GameObject* titulo = Colocado(m, "txtTitulo", {0.5f, 0.84f}, {0, 16}, {620, 110});
+  // Title from the top and buttons from the middle down, so that the wide
+  // window's 960-unit canvas still keeps them apart.
+  vx::GameObject* titulo = Colocado(m, "txtTitulo", {0.5f, 1.0f}, {0, -150}, {620, 110});
   vx::Text* t = Texto(titulo, 72, true, vx::Color::White(), vx::TextAnchor::MiddleCenter);
   cx.cajas.Poner(entrada::kTitulo, t);
-  vx::GameObject* subrayado = Colocado(m, "acento", {0.5f, 0.84f}, {0, -72}, {120, 8});
+  vx::GameObject* subrayado = Colocado(m, "acento", {0.5f, 1.0f}, {0, -270}, {120, 8});
   subrayado->AddComponent<vx::Image>()->Card(kAmbar, 4.0f).raycastTarget = false;
 
   CanvasMenu* menu = cx.menu;
-  vx::GameObject* col = Colocado(m, "botones", {0.5f, 0.44f}, {0, 0}, {540, 640});
+  vx::GameObject* col = Colocado(m, "botones", {0.5f, 0.4f}, {0, 0}, {540, 640});
   struct Item {
     const char* name;
     int texto;
@@ -464,7 +466,7 @@ vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
       {"buttonAyuda", entrada::kAyuda, Estilo::Secundario, [menu] { menu->ButtonAyuda(); }},
   };
   if (cx.deps.onShare) items.push_back({"buttonShare", entrada::kCompartir, Estilo::Secundario, cx.deps.onShare});
-  float y = 250.0f;
+  float y = 130.0f;
   for (const Item& it : items) {
     float alto = it.estilo == Estilo::Primario ? 124.0f : 104.0f;
     Boton b = CrearBoton(col, it.name, {0.5f, 0.5f}, {0, y}, {it.estilo == Estilo::Primario ? 540.0f : 480.0f, alto},
