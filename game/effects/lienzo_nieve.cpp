@@ -42,7 +42,7 @@ vx::GameObject* BuildNieveMenu(const NieveMenuOpciones& o) {
   copos->AddComponent<vx::RectTransform>()->Stretch();
 
   const int n = std::max(0, o.copos);
-  const float lado = 96.0f * k;
+  const float lado = 104.0f * k;
   for (int i = 0; i < n; ++i) {
     vx::GameObject* copo = vx::GameObject::Create("copo" + std::to_string(i), copos);
     auto* rt = copo->AddComponent<vx::RectTransform>();
@@ -56,7 +56,7 @@ vx::GameObject* BuildNieveMenu(const NieveMenuOpciones& o) {
     rt->SetAnchoredPosition({columna - w * 0.5f, h * 0.5f + lado * (0.6f + 3.0f * escalon)});
 
     auto* img = copo->AddComponent<vx::Image>();
-    img->color = vx::Color::White().WithAlpha(0.35f);
+    img->color = vx::Color::White().WithAlpha(0.5f);
     img->preserveAspect = true;
     img->raycastTarget = false;
     // Until a group is loaded the flake waits above the screen, still.

@@ -30,7 +30,7 @@ struct NieveMenuOpciones {
   // The root canvas's backdrop; moved onto the snow canvas under the flakes.
   // Null: the snow canvas draws none (and a backdrop above it would hide it).
   vx::GameObject* fondo = nullptr;
-  int copos = 12;                   // number of flakes
+  int copos = 16;                   // number of flakes
   int sortingOrder = -1;            // below the root canvas (0)
 };
 
