@@ -109,7 +109,7 @@ Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* languag
 
   // The explanation, in a scroll view above the buttons.
   GameObject* vista = Nodo("scrollDatos", card);
-  vista->GetComponent<vx::RectTransform>()->Stretch(40, 300, 40, 96);
+  vista->GetComponent<vx::RectTransform>()->Stretch(40, 300, 40, 132);
   vista->AddComponent<vx::RectMask>();
   auto* scroll = vista->AddComponent<vx::ScrollRect>();
   GameObject* content = Nodo("content", vista);

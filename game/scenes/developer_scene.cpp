@@ -76,12 +76,12 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   fondoImg->color = kFondoArriba;
   fondoImg->gradientBottom = kFondoAbajo;
 
-  Etiqueta(Colocado("txtTitulo", root, {0.5f, 1.0f}, {0.0f, -90.0f}, {640.0f, 72.0f}), "Ad test", 48.0f, true,
+  Etiqueta(Colocado("txtTitulo", root, {0.5f, 1.0f}, {0.0f, -60.0f}, {640.0f, 80.0f}), "Ad test", 48.0f, true,
            kTextoClaro, vx::TextAnchor::MiddleCenter);
 
-  GameObject* card = Colocado("card", root, {0.5f, 1.0f}, {0.0f, -450.0f}, {640.0f, 560.0f});
+  GameObject* card = Colocado("card", root, {0.5f, 1.0f}, {0.0f, -170.0f}, {640.0f, 540.0f});
   card->AddComponent<vx::Image>()->Card(kCarta, 36.0f, 24.0f);
-  GameObject* filas = Colocado("filas", card, {0.5f, 1.0f}, {0.0f, -200.0f}, {580.0f, 360.0f});
+  GameObject* filas = Colocado("filas", card, {0.5f, 1.0f}, {0.0f, -24.0f}, {580.0f, 390.0f});
 
   ProbeSettings probe;
   if (services.settings != nullptr) {
@@ -101,13 +101,13 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   const char* iniciales[] = {"", "-", "-", "", "EMPTY", "0"};
   vx::Text* valores[6] = {};
   for (int i = 0; i < 6; ++i) {
-    GameObject* fila = Colocado(objetos[i], filas, {0.5f, 1.0f}, {0.0f, -30.0f - 60.0f * i}, {580.0f, 56.0f});
+    GameObject* fila = Colocado(objetos[i], filas, {0.5f, 1.0f}, {0.0f, -64.0f * i}, {580.0f, 60.0f});
     GameObject* nombre = GameObject::Create("nombre", fila);
-    nombre->AddComponent<vx::RectTransform>()->Stretch(0, 0, 290, 0);
+    nombre->AddComponent<vx::RectTransform>()->Stretch(0, 0, 330, 0);
     Etiqueta(nombre, nombres[i], 28.0f, false, kTextoSuave, vx::TextAnchor::MiddleLeft);
     GameObject* valor = GameObject::Create("valor", fila);
-    valor->AddComponent<vx::RectTransform>()->Stretch(290, 0, 0, 0);
-    valores[i] = Etiqueta(valor, iniciales[i], 30.0f, true, kTextoOscuro, vx::TextAnchor::MiddleRight);
+    valor->AddComponent<vx::RectTransform>()->Stretch(250, 0, 0, 0);
+    valores[i] = Etiqueta(valor, iniciales[i], 28.0f, true, kTextoOscuro, vx::TextAnchor::MiddleRight);
   }
   screen->txtInterVIdeo = valores[0];
   screen->txtEvent = valores[1];
@@ -119,16 +119,16 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   std::string unidades = "No ad manager";
   if (const ManagerAdControler* m = ManagerAdControler::instance)
     unidades = "Plain: " + m->adUnitIdPlain() + "\nVideo: " + m->adUnitIdVideo();
-  Etiqueta(Colocado("txtUnidades", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {580.0f, 90.0f}), unidades, 24.0f, false,
+  Etiqueta(Colocado("txtUnidades", card, {0.5f, 0.0f}, {0.0f, 24.0f}, {580.0f, 100.0f}), unidades, 24.0f, false,
            kTextoSuave, vx::TextAnchor::MiddleLeft);
 
-  Boton("buttonCheck", root, {0.0f, 470.0f}, {560.0f, 100.0f}, "Check internet", true, [screen] { screen->LlAMARCHECK(); });
-  Boton("buttonVideo", root, {0.0f, 350.0f}, {560.0f, 100.0f}, "Show video ad", false, [] {
+  Boton("buttonCheck", root, {0.0f, 420.0f}, {560.0f, 100.0f}, "Check internet", true, [screen] { screen->LlAMARCHECK(); });
+  Boton("buttonVideo", root, {0.0f, 300.0f}, {560.0f, 100.0f}, "Show video ad", false, [] {
     if (ManagerAdControler* m = ManagerAdControler::instance; m != nullptr && m->CheckInernet()) m->PedirAnuncio_new(true);
   });
-  Boton("buttonReset", root, {0.0f, 230.0f}, {560.0f, 100.0f}, "Reset show", false,
+  Boton("buttonReset", root, {0.0f, 180.0f}, {560.0f, 100.0f}, "Reset show", false,
         [screen] { screen->ButtonREINICIAR_TEXT_SHOW(); });
-  Boton("buttonVolver", root, {0.0f, 110.0f}, {560.0f, 100.0f}, "Back to the game", false,
+  Boton("buttonVolver", root, {0.0f, 60.0f}, {560.0f, 100.0f}, "Back to the game", false,
         [screen] { screen->ButtonNExtSCENE(1); });
 }
 
