@@ -1,6 +1,5 @@
 #include "game/scenes/arranque_juego.h"
 
-#include "engine/ads/house_ad_overlay.h"
 #include "engine/ads/house_ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
@@ -8,6 +7,8 @@
 #include "engine/platform/platform.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/progress/save_load.h"
+#include "game/scenes/developer_scene.h"
+#include "game/scenes/splash_scene.h"
 
 namespace vexmark {
 
@@ -29,19 +30,23 @@ void ArranqueJuego::Iniciar(vx::Engine& engine) {
   services.store = platform_.store.get();
   services.reachability = platform_.reachability.get();
   services.settings = &platform_.settings;
-  services.ads = ads_.get();
+  // The splash makes the process's ad manager and starts it; the main scene
+  // must not bring a second one.
+  services.ads = nullptr;
   services.language = platform_.language.get();
   services.opener = platform_.opener.get();
-  vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) {
-    // The overlay lives in the scene that survives scene changes: made once,
-    // with the first main scene.
-    if (ads_ && !overlay_) {
-      vx::HouseAdOverlay::Create(*ads_);
-      overlay_ = true;
-    }
-    BuildMainScene(services, options_);
-  });
-  vx::SceneManager::LoadScene(kMainSceneIndex);
+  vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) { BuildMainScene(services, options_); });
+
+  SplashSceneServices splash;
+  splash.ads = ads_.get();
+  splash.houseAds = ads_.get();
+  splash.reachability = platform_.reachability.get();
+  splash.store = platform_.store.get();
+  splash.settings = &platform_.settings;
+  splash.language = platform_.language.get();
+  RegisterSplashScene(splash);
+  RegisterDeveloperScene(DeveloperSceneServices{platform_.web.get(), &platform_.settings});
+  vx::SceneManager::LoadScene(kSplashSceneIndex);
 }
 
 ArranqueJuego::~ArranqueJuego() {

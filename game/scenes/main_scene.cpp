@@ -14,8 +14,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/gdpr_panel.h"
+#include "game/ads/gdpr_panel_scene.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/diagnostics/debug_scene.h"
 #include "game/language/idioma_script.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
@@ -340,7 +343,11 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   idioma->cajaTxt = b.cajas;
   idioma->cajaTxtAciertos = {gc->txtInfoLose};
 
+  // The consent panel over both panels, opened from the options panel.
+  Gdpr_Panel* gdpr = BuildGdprPanel(root, services.language);
+
   MenuPanelDeps menuDeps;
+  menuDeps.onAdPrivacy = [gdpr] { gdpr->ButtonGDPR(); };
   menuDeps.menu = menu;
   menuDeps.canvasControl = canvas;
   menuDeps.gameControl = gc;
@@ -350,6 +357,11 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   if (services.settings != nullptr) menuDeps.storePageUrl = services.settings->GetString(vx::setting::kStorePageUrl);
   menuDeps.idioma = idioma;
   BuildMenuPanel(menuDeps);
+  // The hidden switch to the developer scene: five taps on the main menu's title.
+  if (GameObject* titulo = menu->FindChild("mainMenu/txtTitulo")) {
+    auto* debug = titulo->AddComponent<DebugScene>();
+    titulo->AddComponent<vx::Button>()->AddListener([debug] { debug->ButtonDEBUG(); });
+  }
 
   if (options.autoplay != AutoplayMode::None) {
     game->AddComponent<AutoPlayer>(*gc, options.autoplay, options.quitAfterGame, options.seed);
