@@ -308,11 +308,11 @@ char32_t ToLower(char32_t c) {
   return c;
 }
 
-std::u32string ShownText(const LogoSpec& spec) {
-  std::u32string t = spec.name;
+std::u32string ShownText(const LogoSpec& design) {
+  std::u32string t = design.name;
   for (char32_t& c : t) {
-    if (spec.textCase == Case::Upper) c = ToUpper(c);
-    else if (spec.textCase == Case::Lower) c = ToLower(c);
+    if (design.textCase == Case::Upper) c = ToUpper(c);
+    else if (design.textCase == Case::Lower) c = ToLower(c);
   }
   return t;
 }

@@ -103,7 +103,7 @@ std::vector<LogoSpec> Resolve(const Brand& brand);
 // which two logos differ.
 std::vector<Property> Differences(const LogoSpec& a, const LogoSpec& b);
 
-std::u32string ShownText(const LogoSpec& spec);  // the name with its case applied
+std::u32string ShownText(const LogoSpec& design);  // the name with its case applied
 std::u32string FromUtf8(const std::string& s);
 std::string ToUtf8(const std::u32string& s);
 char32_t ToUpper(char32_t c);

@@ -244,66 +244,66 @@ double Renderer::FitFontSize(const std::vector<LogoSpec>& variants) {
   return std::min(maxSize, std::floor(maxWidth / std::max(widest, 1e-6)));
 }
 
-void Renderer::DrawEmblem(cairo_t* cr, const LogoSpec& spec) {
-  const EmblemFrame f = FrameOf(spec.layout);
+void Renderer::DrawEmblem(cairo_t* cr, const LogoSpec& design) {
+  const EmblemFrame f = FrameOf(design.layout);
   cairo_save(cr);
   cairo_translate(cr, f.cx, f.cy);
   cairo_scale(cr, f.radius, f.radius);
-  ApplyTransform(cr, spec.emblem);
-  for (const Shape& s : spec.shapes) {
+  ApplyTransform(cr, design.emblem);
+  for (const Shape& s : design.shapes) {
     cairo_save(cr);
-    if (s.accent) ApplyTransform(cr, spec.accent);
+    if (s.accent) ApplyTransform(cr, design.accent);
     cairo_translate(cr, s.x, s.y);
     cairo_rotate(cr, s.turn * kPi / 180.0);
-    SetColour(cr, spec.palette[static_cast<size_t>(std::clamp<int>(s.colour, 0, static_cast<int>(spec.palette.size()) - 1))]);
+    SetColour(cr, design.palette[static_cast<size_t>(std::clamp<int>(s.colour, 0, static_cast<int>(design.palette.size()) - 1))]);
     FillShape(cr, s);
     cairo_restore(cr);
   }
   cairo_restore(cr);
 }
 
-void Renderer::DrawWordmark(cairo_t* cr, const LogoSpec& spec, double fontSize) {
-  const std::string text = ToUtf8(ShownText(spec));
-  SetFont(cr, spec.weight, fontSize);
+void Renderer::DrawWordmark(cairo_t* cr, const LogoSpec& design, double fontSize) {
+  const std::string text = ToUtf8(ShownText(design));
+  SetFont(cr, design.weight, fontSize);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
   double baseline;
-  if (spec.layout == Layout::Inside) {
-    const EmblemFrame f = FrameOf(spec.layout);
+  if (design.layout == Layout::Inside) {
+    const EmblemFrame f = FrameOf(design.layout);
     // Centred on the cap height, so that a case change keeps the line still.
-    baseline = f.cy + spec.textY * f.radius + fontSize * 0.729 / 2;
+    baseline = f.cy + design.textY * f.radius + fontSize * 0.729 / 2;
   } else {
     baseline = 226;
   }
   cairo_move_to(cr, 128 - e.x_advance / 2, baseline);
-  SetColour(cr, spec.ink);
+  SetColour(cr, design.ink);
   cairo_show_text(cr, text.c_str());
   cairo_new_path(cr);
 }
 
-Surface Renderer::Render(const LogoSpec& spec, double fontSize) {
+Surface Renderer::Render(const LogoSpec& design, double fontSize) {
   Surface s = NewSprite();
   cairo_t* cr = cairo_create(s.get());
-  DrawEmblem(cr, spec);
-  DrawWordmark(cr, spec, fontSize);
+  DrawEmblem(cr, design);
+  DrawWordmark(cr, design, fontSize);
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
   return s;
 }
 
-Surface Renderer::RenderEmblem(const LogoSpec& spec) {
+Surface Renderer::RenderEmblem(const LogoSpec& design) {
   Surface s = NewSprite();
   cairo_t* cr = cairo_create(s.get());
-  DrawEmblem(cr, spec);
+  DrawEmblem(cr, design);
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
   return s;
 }
 
-Surface Renderer::RenderWordmark(const LogoSpec& spec, double fontSize) {
+Surface Renderer::RenderWordmark(const LogoSpec& design, double fontSize) {
   Surface s = NewSprite();
   cairo_t* cr = cairo_create(s.get());
-  DrawWordmark(cr, spec, fontSize);
+  DrawWordmark(cr, design, fontSize);
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
   return s;

@@ -38,10 +38,10 @@ public:
   // The largest font size at which every variant's name fits its layout; all
   // four sprites of a brand use it.
   double FitFontSize(const std::vector<LogoSpec>& variants);
-  Surface Render(const LogoSpec& spec, double fontSize);
+  Surface Render(const LogoSpec& design, double fontSize);
   // Only the emblem, or only the wordmark: the rules measure their ink.
-  Surface RenderEmblem(const LogoSpec& spec);
-  Surface RenderWordmark(const LogoSpec& spec, double fontSize);
+  Surface RenderEmblem(const LogoSpec& design);
+  Surface RenderWordmark(const LogoSpec& design, double fontSize);
 
   double Advance(const std::u32string& text, Weight weight, double fontSize);
   // Draws UTF-8 text with its left end at (x, baseline); for labels.
@@ -49,8 +49,8 @@ public:
 
 private:
   void SetFont(cairo_t* cr, Weight weight, double size);
-  void DrawEmblem(cairo_t* cr, const LogoSpec& spec);
-  void DrawWordmark(cairo_t* cr, const LogoSpec& spec, double fontSize);
+  void DrawEmblem(cairo_t* cr, const LogoSpec& design);
+  void DrawWordmark(cairo_t* cr, const LogoSpec& design, double fontSize);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
