@@ -17,10 +17,15 @@ void LienzoNieve::Awake() { Seguir(); }
 
 void LienzoNieve::Update() { Seguir(); }
 
-// Keeps the root at the window's centre through resizes, and the flakes
-// with the menu: showing them again restarts them from the top.
+// Keeps the root at the window's centre and one canvas unit to one window
+// pixel through resizes (a screenshot drawn at a larger size scales the
+// canvas with it), and the flakes with the menu: showing them again restarts
+// them from the top.
 void LienzoNieve::Seguir() {
-  gameObject()->SetLocalPosition({vx::Screen::width() * 0.5f, vx::Screen::height() * 0.5f, 0.0f});
+  const float w = static_cast<float>(vx::Screen::width());
+  const float h = static_cast<float>(vx::Screen::height());
+  gameObject()->SetLocalPosition({w * 0.5f, h * 0.5f, 0.0f});
+  if (auto* scaler = gameObject()->GetComponent<vx::CanvasScaler>()) scaler->referenceResolution = {w, h};
   if (menu == nullptr || copos == nullptr) return;
   bool mostrar = menu->activeInHierarchy();
   if (copos->activeSelf() != mostrar) copos->SetActive(mostrar);
@@ -35,6 +40,9 @@ vx::GameObject* BuildNieveMenu(const NieveMenuOpciones& o) {
 
   vx::GameObject* root = vx::GameObject::Create("CanvasNieve");
   root->AddComponent<vx::Canvas>()->sortingOrder = o.sortingOrder;
+  auto* scaler = root->AddComponent<vx::CanvasScaler>();
+  scaler->referenceResolution = {w, h};
+  scaler->matchWidthOrHeight = 0.0f;
   root->SetLocalPosition({w * 0.5f, h * 0.5f, 0.0f});
   if (o.fondo != nullptr) o.fondo->SetParent(root, false);
 

@@ -2,8 +2,9 @@
 // The canvas of the falling logos behind the main menu.
 //
 // The flakes test their world position against the screen's rectangle in
-// pixels, so their canvas has no scaler (one unit is one window pixel) and
-// its root sits at the window's centre: world positions under it are then
+// pixels, so on their canvas one unit is one window pixel (its scaler's
+// reference is the window's own size) and its root sits at the window's
+// centre: world positions under it are then
 // window pixels from the lower-left corner, y up. It is sorted below the
 // root canvas and carries the backdrop, so the flakes fall between the
 // backdrop and the menu; they are shown only while the menu panel is.

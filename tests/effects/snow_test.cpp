@@ -214,6 +214,9 @@ TEST(SnowCanvas, WorldUnitsAreWindowPixelsAndFlakesFollowTheMenu) {
   vx::Screen::SetSize(720, 1280);
   driver.Step(1);
   check(720, 1280, false);
+  // A screenshot at twice the size draws the same picture, twice as large.
+  EXPECT_FLOAT_EQ(root->GetComponent<vx::Canvas>()->ScaleFor(1440, 2560), 2.0f);
+  EXPECT_FLOAT_EQ(root->GetComponent<vx::Canvas>()->scaleFactor(), 1.0f);
 
   menu->SetActive(false);
   driver.Step(1);
