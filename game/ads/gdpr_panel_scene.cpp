@@ -104,7 +104,13 @@ Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* languag
   panel->GetComponent<vx::RectTransform>()->Stretch();
   panel->AddComponent<vx::Image>()->color = Color::Hex(0x05060f, 0.66f);
 
-  GameObject* card = Colocado("card", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 1120.0f});
+  // As tall as the canvas allows, so that a wide window (a short canvas)
+  // still shows the buttons; the explanation scrolls.
+  GameObject* card = Nodo("card", panel);
+  auto* cardRt = card->GetComponent<vx::RectTransform>();
+  cardRt->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+  cardRt->SetSizeDelta({640.0f, -160.0f});
+  cardRt->SetAnchoredPosition({0.0f, 0.0f});
   card->AddComponent<vx::Image>()->Card(kCarta, 40.0f, 26.0f);
 
   // The explanation, in a scroll view above the buttons.

@@ -57,7 +57,7 @@ GameObject* Boton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 si
   o->AddComponent<vx::Button>()->AddListener(std::move(onClick));
   GameObject* label = GameObject::Create("label", o);
   label->AddComponent<vx::RectTransform>()->Stretch(12, 12, 12, 12);
-  Etiqueta(label, texto, 30.0f, true, primario ? kTextoOscuro : kTextoClaro, vx::TextAnchor::MiddleCenter);
+  Etiqueta(label, texto, 28.0f, true, primario ? kTextoOscuro : kTextoClaro, vx::TextAnchor::MiddleCenter);
   return o;
 }
 
@@ -76,12 +76,12 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   fondoImg->color = kFondoArriba;
   fondoImg->gradientBottom = kFondoAbajo;
 
-  Etiqueta(Colocado("txtTitulo", root, {0.5f, 1.0f}, {0.0f, -60.0f}, {640.0f, 80.0f}), "Ad test", 48.0f, true,
+  Etiqueta(Colocado("txtTitulo", root, {0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 80.0f}), "Ad test", 48.0f, true,
            kTextoClaro, vx::TextAnchor::MiddleCenter);
 
-  GameObject* card = Colocado("card", root, {0.5f, 1.0f}, {0.0f, -170.0f}, {640.0f, 540.0f});
+  GameObject* card = Colocado("card", root, {0.5f, 1.0f}, {0.0f, -150.0f}, {600.0f, 540.0f});
   card->AddComponent<vx::Image>()->Card(kCarta, 36.0f, 24.0f);
-  GameObject* filas = Colocado("filas", card, {0.5f, 1.0f}, {0.0f, -24.0f}, {580.0f, 390.0f});
+  GameObject* filas = Colocado("filas", card, {0.5f, 1.0f}, {0.0f, -24.0f}, {548.0f, 390.0f});
 
   ProbeSettings probe;
   if (services.settings != nullptr) {
@@ -101,12 +101,12 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   const char* iniciales[] = {"", "-", "-", "", "EMPTY", "0"};
   vx::Text* valores[6] = {};
   for (int i = 0; i < 6; ++i) {
-    GameObject* fila = Colocado(objetos[i], filas, {0.5f, 1.0f}, {0.0f, -64.0f * i}, {580.0f, 60.0f});
+    GameObject* fila = Colocado(objetos[i], filas, {0.5f, 1.0f}, {0.0f, -64.0f * i}, {548.0f, 60.0f});
     GameObject* nombre = GameObject::Create("nombre", fila);
-    nombre->AddComponent<vx::RectTransform>()->Stretch(0, 0, 330, 0);
+    nombre->AddComponent<vx::RectTransform>()->Stretch(0, 0, 298, 0);
     Etiqueta(nombre, nombres[i], 28.0f, false, kTextoSuave, vx::TextAnchor::MiddleLeft);
     GameObject* valor = GameObject::Create("valor", fila);
-    valor->AddComponent<vx::RectTransform>()->Stretch(250, 0, 0, 0);
+    valor->AddComponent<vx::RectTransform>()->Stretch(218, 0, 0, 0);
     valores[i] = Etiqueta(valor, iniciales[i], 28.0f, true, kTextoOscuro, vx::TextAnchor::MiddleRight);
   }
   screen->txtInterVIdeo = valores[0];
@@ -119,17 +119,19 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   std::string unidades = "No ad manager";
   if (const ManagerAdControler* m = ManagerAdControler::instance)
     unidades = "Plain: " + m->adUnitIdPlain() + "\nVideo: " + m->adUnitIdVideo();
-  Etiqueta(Colocado("txtUnidades", card, {0.5f, 0.0f}, {0.0f, 24.0f}, {580.0f, 100.0f}), unidades, 24.0f, false,
+  Etiqueta(Colocado("txtUnidades", card, {0.5f, 0.0f}, {0.0f, 24.0f}, {548.0f, 100.0f}), unidades, 24.0f, false,
            kTextoSuave, vx::TextAnchor::MiddleLeft);
 
-  Boton("buttonCheck", root, {0.0f, 420.0f}, {560.0f, 100.0f}, "Check internet", true, [screen] { screen->LlAMARCHECK(); });
-  Boton("buttonVideo", root, {0.0f, 300.0f}, {560.0f, 100.0f}, "Show video ad", false, [] {
+  // Two rows of two, low on the screen, so that a short (wide) canvas keeps
+  // them clear of the card.
+  Boton("buttonCheck", root, {-140.0f, 160.0f}, {264.0f, 100.0f}, "Check internet", true,
+        [screen] { screen->LlAMARCHECK(); });
+  Boton("buttonVideo", root, {140.0f, 160.0f}, {264.0f, 100.0f}, "Show video", false, [] {
     if (ManagerAdControler* m = ManagerAdControler::instance; m != nullptr && m->CheckInernet()) m->PedirAnuncio_new(true);
   });
-  Boton("buttonReset", root, {0.0f, 180.0f}, {560.0f, 100.0f}, "Reset show", false,
+  Boton("buttonReset", root, {-140.0f, 40.0f}, {264.0f, 100.0f}, "Reset show", false,
         [screen] { screen->ButtonREINICIAR_TEXT_SHOW(); });
-  Boton("buttonVolver", root, {0.0f, 60.0f}, {560.0f, 100.0f}, "Back to the game", false,
-        [screen] { screen->ButtonNExtSCENE(1); });
+  Boton("buttonVolver", root, {140.0f, 40.0f}, {264.0f, 100.0f}, "Back", false, [screen] { screen->ButtonNExtSCENE(1); });
 }
 
 void RegisterDeveloperScene(DeveloperSceneServices services) {
