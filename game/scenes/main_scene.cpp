@@ -30,7 +30,6 @@
 #include "game/scenes/inicio_anuncios.h"
 #include "game/scenes/marcas.h"
 #include "game/scenes/partida_directa.h"
-#include "game/scenes/sombra_disuelta.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/control_resolution.h"
 #include "game/sound/music_manager.h"
@@ -55,6 +54,7 @@ constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
 constexpr Color kTextoSuave = Color::Hex(0x4a4e6e);
 constexpr Color kSecundario = Color::Hex(0x2f3575);
 constexpr Color kBoton = Color::Hex(0x262c63);
+constexpr float kMargenCarta = 22.0f;  // room for the card's baked shadow
 
 // Entries of the text table (texts/Idioma) that the game panel shows.
 enum Texto {
@@ -237,16 +237,18 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   GameObject* panelGame = b.Placed("panelGame", game, {0.5f, 0.5f}, {0.0f, 10.0f}, {660.0f, 660.0f});
   panelGame->SetActive(false);  // shown by each turn's set-up, which starts the entrance
   panelGame->AddComponent<AjusteAncho>()->anchoDiseno = 2.0f * paso + lado;
+  const vx::SpritePtr spriteCarta = MakeCardSprite(static_cast<int>(lado), static_cast<int>(kMargenCarta), 36.0f, 8.0f, kCarta);
   std::vector<Vec3> reposo = {{-paso, paso, 0}, {paso, paso, 0}, {-paso, -paso, 0}, {paso, -paso, 0}};
   for (int k = 0; k < ValoresEscena::kTotalImgBt; ++k) {
     Vec3 p = reposo[static_cast<std::size_t>(k)];
     GameObject* carta = b.Placed("bt" + std::to_string(k), panelGame, {0.5f, 0.5f}, {p.x, p.y}, {lado, lado});
     carta->SetTag(gc->stFallo);
-    auto* fondoCarta = carta->AddComponent<vx::Image>();
-    fondoCarta->Card(kCarta, 36.0f, 22.0f);
-    fondoCarta->shadowOffset = {0.0f, -8.0f};
-    carta->AddComponent<SombraDisuelta>()->alphaSombra = 0.38f;
     carta->AddComponent<vx::Button>()->AddListener([gc, k] { gc->ButtonSelectImg(k); });
+    // The card and its shadow are one image, so they dissolve together.
+    GameObject* fondoObj = b.Placed("imgCarta", carta, {0.5f, 0.5f}, {0.0f, 0.0f}, {lado + 2 * kMargenCarta, lado + 2 * kMargenCarta});
+    auto* fondoCarta = fondoObj->AddComponent<vx::Image>();
+    fondoCarta->sprite = spriteCarta;
+    fondoCarta->raycastTarget = false;
     GameObject* logo = b.Stretched("imgLogo", carta, 30.0f);
     auto* logoImg = logo->AddComponent<vx::Image>();
     logoImg->preserveAspect = true;

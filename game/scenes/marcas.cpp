@@ -82,4 +82,39 @@ vx::SpritePtr MakeMarkSprite(bool correcto, int size) {
   return vx::Sprite::FromSurface(correcto ? "marcaCorrecta" : "marcaFallo", s);
 }
 
+vx::SpritePtr MakeCardSprite(int card, int margin, float radius, float drop, vx::Color color) {
+  const int n = card + 2 * margin;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) return vx::Sprite::MakeEmpty("carta");
+  const float half = card * 0.5f;
+  const float c = n * 0.5f;
+  // Signed distance to a rounded square centred at (cx, cy).
+  auto rounded = [&](float x, float y, float cy) {
+    float qx = std::fabs(x - c) - (half - radius);
+    float qy = std::fabs(y - cy) - (half - radius);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+  };
+  const float blur = margin - drop * 0.5f;
+  auto* px = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      float a = Cover(rounded(fx, fy, c));
+      // A soft fall-off outside the card, strongest just below it.
+      float d = rounded(fx, fy, c + drop);
+      float t = std::clamp(1.0f - d / blur, 0.0f, 1.0f);
+      float shadow = d <= 0.0f ? 0.34f : 0.34f * t * t * (3.0f - 2.0f * t) * 0.85f;
+      float alpha = a + shadow * (1.0f - a);
+      float k = alpha > 0.0f ? a / alpha : 0.0f;
+      std::uint8_t* o = px + y * s->pitch + x * 4;
+      o[0] = vx::ColorByte(color.r * k);
+      o[1] = vx::ColorByte(color.g * k);
+      o[2] = vx::ColorByte(color.b * k);
+      o[3] = vx::ColorByte(alpha);
+    }
+  }
+  return vx::Sprite::FromSurface("carta", s);
+}
+
 }  // namespace vexmark
