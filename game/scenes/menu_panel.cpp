@@ -736,14 +736,16 @@ vx::GameObject* PanelRate(Contexto& cx, vx::GameObject* panel, ScriptRate** out)
   rate->urlTienda = cx.deps.storePageUrl;
   rate->img_Stars = {IconoEstrella(false), IconoEstrella(true)};
 
-  vx::GameObject* card = Colocado(p, "tarjeta", {0.5f, 0.5f}, {0, 0}, {660, 640});
+  // Send above later, both centred, so the card stays balanced while send
+  // is hidden.
+  vx::GameObject* card = Colocado(p, "tarjeta", {0.5f, 0.5f}, {0, 0}, {660, 700});
   card->AddComponent<vx::Image>()->Card(kTarjeta, 28.0f, 18.0f);
   vx::GameObject* titulo = Colocado(card, "txtTitulo", {0.5f, 1.0f}, {0, -34}, {580, 70});
   cx.cajas.Poner(entrada::kRateTitulo, Texto(titulo, 44, true, kTextoOscuro, vx::TextAnchor::MiddleCenter));
   vx::GameObject* texto = Colocado(card, "txtTexto", {0.5f, 1.0f}, {0, -120}, {580, 110});
   cx.cajas.Poner(entrada::kRateTexto, Texto(texto, 28, false, kTextoSuave, vx::TextAnchor::MiddleCenter));
   for (int i = 1; i <= 5; ++i) {
-    Boton b = CrearBoton(card, "buttonStar" + std::to_string(i), {0.5f, 0.5f}, {(i - 3) * 116.0f, 0}, {104, 104},
+    Boton b = CrearBoton(card, "buttonStar" + std::to_string(i), {0.5f, 0.5f}, {(i - 3) * 116.0f, 36}, {104, 104},
                          Estilo::Tarjeta, [rate, i] { rate->Button_Rate_Strellas(i); });
     b.image->color = vx::Color::Clear();
     b.image->shadowBlur = 0;
@@ -751,7 +753,7 @@ vx::GameObject* PanelRate(Contexto& cx, vx::GameObject* panel, ScriptRate** out)
     rate->imgBts[std::size_t(i - 1)] = Icono(b.obj, "imgStar", {0.5f, 0.5f}, {0, 0}, {96, 96}, rate->img_Stars[0]);
   }
   CanvasMenu* menu = cx.menu;
-  Boton luego = CrearBoton(card, "buttonMasTarde", {0.5f, 0.0f}, {-150, 44}, {270, 104}, Estilo::Tarjeta,
+  Boton luego = CrearBoton(card, "buttonMasTarde", {0.5f, 0.0f}, {0, 36}, {400, 104}, Estilo::Tarjeta,
                            [rate, menu] {
                              rate->ButtonMasTardeNoStrella();
                              menu->ButtonMasTarde();
@@ -759,7 +761,7 @@ vx::GameObject* PanelRate(Contexto& cx, vx::GameObject* panel, ScriptRate** out)
   luego.image->Card(vx::Color::Hex(0xe3e5f0), 24.0f);
   cx.cajas.Poner(entrada::kRateLuego, luego.label);
   vx::GameObject* mainMenu = menu->mainMenu;
-  Boton enviar = CrearBoton(card, "btEnviar", {0.5f, 0.0f}, {150, 44}, {270, 104}, Estilo::Primario,
+  Boton enviar = CrearBoton(card, "btEnviar", {0.5f, 0.0f}, {0, 160}, {400, 104}, Estilo::Primario,
                             [rate, p, mainMenu] {
                               rate->ButtonEnviar();
                               // The send click was played by the panel; closing it adds none.
