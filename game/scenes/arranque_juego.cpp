@@ -35,6 +35,8 @@ void ArranqueJuego::Iniciar(vx::Engine& engine) {
   services.ads = nullptr;
   services.language = platform_.language.get();
   services.opener = platform_.opener.get();
+  services.share = platform_.share.get();
+  services.dataFolder = platform_.data_folder;
   vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) { BuildMainScene(services, options_); });
 
   SplashSceneServices splash;

@@ -19,6 +19,12 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
+#include "game/diagnostics/share/native_share_script.h"
+#include "game/effects/lienzo_nieve.h"
+#include "game/effects/transicion_resto_menus_game.h"
+#include "game/effects/transition_menu.h"
+#include "game/shell/canvas_menu.h"
+#include "engine/ui/canvas_group.h"
 #include "game/language/idioma_script.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
@@ -358,7 +364,48 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   menuDeps.systemLanguage = services.language;
   if (services.settings != nullptr) menuDeps.storePageUrl = services.settings->GetString(vx::setting::kStorePageUrl);
   menuDeps.idioma = idioma;
-  BuildMenuPanel(menuDeps);
+  // Screenshot sharing from the main menu's share button; the component sits
+  // on the menu panel, which stays shown while a share runs, and flashes a
+  // white veil for one frame before the capture.
+  NativeShareScript* compartir = nullptr;
+  if (services.share != nullptr) {
+    compartir = menu->AddComponent<NativeShareScript>();
+    compartir->store = services.store;
+    compartir->share = services.share;
+    compartir->dataFolder = services.dataFolder;
+    compartir->urlTienda = menuDeps.storePageUrl;
+    if (services.settings != nullptr) compartir->tituloSelector = services.settings->GetString(vx::setting::kShareChooserTitle);
+    menuDeps.onShare = [compartir] { compartir->ShareBtnPress(); };
+  }
+  MenuPanel menuPanel = BuildMenuPanel(menuDeps);
+  if (compartir != nullptr) {
+    compartir->bttonShare = menuPanel.canvasMenu->mainMenu->FindChild("botones/buttonShare");
+    GameObject* velo = b.Stretched("CanvasShareObj", root);
+    auto* veloImg = velo->AddComponent<vx::Image>();
+    veloImg->color = Color::White().WithAlpha(0.85f);
+    veloImg->raycastTarget = false;
+    velo->SetActive(false);
+    compartir->CanvasShareObj = velo;
+  }
+
+  // Falling logos behind the main menu, over the backdrop: the root canvas's
+  // backdrop moves under them onto the snow canvas, and the menu panel's own
+  // copy of it stands down so that it does not cover them.
+  BuildNieveMenu({.menu = menu, .fondo = fondo});
+  if (GameObject* fondoMenu = menu->FindChild("fondo")) fondoMenu->SetActive(false);
+
+  // Panel motion: the help fades in; the win and loss cards rise from below.
+  auto* ayudaFade = menuPanel.canvasMenu->panelTutorial->AddComponent<vx::CanvasGroup>();
+  menuPanel.canvasMenu->panelTutorial->AddComponent<TransitionMenu>()->cv = ayudaFade;
+  for (GameObject* panel : {panelWin, panelLose}) {
+    auto* sube = panel->FindChild("card")->AddComponent<TransicionRestoMenusGame>();
+    sube->timeEspera = 0.1f;
+    sube->isY = true;
+    sube->initX = 0.0f;
+    sube->initY = -1400.0f;
+    sube->finX = 0.0f;
+    sube->finY = 0.0f;
+  }
   // The hidden switch to the developer scene: five taps on the main menu's title.
   if (GameObject* titulo = menu->FindChild("mainMenu/txtTitulo")) {
     auto* debug = titulo->AddComponent<DebugScene>();

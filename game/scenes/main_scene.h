@@ -13,6 +13,7 @@
 //       buttonBomba
 //       panelPause panelWin panelLose panelError   backdrop + centred card
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "game/play/auto_player.h"
@@ -23,6 +24,7 @@ class KeyValueStore;
 class Opener;
 class Reachability;
 class Settings;
+class ShareService;
 class SystemLanguage;
 }  // namespace vx
 
@@ -52,6 +54,8 @@ struct MainSceneServices {
   vx::AdsService* ads = nullptr;
   vx::SystemLanguage* language = nullptr;  // read on the first launch
   vx::Opener* opener = nullptr;            // hands the store page to the platform
+  vx::ShareService* share = nullptr;       // null: no share button
+  std::filesystem::path dataFolder;        // where the shared screenshot is written
 };
 
 struct PartidaDirecta {
