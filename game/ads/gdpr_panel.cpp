@@ -36,6 +36,12 @@ void Gdpr_Panel::ButtonGDPR() {
   Colorear();
 }
 
+bool Gdpr_Panel::ButtonVolver() {
+  if (!isActive) return true;
+  ButtonGDPR();
+  return false;
+}
+
 void Gdpr_Panel::Button_ElegirGDPR(int v) {
   if (ManagerAdControler::instance != nullptr) {
     ManagerAdControler::instance->CambiarGDPR(v);

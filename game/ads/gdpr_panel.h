@@ -34,6 +34,9 @@ public:
   void ButtonGDPR();
   // 0: personalised ads allowed; 1: non-personalised only. Closes the panel.
   void Button_ElegirGDPR(int v);
+  // The back rule of nested panels: true when the panel is closed; when it
+  // is open, closes it and returns false, so the back key leaves it first.
+  bool ButtonVolver();
 
   bool abierto() const { return isActive; }
 

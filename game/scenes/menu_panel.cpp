@@ -20,6 +20,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/gdpr_panel.h"
 #include "game/content/activar_button_examen.h"
 #include "game/content/logos_menu_control.h"
 #include "game/content/selector_menu_game.h"
@@ -799,6 +800,9 @@ MenuPanel BuildMenuPanel(const MenuPanelDeps& deps) {
   auto* menu = panel->AddComponent<CanvasMenu>();
   out.canvasMenu = menu;
   menu->scriptCanvas = deps.canvasControl;
+  menu->scriptGdpr = deps.gdpr;
+  if (menu->scriptGdpr == nullptr && deps.onAdPrivacy && panel->parent() != nullptr)
+    menu->scriptGdpr = panel->parent()->GetComponentInChildren<Gdpr_Panel>(true);
   Contexto cx{deps, cajas, menu, CanvasControl::RegistroNuevo(1)};
 
   menu->mainMenu = MainMenu(cx, panel);

@@ -25,6 +25,7 @@ namespace vexmark {
 class CanvasControl;
 class CanvasMenu;
 class GameControl;
+class Gdpr_Panel;
 class IdiomaScript;
 class LogosMenuControl;
 class ScriptRate;
@@ -43,6 +44,9 @@ struct MenuPanelDeps {
   // options panel's ad privacy button appear only when these are given.
   std::function<void()> onShare;
   std::function<void()> onAdPrivacy;
+  // The consent panel that onAdPrivacy opens, for the back key. When not
+  // given, the one among the root canvas's children is used.
+  Gdpr_Panel* gdpr = nullptr;
   // Exams of group g open once this many of its logos have been won in
   // section games (see kMaxActivar).
   int maxActivar[2] = {-1, -1};

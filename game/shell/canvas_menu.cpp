@@ -4,6 +4,7 @@
 #include "engine/core/input.h"
 #include "engine/platform/log.h"
 #include "engine/ui/image.h"
+#include "game/ads/gdpr_panel.h"
 #include "game/content/logos_menu_control.h"
 #include "game/content/selector_menu_game.h"
 #include "game/progress/static_values.h"
@@ -98,6 +99,7 @@ void CanvasMenu::ButtonCerrarAyuda() {
 
 void CanvasMenu::ButtonVoler() {
   Click();
+  if (scriptGdpr != nullptr && !scriptGdpr->ButtonVolver()) return;
   if (Shown(mainMenu)) {
     if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
     return;

@@ -23,6 +23,7 @@ namespace vexmark {
 class SelectorMenuGame;
 class LogosMenuControl;
 class CanvasControl;
+class Gdpr_Panel;
 
 class CanvasMenu : public vx::Component {
 public:
@@ -42,6 +43,9 @@ public:
   SelectorMenuGame* scriptSelectGame = nullptr;
   LogosMenuControl* scriptLogo = nullptr;
   CanvasControl* scriptCanvas = nullptr;
+  // The consent panel, opened from the options panel and drawn over every
+  // panel: while it is open the back key closes it and nothing else.
+  Gdpr_Panel* scriptGdpr = nullptr;
 
   // Closes options, selector and gallery and shows the main menu, or the
   // rating prompt in its place after an exam while no rating has been sent

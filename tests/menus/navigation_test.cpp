@@ -156,6 +156,29 @@ TEST_F(MenusTest, OnlyOptionsAndHelpClickWhenOpened) {
   EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
 }
 
+TEST_F(MenusTest, BackKeyClosesTheConsentPanelBeforeTheOptionsUnderIt) {
+  const std::string consent = "Canvas/GdprPanel/panelGDPR";
+  m.Arrancar();
+  m.Tap(kMenu + "mainMenu/botones/buttonOptions");
+  m.Tap(kMenu + "optionsMenu/tarjeta/buttonPrivacidad");
+  ASSERT_TRUE(m.Activo(consent));
+  m.clicks = 0;
+  m.Back();
+  EXPECT_FALSE(m.Activo(consent));
+  EXPECT_TRUE(m.Activo(kMenu + "optionsMenu")) << "the consent panel is the inner level of the options";
+  EXPECT_FALSE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_TRUE(BackImage(m, 1));
+  EXPECT_EQ(m.clicks, 1);
+  // Closed by the back key, it opens again with the next tap.
+  m.Tap(kMenu + "optionsMenu/tarjeta/buttonPrivacidad");
+  EXPECT_TRUE(m.Activo(consent));
+  m.Back();
+  m.Back();
+  EXPECT_FALSE(m.Activo(kMenu + "optionsMenu"));
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.driver().engine().quitRequested());
+}
+
 TEST_F(MenusTest, SectionButtonStartsTheGameOnTheOpenGroup) {
   m.Arrancar();
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
