@@ -1,5 +1,6 @@
 // The vexmark executable: reads the command line, picks the backend, builds
 // the platform services and the UI layer, and runs the frame loop.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/arranque_juego.h"
+#include "game/soak/monkey.h"
 
 int main(int argc, char** argv) {
   vx::AppOptions options;
@@ -30,6 +32,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   vx::Log::SetLevel(options.logLevel);
+
+  if (options.monkey > 0) {
+    vexmark::MonkeyConfig monkey;
+    monkey.events = options.monkey;
+    monkey.seed = options.seed.value_or(0);
+    monkey.width = options.windowWidth;
+    monkey.height = options.windowHeight;
+    monkey.platform = options.platform;
+    if (const char* trace = std::getenv("VEXMARK_MONKEY_TRACE")) monkey.trace = std::string(trace) == "1";
+    return vexmark::RunMonkey(monkey, std::cerr);
+  }
 
   vx::Script script;
   if (!options.script.empty() && !vx::LoadScript(options.script, script, error)) {

@@ -115,6 +115,12 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         return false;
       }
       out.autoplay = std::string(v);
+    } else if (flag == "--monkey") {
+      if (!value(v)) return false;
+      if (!ParseWhole(v, out.monkey) || out.monkey <= 0) {
+        error = "--monkey needs a whole number of events above 0, got \"" + std::string(v) + "\"";
+        return false;
+      }
     } else if (flag == "--log-level") {
       if (!value(v)) return false;
       if (!ParseLogLevel(v, out.logLevel)) {
@@ -127,6 +133,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     }
   }
   out.platform.headless = out.headless;
+  if (out.monkey > 0 && !out.headless) {
+    error = "--monkey runs only with --headless";
+    return false;
+  }
   return true;
 }
 
@@ -143,7 +153,9 @@ std::string AppUsage() {
       "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
       "  --play G S          start a game on group G, section S (-1, -2: the exams)\n"
       "  --autoplay MODE     perfect, wrong, idle or random: a built-in player answers;\n"
-      "                      without --script the game quits a second after it ends\n";
+      "                      without --script the game quits a second after it ends\n"
+      "  --monkey EVENTS     with --headless: a seeded soak of EVENTS random events over\n"
+      "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n";
   text += PlatformFlagsHelp();
   return text;
 }

@@ -25,6 +25,8 @@ struct AppOptions {
   int playSection = 0;
   // --autoplay perfect|wrong|idle|random: a built-in player answers.
   std::string autoplay;
+  // --monkey EVENTS (with --headless): the seeded monkey soak over the whole game.
+  std::int64_t monkey = 0;
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 
