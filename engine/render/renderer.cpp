@@ -36,6 +36,19 @@ void Evict(Map& map, std::uint64_t frame) {
 
 int PixelsOf(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
+// The corners of `r` turned about the turn's pivot, clockwise from the top
+// left. The screen's y runs down, so a counter-clockwise turn to the eye
+// takes +x towards -y.
+void TurnedCorners(const RectF& r, const Turn& turn, SDL_FPoint out[4]) {
+  float rad = turn.degrees * 3.14159265358979f / 180.0f;
+  float c = std::cos(rad), s = std::sin(rad);
+  const SDL_FPoint corners[4] = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
+  for (int i = 0; i < 4; ++i) {
+    float dx = corners[i].x - turn.pivotX, dy = corners[i].y - turn.pivotY;
+    out[i] = {turn.pivotX + dx * c + dy * s, turn.pivotY - dx * s + dy * c};
+  }
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -86,14 +99,18 @@ void Renderer::EndFrame() {
   }
 }
 
-void Renderer::FillRect(const RectF& r, Color c) {
+void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
   if (r.Empty() || c.a <= 0.0f) return;
-  SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
-  SDL_FRect fr = ToSdl(r);
-  SDL_RenderFillRectF(sdl_, &fr);
+  if (turn.Upright()) {
+    SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
+    SDL_FRect fr = ToSdl(r);
+    SDL_RenderFillRectF(sdl_, &fr);
+    return;
+  }
+  FillVerticalGradient(r, c, c, turn);
 }
 
-void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom) {
+void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn) {
   if (r.Empty()) return;
   SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
@@ -103,6 +120,11 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom) {
       {{r.right(), r.bottom()}, b, {1, 1}},
       {{r.x, r.bottom()}, b, {0, 1}},
   };
+  if (!turn.Upright()) {
+    SDL_FPoint p[4];
+    TurnedCorners(r, turn, p);
+    for (int i = 0; i < 4; ++i) v[i].position = p[i];
+  }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
 }
@@ -120,12 +142,18 @@ SDL_Texture* Renderer::Upload(const std::uint8_t* rgba, int w, int h, int pitch,
   return tex;
 }
 
-void Renderer::Blit(SDL_Texture* tex, const RectF& dst, Color c) {
+void Renderer::Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& turn) {
   if (tex == nullptr || dst.Empty() || c.a <= 0.0f) return;
   SDL_SetTextureColorMod(tex, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
   SDL_SetTextureAlphaMod(tex, ColorByte(c.a));
   SDL_FRect fr = ToSdl(dst);
-  SDL_RenderCopyF(sdl_, tex, nullptr, &fr);
+  if (turn.Upright()) {
+    SDL_RenderCopyF(sdl_, tex, nullptr, &fr);
+    return;
+  }
+  // SDL's angle turns clockwise on the y-down screen, the opposite sense.
+  SDL_FPoint centre{turn.pivotX - dst.x, turn.pivotY - dst.y};
+  SDL_RenderCopyExF(sdl_, tex, nullptr, &fr, -static_cast<double>(turn.degrees), &centre, SDL_FLIP_NONE);
 }
 
 SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
@@ -184,26 +212,26 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, con
   return entry.texture;
 }
 
-void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material) {
+void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material, const Turn& turn) {
   if (r.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
   if (progress <= 0.0f) return;
   if (radius <= 0.0f && progress >= 1.0f) {
-    FillRect(r, c);
+    FillRect(r, c, turn);
     return;
   }
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   ShapeEntry& shape = Shape(w, h, radius);
   if (progress >= 1.0f) {
-    Blit(shape.tex.texture, r, c);
+    Blit(shape.tex.texture, r, c, turn);
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, shape.pixels.rgba.data(), w, h, w * 4, c), r,
-         Color::White().WithAlpha(c.a));
+         Color::White().WithAlpha(c.a), turn);
   }
 }
 
-void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c) {
+void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn) {
   if (r.Empty() || c.a <= 0.0f) return;
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
@@ -215,22 +243,23 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c) {
     entry.h = px.height;
   }
   entry.lastUsed = frame_;
-  Blit(entry.texture, {r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad}, c);
+  Blit(entry.texture, {r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad}, c, turn);
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material) {
+void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material,
+                          const Turn& turn) {
   if (dst.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
   if (progress <= 0.0f) return;
   if (progress >= 1.0f) {
-    Blit(SpriteTexture(sprite), dst, c);
+    Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }
   SDL_Surface* s = sprite.Surface();
   if (s == nullptr) return;
   Blit(Dissolved(sprite.Id(), *material, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c), dst,
-       Color::White().WithAlpha(c.a));
+       Color::White().WithAlpha(c.a), turn);
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

@@ -45,6 +45,15 @@ struct TextSize {
   int w = 0, h = 0;
 };
 
+// A turn about a point in window pixels, in degrees counter-clockwise as the
+// eye sees it (the sense of object rotations). The default is upright, and
+// upright drawing takes the same SDL calls as if there were no turn at all.
+struct Turn {
+  float degrees = 0.0f;
+  float pivotX = 0.0f, pivotY = 0.0f;
+  bool Upright() const { return degrees == 0.0f; }
+};
+
 class Renderer {
 public:
   // `sdl` is not owned and must outlive this renderer.
@@ -60,16 +69,18 @@ public:
   // Frees cache entries not used for a while; call once a frame.
   void EndFrame();
 
-  void FillRect(const RectF& r, Color c);
-  void FillVerticalGradient(const RectF& r, Color top, Color bottom);
+  // Rectangles are given upright; `turn` then turns the drawn picture.
+  void FillRect(const RectF& r, Color c, const Turn& turn = {});
+  void FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn = {});
   // A card: rounded rectangle (radius in pixels; 0 = square corners),
   // optionally through a material (the dissolve works on cards too).
-  void DrawShape(const RectF& r, float radius, Color c, const Material* material = nullptr);
+  void DrawShape(const RectF& r, float radius, Color c, const Material* material = nullptr, const Turn& turn = {});
   // The soft shadow of a card at `r`, spreading `blur` pixels outside it.
-  void DrawShadow(const RectF& r, float radius, float blur, Color c);
+  void DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn = {});
   // The sprite stretched over `dst`, tinted by `c`. An empty sprite draws nothing.
-  void DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material = nullptr);
-  // Text in `box`, placed by the style's anchor; drawn in `c`.
+  void DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material = nullptr,
+                  const Turn& turn = {});
+  // Text in `box`, placed by the style's anchor; drawn in `c` (always upright).
   void DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c);
   // Size of the text as DrawText lays it out; wrapWidth 0 = no wrapping.
   TextSize MeasureText(std::string_view text, const TextStyle& style, int wrapWidth);
@@ -105,7 +116,7 @@ private:
   // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
   SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w, int h,
                          int pitch, Color tint);
-  void Blit(SDL_Texture* tex, const RectF& dst, Color c);
+  void Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& turn = {});
   TTF_Font* Font(bool bold, int px);
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
   SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);

@@ -30,12 +30,24 @@ RectF FillPart(const Image& img, const RectF& r) {
   return img.fillOrigin == 0 ? RectF{r.x, r.bottom() - r.h * a, r.w, r.h * a} : RectF{r.x, r.y, r.w, r.h * a};
 }
 
+// The node's turn about its pivot; exactly upright for whole turns, so an
+// object spun round to rest draws as if never turned.
+Turn TurnOf(const UiNode& node) {
+  if (node.rotation == 0.0f) return {};
+  float degrees = std::fmod(node.rotation, 360.0f);
+  if (degrees == 0.0f) return {};
+  const RectF& p = node.pixels;
+  return {degrees, p.x + node.geom.pivot.x * p.w, p.y + (1.0f - node.geom.pivot.y) * p.h};
+}
+
 void DrawImage(Renderer& r, const Image& img, const UiNode& node, Color tint) {
   Color c = Mul(img.color, tint);
   c.a *= node.alpha;
   if (c.a <= 0.0f) return;
   const Material* m = img.material.get();
   float unit = node.scale * std::min(std::fabs(node.geom.scale.x), std::fabs(node.geom.scale.y));
+  Turn turn = TurnOf(node);
+  // A turned filled image still clips to its part of the upright rectangle.
   bool clipped = img.filled && img.fillAmount < 1.0f;
   if (clipped) {
     if (img.fillAmount <= 0.0f) return;
@@ -43,7 +55,7 @@ void DrawImage(Renderer& r, const Image& img, const UiNode& node, Color tint) {
   }
   if (img.sprite) {
     RectF dst = img.preserveAspect ? FitAspect(node.pixels, img.sprite->Width(), img.sprite->Height()) : node.pixels;
-    r.DrawSprite(*img.sprite, dst, c, m);
+    r.DrawSprite(*img.sprite, dst, c, m, turn);
   } else {
     float radius = img.cornerRadius * unit;
     if (img.shadowBlur > 0.0f) {
@@ -55,14 +67,19 @@ void DrawImage(Renderer& r, const Image& img, const UiNode& node, Color tint) {
       RectF sr = node.pixels;
       sr.x += img.shadowOffset.x * unit;
       sr.y -= img.shadowOffset.y * unit;
-      r.DrawShadow(sr, radius, img.shadowBlur * unit, sc);
+      // The light stays above the screen: the shadow turns about its own
+      // offset pivot, so it falls the same way whatever the card's turn.
+      Turn st = turn;
+      st.pivotX += img.shadowOffset.x * unit;
+      st.pivotY -= img.shadowOffset.y * unit;
+      r.DrawShadow(sr, radius, img.shadowBlur * unit, sc, st);
     }
     if (img.gradientBottom) {
       Color bottom = Mul(*img.gradientBottom, tint);
       bottom.a *= node.alpha;
-      r.FillVerticalGradient(node.pixels, c, bottom);
+      r.FillVerticalGradient(node.pixels, c, bottom, turn);
     } else {
-      r.DrawShape(node.pixels, radius, c, m);
+      r.DrawShape(node.pixels, radius, c, m, turn);
     }
   }
   if (clipped) r.PopClip();

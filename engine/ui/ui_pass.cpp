@@ -45,6 +45,7 @@ void Walk(GameObject& object, UiNode node, int width, int height, const std::fun
     if (child == nullptr || !child->activeSelf() || child->pendingDestroy()) continue;
     UiNode c = inner;
     c.geom = ChildGeometry(inner.geom, *child);
+    c.rotation += child->localRotationZ();
     Walk(*child, c, width, height, visit, leave);
   }
   if (leave) leave(node);

@@ -22,6 +22,11 @@ struct UiNode {
   bool blocksRaycasts = true;   // every canvas group above and here lets taps land
   std::optional<RectF> clip;    // pixels outside this are neither drawn nor tapped
   float scale = 1.0f;           // window pixels per canvas unit
+  // Degrees counter-clockwise the object's pictures are turned about its
+  // pivot: the local z rotations from below the root canvas down to here
+  // (the root canvas always lies square on the window). The layout and tap
+  // testing keep to the unturned rectangle.
+  float rotation = 0.0f;
 };
 
 // Root canvases of every loaded scene that are active and enabled, bottom first.
