@@ -28,6 +28,7 @@
 #include "game/language/idioma_script.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
+#include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
 #include "game/progress/nivel_control.h"
@@ -210,13 +211,14 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   }
 
 
+  // The in-game controls: every button of the game canvas goes through them.
+  auto* controles = game->AddComponent<CanvasGame>();
+  controles->scriptGame = gc;
+
   // Top bar: pause, running percentage, exam clock.
   GameObject* pause = b.Placed("buttonPause", game, {0.0f, 1.0f}, {32.0f, -32.0f}, {112.0f, 112.0f});
   pause->AddComponent<vx::Image>()->Card(kBoton, 30.0f);
-  pause->AddComponent<vx::Button>()->AddListener([gc] {
-    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
-    gc->ButtonPause();
-  });
+  pause->AddComponent<vx::Button>()->AddListener([controles] { controles->ButtonPause(); });
   for (float x : {-15.0f, 15.0f}) {
     GameObject* barra = b.Placed("barra", pause, {0.5f, 0.5f}, {x, 0.0f}, {16.0f, 46.0f});
     auto* img = barra->AddComponent<vx::Image>();
@@ -278,16 +280,14 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
 
   GameObject* bomba = b.Placed("buttonBomba", game, {0.5f, 0.0f}, {0.0f, 72.0f}, {260.0f, 112.0f});
   bomba->AddComponent<vx::Image>()->Card(kAmbar, 56.0f, 12.0f);
-  bomba->AddComponent<vx::Button>();  // bound by the in-game controls
+  bomba->AddComponent<vx::Button>()->AddListener([controles] { controles->ButtonBomba(); });
   b.Label(b.Stretched("label", bomba, 8.0f), kAyuda50, 44.0f, true, kTextoOscuro);
   bomba->SetActive(false);
   gc->buttonBomba = bomba;
+  controles->buttonBomba = bomba;
 
   auto menuPrincipal = [canvas] { canvas->ButtonMainMenu(); };
-  auto reiniciar = [gc] {
-    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
-    gc->ButtonReiniciar();
-  };
+  auto reiniciar = [controles] { controles->ButtonReiniciar(); };
 
   // Pause.
   GameObject* card = nullptr;
@@ -296,10 +296,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoOscuro);
   gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 56.0f}),
                                 -1, 32.0f, false, kTextoSuave);
-  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true, [gc] {
-    if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
-    gc->ButtonPause();
-  });
+  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true,
+          [controles] { controles->ButtonPause(); });
   b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {460.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
   b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {460.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
   gc->panelPause = panelPause;
@@ -326,10 +324,12 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoOscuro);
   gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {480.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
-  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {480.0f, 104.0f}, kPerderSeguir, true, [] {});
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {480.0f, 104.0f}, kPerderSeguir, true,
+                               [controles] { controles->ButtonVideoSeguirGame(); });
   seguir->FindChild("label")->GetComponent<vx::Text>()->fontSize = 28.0f;
   seguir->SetActive(false);
   gc->butonContinuarVideo = seguir;
+  controles->btContinuar = seguir;
   b.Boton("buttonReiniciarLose", card, {0.0f, -94.0f}, {460.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
   b.Boton("buttonMenuLose", card, {0.0f, -218.0f}, {460.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
   gc->panelLose = panelLose;
@@ -341,7 +341,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 170.0f}), kErrorTexto, 30.0f, false,
           kTextoSuave, vx::TextAnchor::UpperCenter);
   b.Boton("buttonCerrarError", card, {0.0f, -170.0f}, {460.0f, 104.0f}, kErrorCerrar, true,
-          [panelError] { panelError->SetActive(false); });
+          [controles] { controles->Button_CERRAR_ERROR_ADS(); });
+  controles->panelError = panelError;
 
   // Texts of the language in use; the hits label goes to the loss text, from
   // which every game takes it.

@@ -1,0 +1,80 @@
+#include "game/play/canvas_game.h"
+
+#include "engine/platform/log.h"
+#include "game/ads/event_mediation_manager.h"
+#include "game/ads/manager_ad_controler.h"
+#include "game/play/game_control.h"
+#include "game/play/turn_lock.h"
+#include "game/progress/static_values.h"
+#include "game/sound/music_manager.h"
+
+namespace vexmark {
+
+namespace {
+
+void Click() {
+  if (MusicManager::instance != nullptr) MusicManager::instance->SonidoClick();
+}
+
+ManagerAdControler* Ads() { return ManagerAdControler::instance; }
+
+bool Online() { return Ads() != nullptr && Ads()->CheckInernet(); }
+
+}  // namespace
+
+void CanvasGame::OnEnable() {
+  EventMediationManager::AddOnVideoFinalizado<&CanvasGame::EventoVideoRewardFinished>(this);
+}
+
+void CanvasGame::OnDisable() {
+  EventMediationManager::RemoveOnVideoFinalizado<&CanvasGame::EventoVideoRewardFinished>(this);
+}
+
+void CanvasGame::EventoVideoRewardFinished(bool s) {
+  if (isBomba) return;
+  if (!s) {
+    if (panelError != nullptr) panelError->SetActive(true);
+    return;
+  }
+  Click();
+  if (scriptGame != nullptr) scriptGame->ButtonSeguirGameVideo();
+}
+
+void CanvasGame::Button_CERRAR_ERROR_ADS() {
+  if (panelError != nullptr) panelError->SetActive(false);
+}
+
+void CanvasGame::ButtonPause() {
+  Click();
+  if (scriptGame != nullptr) scriptGame->ButtonPause();
+}
+
+void CanvasGame::ButtonReiniciar() {
+  Click();
+  if (scriptGame != nullptr) scriptGame->ButtonReiniciar();
+}
+
+void CanvasGame::ButtonVideoSeguirGame() {
+  isBomba = false;
+  if (btContinuar != nullptr) btContinuar->SetActive(false);
+  if (Online() && Ads()->CheckInterstitialVideo_State()) {
+    Ads()->ShowInterstitial_Video();
+  } else {
+    EventoVideoRewardFinished(false);
+  }
+}
+
+void CanvasGame::ButtonBomba() {
+  isBomba = true;
+  StaticValues::isPulsado = true;
+  if (buttonBomba != nullptr) buttonBomba->SetActive(false);
+  if (Online()) Ads()->PedirAnuncio_new(true);
+  StartCoroutine(DesactivarBomba(TurnLock::Current()), "DesactivarBomba");
+}
+
+vx::Sequence CanvasGame::DesactivarBomba(std::uint32_t token) {
+  co_await vx::WaitSeconds(0.2f);
+  if (scriptGame != nullptr) scriptGame->ButtonBomba(token);
+}
+
+}  // namespace vexmark
