@@ -98,7 +98,9 @@ std::string CheckStatics(const GameControl* gc, bool mainSceneUp, bool saveFileA
   if (gc != nullptr && gc->totalMt() > 0) {
     if (StaticValues::mtIndex < 0 || StaticValues::mtIndex >= gc->totalMt())
       return "StaticValues.mtIndex " + Str(StaticValues::mtIndex) + " outside 0.." + Str(gc->totalMt() - 1);
-    if (StaticValues::mtIndex != gc->mtIndex())
+    // The published index outlives a main scene; a new one's controller
+    // publishes its own at its first turn.
+    if (gc->totalLogos() > 0 && StaticValues::mtIndex != gc->mtIndex())
       return "StaticValues.mtIndex " + Str(StaticValues::mtIndex) + " differs from the turn's " + Str(gc->mtIndex());
   }
   const NivelControl& record = SaveLoad::nivelesGameControl;
