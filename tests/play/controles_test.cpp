@@ -1,0 +1,190 @@
+// The in-game controls: pause, restart, the 50 % help and the continue after
+// a video ad, through the game canvas's buttons.
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game/ads/manager_ad_controler.h"
+#include "game/play/canvas_game.h"
+#include "game/play/game_control.h"
+#include "game/play/turn_lock.h"
+#include "game/progress/static_values.h"
+#include "game/progress/stored_keys.h"
+#include "tests/play/juego_fixture.h"
+
+namespace vexmark::pruebas {
+namespace {
+
+class ControlesTest : public JuegoTest {
+protected:
+  CanvasGame& cg() { return *j.Find("Canvas/game")->GetComponent<CanvasGame>(); }
+  std::set<int> Ocultos() {
+    std::set<int> out;
+    for (int k = 0; k < 4; ++k)
+      if (!j.gc().bt[static_cast<std::size_t>(k)]->activeSelf()) out.insert(k);
+    return out;
+  }
+  // Loads the video ad the manager asked for at start-up.
+  void CargarVideo() {
+    vx::TestFullScreenAd* ad = j.ads.Live(ManagerAdControler::instance->adUnitIdVideo());
+    ASSERT_NE(ad, nullptr);
+    ad->CompleteLoad();
+    ASSERT_TRUE(ManagerAdControler::instance->CheckInterstitialVideo_State());
+  }
+  void CerrarVideo() {
+    vx::TestFullScreenAd* ad = j.ads.Live(ManagerAdControler::instance->adUnitIdVideo());
+    ASSERT_NE(ad, nullptr);
+    ad->Close();
+  }
+  void Perder() {
+    ASSERT_TRUE(j.HastaTocable());
+    j.Responder(j.Incorrecto());
+    ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  }
+};
+
+TEST_F(ControlesTest, HelpHidesTwoWrongButtonsFromEitherEnd) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  std::set<std::set<int>> seen;
+  for (int t = 0; t < 40; ++t) {
+    for (int k = 0; k < 4; ++k) {
+      gc.bt[static_cast<std::size_t>(k)]->SetActive(true);
+      gc.bt[static_cast<std::size_t>(k)]->SetTag(k == 1 ? gc.stCorrecto : gc.stFallo);
+    }
+    gc.ButtonBomba(TurnLock::Current());
+    seen.insert(Ocultos());
+  }
+  EXPECT_EQ(seen, (std::set<std::set<int>>{{2, 3}, {0, 2}}));
+}
+
+TEST_F(ControlesTest, HelpWaitsATenthsPairThenShowsTheNameForTheRestOfTheGame) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  EXPECT_TRUE(StaticValues::isPulsado);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
+  EXPECT_TRUE(Ocultos().empty());
+  j.driver().Advance(0.25);
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_FALSE(StaticValues::isPulsado);
+  EXPECT_TRUE(gc.txtNameLogo->enabled());
+  EXPECT_EQ(j.Contar("50PorCiento"), 1);
+  j.Responder(j.Correcto());
+  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_TRUE(Ocultos().empty()) << "the next set-up shows every card again";
+  EXPECT_TRUE(gc.txtNameLogo->enabled());
+  EXPECT_EQ(gc.txtNameLogo->text, gc.logoBuenoName());
+}
+
+TEST_F(ControlesTest, MixedExamNeverRevealsTheName) {
+  j.Arrancar();
+  j.Iniciar(0, -2);
+  ASSERT_TRUE(j.HastaTocable());
+  cg().ButtonBomba();
+  j.driver().Advance(0.25);
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_FALSE(j.gc().txtNameLogo->enabled());
+}
+
+TEST_F(ControlesTest, PauseAndResumeOfferTheHelpAgainAndRestartClicksTwice) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  cg().ButtonBomba();
+  j.driver().Advance(0.25);
+  ASSERT_FALSE(gc.buttonBomba->activeSelf());
+  ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
+  EXPECT_TRUE(gc.isPause());
+  EXPECT_EQ(gc.txtPauseAcierto->text, gc.LineaPorcentaje());
+  ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
+  EXPECT_FALSE(gc.isPause());
+  EXPECT_TRUE(gc.buttonBomba->activeSelf());
+  j.reachability.SetOnline(false);
+  cg().ButtonPause();
+  cg().ButtonPause();
+  EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "offline, no help is offered";
+
+  const int before = j.ContarSonidos("sonidoEffectClick");
+  cg().ButtonPause();
+  ASSERT_TRUE(j.driver().Tap("buttonReiniciarPause").ok);
+  EXPECT_EQ(j.ContarSonidos("sonidoEffectClick") - before, 3);  // the pause, then restart's two
+  EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+}
+
+TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  // Offline the loss presentation leaves the continue button as it was.
+  gc.butonContinuarVideo->SetActive(true);
+  j.reachability.SetOnline(false);
+  Perder();
+  ASSERT_TRUE(gc.butonContinuarVideo->activeSelf());
+  const std::vector<int> deck = gc.cajaLogos;
+  ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
+  EXPECT_FALSE(gc.butonContinuarVideo->activeSelf());
+  EXPECT_TRUE(j.Activo("Canvas/game/panelError"));
+  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.driver().Advance(1.0);
+  EXPECT_EQ(gc.cajaLogos, deck);
+  EXPECT_EQ(j.Contar("Continuar"), 0);
+  ASSERT_TRUE(j.driver().Tap("buttonCerrarError").ok);
+  EXPECT_FALSE(j.Activo("Canvas/game/panelError"));
+}
+
+TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
+  j.Arrancar();
+  j.Iniciar(0, -1, true);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  j.Responder(j.Correcto());
+  CargarVideo();
+  Perder();
+  ASSERT_TRUE(gc.butonContinuarVideo->activeSelf());
+  const std::vector<int> deck = gc.cajaLogos;
+  const float clock = gc.timeCurrent;
+  ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
+  j.driver().Advance(1.0);
+  EXPECT_TRUE(j.Activo("Canvas/game/panelLose")) << "went on before the video closed";
+  CerrarVideo();
+  j.driver().Step(1);
+  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_EQ(gc.aciertos(), 1);
+  EXPECT_EQ(gc.cajaLogos, deck);
+  EXPECT_FLOAT_EQ(gc.timeCurrent, std::min(clock + gc.bonoTimer, gc.totalTimer));
+  EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo0"), 1);
+  EXPECT_EQ(j.Contar("Continuar"), 1);
+}
+
+TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  cg().ButtonBomba();
+  j.driver().Advance(0.25);
+  Perder();
+  // A video closed for the help (the event arrives late) is not a continue.
+  cg().EventoVideoRewardFinished(true);
+  j.driver().Advance(0.5);
+  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_EQ(j.Contar("Continuar"), 0);
+  // The continue button clears the help's mark, so its video continues.
+  CargarVideo();
+  gc.butonContinuarVideo->SetActive(true);
+  ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
+  EXPECT_FALSE(cg().isBombaForTests());
+  CerrarVideo();
+  j.driver().Step(1);
+  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_EQ(j.Contar("Continuar"), 1);
+}
+
+}  // namespace
+}  // namespace vexmark::pruebas
