@@ -214,6 +214,7 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
             if (ReadSave(saveFile, faultBytes, problem) != SaveState::Readable) faultBytes.clear();
           }
           disk.Set(!disk.on());
+          if (disk.on()) checks.NoteWritesFailed();
           break;
       }
       for (int f = 0; f < e.frames && code == 0; ++f) {

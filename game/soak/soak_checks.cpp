@@ -92,7 +92,7 @@ int MaxBest(const NivelControl& record, int s) {
   return best;
 }
 
-std::string CheckStatics(const GameControl* gc, bool mainSceneUp, bool saveFileAtLaunch) {
+std::string CheckStatics(const GameControl* gc, bool mainSceneUp, bool saveFileAtLaunch, bool writesFailed) {
   if (StaticValues::totalGruposExamen != 2) return "StaticValues.totalGruposExamen is " + Str(StaticValues::totalGruposExamen);
   if (StaticValues::totalSecciones != 2) return "StaticValues.totalSecciones is " + Str(StaticValues::totalSecciones);
   if (gc != nullptr && gc->totalMt() > 0) {
@@ -118,7 +118,7 @@ std::string CheckStatics(const GameControl* gc, bool mainSceneUp, bool saveFileA
     if (c.value < 0) return std::string("StaticValues.") + c.name + " is " + Str(c.value);
     // A best since launch was reached in a game, and every game's best goes
     // into the record.
-    if (c.value > MaxBest(record, c.slot))
+    if (!writesFailed && c.value > MaxBest(record, c.slot))
       return std::string("StaticValues.") + c.name + " " + Str(c.value) + " above the record's best " +
              Str(MaxBest(record, c.slot));
   }
@@ -210,7 +210,7 @@ std::string SoakChecks::AfterEvent() {
     if (std::string p = CheckDeck(*m.control); !p.empty()) return p;
     if (std::string p = CheckPool(*m.control, poolGroup_, poolSet_); !p.empty()) return p;
   }
-  return CheckStatics(m.control, m.control != nullptr, saveFileAtLaunch_);
+  return CheckStatics(m.control, m.control != nullptr, saveFileAtLaunch_, writesFailed_);
 }
 
 }  // namespace vexmark

@@ -28,12 +28,18 @@ public:
   // After every event: everything.
   std::string AfterEvent();
 
+  // Writes have failed during this launch: a main scene loaded again reads
+  // the last file that could be written, and the bests since launch may then
+  // stand above the record's.
+  void NoteWritesFailed() { writesFailed_ = true; }
+
   int turnsSeen() const { return turns_; }
   int answersJudged() const { return judged_; }
 
 private:
   bool saveFileAtLaunch_;
   bool freshRecord_;
+  bool writesFailed_ = false;
   std::uint32_t token_ = 0;
   int judgedThisTurn_ = 0;
   int lastHits_ = 0;

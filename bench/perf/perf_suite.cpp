@@ -1,0 +1,140 @@
+// Whole-program figures of the game, each measured side by side with its
+// baseline in one run (medians of several runs; the dummy video driver and
+// the software renderer, so no display is needed):
+//   start-up to the first main-menu frame, less the splash's 0.12 s, against
+//     an empty SDL2 program that opens a window and presents one frame
+//     (goal at most 4 x);
+//   CPU of the idle main menu over ten seconds in a window (goal at most 15 %
+//     of one core), less the CPU of the start-up;
+//   peak resident memory with one group loaded, against the empty program.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  long maxRssKb = 0;
+  int exitCode = -1;
+};
+
+Run Measure(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Run run;
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.maxRssKb = usage.ru_maxrss;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+}  // namespace
+
+// A UI script that quits on the main menu, `frames` frames after the
+// splash's fade-in, or `idleSeconds` later.
+std::string MenuScript(const std::string& folder, int frames, double idleSeconds) {
+  std::string path = folder + "/menu_" + std::to_string(frames) + "_" + std::to_string(static_cast<int>(idleSeconds)) + ".txt";
+  std::ofstream out(path);
+  out << "wait 0.12\nframes " << frames << "\nexpect-active Canvas/menu/mainMenu\n";
+  if (idleSeconds > 0) out << "wait " << idleSeconds << "\n";
+  out << "quit\n";
+  return path;
+}
+
+int main(int argc, char** argv) {
+  std::string game = VEXMARK_PERF_GAME, empty = VEXMARK_PERF_EMPTY;
+  int repeats = argc > 1 ? std::atoi(argv[1]) : 7;
+  if (repeats < 1) repeats = 1;
+  std::string data = (std::filesystem::temp_directory_path() / ("vexmark-perf-" + std::to_string(getpid()))).string();
+  std::string scripts = data + "-scripts";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(scripts);
+  auto gameRun = [&](const std::string& script, bool headless) {
+    std::vector<std::string> a = {game, "--data-dir", data, "--log-level", "off", "--script", script};
+    if (headless) a.push_back("--headless");
+    return Measure(a);
+  };
+  // The first launch writes the data folder (every measured one is a later
+  // launch) and finds the frame after the fade-in on which the menu is up.
+  int frames = 1;
+  while (frames <= 120 && gameRun(MenuScript(scripts, frames, 0), false).exitCode != 0) ++frames;
+  if (frames > 120) {
+    std::fprintf(stderr, "perf: the game did not reach its main menu\n");
+    return 1;
+  }
+  std::string firstFrame = MenuScript(scripts, frames, 0);
+
+  std::vector<double> gameStart, gameCpu, emptyStart;
+  long emptyRss = 0;
+  for (int i = 0; i < repeats; ++i) {
+    Run e = Measure({empty});
+    Run g = gameRun(firstFrame, false);
+    // The windowed frames are paced on the wall clock, so the menu may come
+    // a frame later: then the measure goes on with one more frame.
+    for (int retry = 0; retry < 5 && g.exitCode != 0; ++retry) {
+      firstFrame = MenuScript(scripts, ++frames, 0);
+      g = gameRun(firstFrame, false);
+    }
+    if (e.exitCode != 0 || g.exitCode != 0) {
+      std::fprintf(stderr, "perf: a start-up run failed (empty %d, game %d)\n", e.exitCode, g.exitCode);
+      return 1;
+    }
+    emptyStart.push_back(e.wallSeconds);
+    emptyRss = std::max(emptyRss, e.maxRssKb);
+    gameStart.push_back(g.wallSeconds - 0.12);
+    gameCpu.push_back(g.cpuSeconds);
+  }
+  double start = Median(gameStart), base = Median(emptyStart);
+  std::printf("start-up to the main menu (%d frames after the fade-in), less 0.12 s: %.1f ms; empty SDL2 frame: %.1f ms; ratio %.2f x (goal <= 4 x: %s)\n",
+              frames, start * 1e3, base * 1e3, start / base, Verdict(start / base <= 4.0));
+
+  Run idle = gameRun(MenuScript(scripts, frames, 10), false);
+  if (idle.exitCode != 0) {
+    std::fprintf(stderr, "perf: the idle-menu run failed (%d)\n", idle.exitCode);
+    return 1;
+  }
+  double idleShare = (idle.cpuSeconds - Median(gameCpu)) / 10.0;
+  std::printf("CPU of the idle main menu over 10 s in a window: %.1f %% of one core (goal <= 15 %%: %s)\n",
+              idleShare * 100.0, Verdict(idleShare <= 0.15));
+
+  Run headless = gameRun(firstFrame, true);
+  std::printf("peak resident memory with group 0 loaded: %.1f MB windowed, %.1f MB headless; empty SDL2 program %.1f MB\n",
+              static_cast<double>(idle.maxRssKb) / 1024.0, static_cast<double>(headless.maxRssKb) / 1024.0,
+              static_cast<double>(emptyRss) / 1024.0);
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(scripts);
+  return 0;
+}
