@@ -1,0 +1,40 @@
+# Libraries of the browser build. scripts/web builds the SDL2 family for
+# emscripten into a prefix and passes it as CMAKE_FIND_ROOT_PATH, which is
+# searched before emscripten's own sysroot (whose SDL2 config would ask for a
+# port download). The desktop's target names are defined over them, so the
+# engine and the game link the same names on both builds.
+
+# The game's services run worker threads (house ads, web client, analytics
+# upload), and the game catches exceptions in a few places.
+add_compile_options(-pthread -fexceptions)
+# C++20 headers the emscripten C++ library lacks.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-pthread -fexceptions)
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(ZLIB REQUIRED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+  SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static ZLIB::ZLIB)
+
+# The browser keeps settings in a file and sends requests through fetch.
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+add_library(CURL::libcurl INTERFACE IMPORTED)
+if(NOT TARGET Threads::Threads)
+  add_library(Threads::Threads INTERFACE IMPORTED)
+endif()
+
+# nlohmann/json is header-only: the host's copy is used through a folder that
+# holds nothing else, so the host's C library headers stay out of the way.
+set(VEXMARK_JSON_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${VEXMARK_JSON_INCLUDE})
+if(NOT EXISTS ${VEXMARK_JSON_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${VEXMARK_JSON_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${VEXMARK_JSON_INCLUDE})
