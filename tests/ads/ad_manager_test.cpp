@@ -187,11 +187,13 @@ TEST_F(AdManagerTest, LoadResultsCountUntilTheCapThenFailuresSetNexoFail) {
 TEST_F(AdManagerTest, RequestReplacesTheSlotsAdObject) {
   Boot();
   manager->RequestInterstitial();
-  vx::TestFullScreenAd* first = LiveAd(false);
+  const int before = Created(false);
   manager->RequestInterstitial();
   EXPECT_TRUE(ads.Records()[0]->destroyed);
   EXPECT_EQ(ads.Records()[0]->live, nullptr);
-  EXPECT_NE(LiveAd(false), first);
+  // Counted, not compared by address: the new object may reuse the old one's memory.
+  EXPECT_EQ(Created(false), before + 1);
+  EXPECT_NE(LiveAd(false), nullptr);
   EXPECT_EQ(manager->interstitialState, S);
 }
 
