@@ -323,7 +323,14 @@ int RunMonkey(MonkeyConfig config, std::ostream& report) {
              << "): the game crashed with signal " << WTERMSIG(status) << "\n";
       return 1;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      // 1: the launch reported a broken rule itself; anything else came from
+      // elsewhere (a sanitizer's leak report, an exit in the game).
+      if (WIFEXITED(status) && WEXITSTATUS(status) != 1)
+        report << "monkey: seed " << config.seed << ", event " << last << " (launch " << launches
+               << "): the game exited with code " << WEXITSTATUS(status) << "\n";
+      return 1;
+    }
     if (last < next) {
       report << "monkey: seed " << config.seed << ", launch " << launches << " ended before its first event\n";
       return 1;

@@ -12,7 +12,13 @@
 // the store page and sharing are recorded, not handed to the desktop.
 //
 // A broken rule or a crash prints the seed and the event number and the run
-// exits 1; `--monkey EVENTS --seed N` with the same data folder state replays it.
+// exits 1; `--monkey EVENTS --seed N` from the same data folder state (an
+// empty one, unless given otherwise) replays it.
+//
+// A full-disk spell limits the size of every file the launch writes, its
+// standard error too when that is a file: pipe the report (`2>&1 | cat > log`)
+// to keep the game's log lines whole. The limit is lifted before a failure
+// is reported, and a new launch starts without it.
 #include <cstdint>
 #include <ostream>
 
