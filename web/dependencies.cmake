@@ -5,12 +5,14 @@
 # engine and the game link the same names on both builds.
 
 # The game's services run worker threads (house ads, web client, analytics
-# upload), and the game catches exceptions in a few places.
-add_compile_options(-pthread -fexceptions)
-# C++20 headers the emscripten C++ library lacks.
+# upload), the game catches exceptions in a few places, and its sequences
+# (coroutines) hand over to each other by tail calls.
+add_compile_options(-pthread -fexceptions -mtail-call)
+# C++20 library parts the emscripten C++ library lacks (<coroutine>, atomic
+# shared_ptr, floating-point to_chars and from_chars), over what it has.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread -fexceptions)
+add_link_options(-pthread -fexceptions -mtail-call)
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)

@@ -1,0 +1,124 @@
+#include "engine/backend/web/web_backend.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "engine/media/screen.h"
+#include "engine/platform/log.h"
+#include "engine/render/offscreen.h"
+
+namespace vx {
+namespace {
+
+// The page has one canvas and one game: the back gesture has to find it.
+WebBackend* current = nullptr;
+
+struct BrowserLoop {
+  Engine* engine = nullptr;
+  std::function<void()> onQuit;
+  bool quitDone = false;
+};
+
+void OneFrame(void* arg) {
+  auto* loop = static_cast<BrowserLoop*>(arg);
+  if (loop->quitDone) return;
+  if (loop->engine->quitRequested() || loop->engine->backend().QuitRequested()) {
+    loop->quitDone = true;
+    emscripten_cancel_main_loop();
+    if (loop->onQuit) loop->onQuit();
+    return;
+  }
+  loop->engine->Frame();
+}
+
+}  // namespace
+
+WebBackend::WebBackend(SdlConfig config) : SdlBackend(std::move(config)) {
+  // Drawn at the device's density; the canvas keeps its CSS size.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
+  current = this;
+}
+
+WebBackend::~WebBackend() {
+  if (current == this) current = nullptr;
+}
+
+WebBackend* WebBackend::Current() { return current; }
+
+void WebBackend::QueueBack() { backQueued_ = true; }
+
+float WebBackend::PixelScale() const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  if (window() == nullptr || renderer() == nullptr) return 1.0f;
+  SDL_GetWindowSize(window(), &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer(), &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0f;
+  return static_cast<float>(ow) / static_cast<float>(ww);
+}
+
+void WebBackend::PollEvents(InputState& input) {
+  SdlBackend::PollEvents(input);
+  const float scale = PixelScale();
+  std::vector<Key> keys;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    if (input.keyWentDown(static_cast<Key>(k))) keys.push_back(static_cast<Key>(k));
+  }
+  if (backQueued_) {
+    keys.push_back(Key::Back);
+    backQueued_ = false;
+  }
+  if (scale == 1.0f && keys.empty()) return;
+  std::vector<PointerEvent> events = input.pointerEvents();
+  input.BeginFrame();
+  for (PointerEvent e : events) {
+    e.position = {e.position.x * scale, e.position.y * scale};
+    input.AddPointer(e);
+  }
+  for (Key k : keys) input.AddKeyDown(k);
+}
+
+void WebBackend::InjectPointer(PointerEvent event) {
+  const float scale = PixelScale();
+  event.position = {event.position.x / scale, event.position.y / scale};
+  SdlBackend::InjectPointer(event);
+}
+
+void WebBackend::Render(const RenderHook& hook) {
+  SDL_Renderer* r = renderer();
+  if (r == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  Screen::SetSize(w, h);
+  if (hook) {
+    hook(r, w, h);
+  } else {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  Screen::ScreenshotRequest shot;
+  if (Screen::TakeScreenshotRequest(shot) && hook) {
+    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) Log::Info("screenshot written: " + shot.path);
+  }
+  SDL_RenderPresent(r);
+}
+
+void RunBrowserLoop(Engine& engine, std::function<void()> onQuit) {
+  // Lives as long as the page: the loop keeps calling back into it.
+  auto* loop = new BrowserLoop{&engine, std::move(onQuit), false};
+  EM_ASM({
+    if (Module.onVexmarkLoop) Module.onVexmarkLoop();
+  });
+  emscripten_set_main_loop_arg(&OneFrame, loop, 0, 1);
+  std::abort();  // not reached: the call above does not return
+}
+
+}  // namespace vx
+
+// The page's back gesture (history popstate), called from the shell.
+extern "C" EMSCRIPTEN_KEEPALIVE void vexmark_web_back() {
+  if (vx::WebBackend* b = vx::WebBackend::Current()) b->QueueBack();
+}

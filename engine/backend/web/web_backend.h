@@ -1,0 +1,40 @@
+#pragma once
+// The browser backend: the SDL window is the page's canvas, drawn at the
+// device's pixel density, and frames come from the browser's animation
+// frames instead of a loop of our own (a page that never returns to the
+// browser never paints). The browser's back gesture and Escape are the back key.
+#include "engine/backend/sdl/sdl_backend.h"
+
+namespace vx {
+
+class WebBackend final : public SdlBackend {
+public:
+  explicit WebBackend(SdlConfig config = {});
+  ~WebBackend() override;
+
+  // Taps arrive in CSS pixels; the canvas has devicePixelRatio times as many.
+  // Rescales them so the game sees the pixels it draws.
+  void PollEvents(InputState& input) override;
+  // Draws and presents; the browser paces the frames.
+  void Render(const RenderHook& hook) override;
+  // Script and hook taps come in drawn pixels, as on the desktop.
+  void InjectPointer(PointerEvent event) override;
+
+  // Drawn pixels per CSS pixel.
+  float PixelScale() const;
+
+  // The back gesture of the page (and the test hook) reach the running backend here.
+  static WebBackend* Current();
+  void QueueBack();
+
+private:
+  bool backQueued_ = false;
+};
+
+// Hands the engine's frames to the browser: Engine::Frame once per animation
+// frame. Never returns: the browser owns the loop, and everything on the
+// caller's stack stays alive for as long as the page does. `onQuit` runs once
+// when the game asks to quit (the page then stays on its last frame).
+[[noreturn]] void RunBrowserLoop(Engine& engine, std::function<void()> onQuit);
+
+}  // namespace vx
