@@ -9,6 +9,9 @@
 #include "app/placeholder_scene.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_backend.h"
+#endif
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/script_runner.h"
@@ -61,7 +64,12 @@ int main(int argc, char** argv) {
     vx::SdlConfig config;
     config.width = options.windowWidth;
     config.height = options.windowHeight;
+#ifdef __EMSCRIPTEN__
+    config.highDpi = true;
+    std::unique_ptr<vx::SdlBackend> sdl = std::make_unique<vx::WebBackend>(config);
+#else
     auto sdl = std::make_unique<vx::SdlBackend>(config);
+#endif
     if (!sdl->Open()) {
       std::cerr << "vexmark: no window could be opened (run with --headless where there is no display)\n";
       return 1;
@@ -99,7 +107,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<vx::ScriptRunner> runner;
     if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames from here on; this call never returns.
+    vx::RunBrowserLoop(engine, [&engine] { engine.Shutdown(); });
+#else
     exitCode = engine.Run(options.frames);
+#endif
 
     if (!options.screenshot.empty()) {
       // The last frame again, this time into the file.

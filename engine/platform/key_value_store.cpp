@@ -1,6 +1,8 @@
 #include "engine/platform/key_value_store.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sqlite3.h>
+#endif
 
 #include <map>
 #include <optional>
@@ -37,6 +39,7 @@ private:
   std::map<std::string, std::int64_t> values_;
 };
 
+#ifndef __EMSCRIPTEN__  // SQLite is not part of the browser build
 // Each statement is prepared once and reset after every use; the key and the
 // value always travel as bound parameters, never inside the SQL text.
 class Statement {
@@ -194,14 +197,17 @@ private:
   std::map<std::string, std::optional<std::int64_t>> unsaved_;
   mutable bool reported_ = false;
 };
+#endif
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__  // the browser keeps its store in a file of its own
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
   auto store = std::make_unique<SqliteStore>(path);
   if (store->Open()) return store;
   return MakeMemoryStore();
 }
+#endif
 
 std::unique_ptr<KeyValueStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
 

@@ -4,6 +4,9 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_platform.h"
+#endif
 
 namespace vx {
 
@@ -23,8 +26,13 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
   auto settings_file = options.settings_file.empty() ? DefaultAssetsFolder() / "settings.json" : options.settings_file;
   p->settings = Settings::Load(settings_file, options.settings_overrides);
 
+#ifdef __EMSCRIPTEN__
+  p->store = OpenFileStore(p->data_folder / "prefs.txt");
+  p->language = MakeBrowserLanguage(options.lang);
+#else
   p->store = OpenSqliteStore((p->data_folder / "prefs.sqlite").string());
   p->language = MakeLocaleLanguage(options.lang);
+#endif
 
   if (options.headless) {
     auto settable = std::make_unique<SettableReachability>(options.online.value_or(true));
@@ -34,11 +42,20 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
     p->recording_opener = recording.get();
     p->opener = std::move(recording);
   } else {
+#ifdef __EMSCRIPTEN__
+    p->reachability = MakeBrowserReachability(options.online);
+    p->opener = MakeBrowserOpener();
+#else
     p->reachability = MakeInterfaceReachability(options.online);
     p->opener = MakeDesktopOpener();
+#endif
   }
 
+#ifdef __EMSCRIPTEN__
+  p->web = MakeFetchWebClient();
+#else
   p->web = MakeCurlWebClient();
+#endif
 
   FileAnalyticsOptions analytics;
   analytics.file = p->data_folder / "analytics.jsonl";
@@ -51,7 +68,11 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
   if (!analytics.upload.url.empty()) Log::Info("analytics: uploading to " + analytics.upload.url);
   p->analytics = MakeFileAnalytics(std::move(analytics));
 
+#ifdef __EMSCRIPTEN__
+  p->share = MakeBrowserShare();
+#else
   p->share = MakeDesktopShare(p->data_folder / "share", *p->opener);
+#endif
   return p;
 }
 

@@ -1,12 +1,15 @@
 #include "engine/platform/web_request.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <mutex>
 
 #include "engine/platform/log.h"
 
 namespace vx {
+#ifndef __EMSCRIPTEN__  // the browser build sends through fetch instead of libcurl
 namespace {
 
 struct Sink {
@@ -91,6 +94,7 @@ public:
 };
 
 }  // namespace
+#endif
 
 WebClient::~WebClient() { StopWorker(); }
 
@@ -142,6 +146,8 @@ void WebClient::Work() {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<WebClient> MakeCurlWebClient() { return std::make_unique<CurlWebClient>(); }
+#endif
 
 }  // namespace vx

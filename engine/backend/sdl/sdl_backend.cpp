@@ -83,7 +83,7 @@ bool SdlBackend::Open() {
     h = std::max(64, static_cast<int>(std::lround(kReferenceHeight * s)));
   }
   window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | (config_.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (window_ == nullptr) {
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
     return false;

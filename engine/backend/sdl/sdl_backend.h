@@ -23,6 +23,9 @@ struct SdlConfig {
   int height = 0;
   bool vsync = true;
   double frameRate = 60.0;  // the pace when vsync does not hold frames back
+  // Draw at the display's pixel density (the browser's devicePixelRatio):
+  // the window keeps its size in points and the renderer has more pixels.
+  bool highDpi = false;
   std::string title = "Vexmark";
 };
 
