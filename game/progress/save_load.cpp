@@ -90,20 +90,27 @@ bool SaveLoad::CopyAsideIfUnreadable() {
     fileCheck_ = FileCheck::Replaceable;
     return true;
   }
-  const std::string stamp = path + ".unreadable-" + UtcStamp();
+  return CopyAside("unreadable");
+}
+
+bool SaveLoad::CopyAside(const std::string& why) {
+  const std::string path = Ruta();
+  std::error_code ec;
+  std::string error;
+  const std::string stamp = path + "." + why + "-" + UtcStamp();
   std::string aside = stamp;
   for (int n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
     if (ec || n > 1000) {
-      vx::Log::Error("save skipped: no free name to copy the unreadable save file aside as " + stamp);
+      vx::Log::Error("save skipped: no free name to copy the " + why + " save file aside as " + stamp);
       return false;
     }
     aside = stamp + "-" + std::to_string(n);
   }
   if (!CopyFileAtomically(path, aside, flushToDisk_, error)) {
-    vx::Log::Error("save skipped: the unreadable save file cannot be copied aside: " + error);
+    vx::Log::Error("save skipped: the " + why + " save file cannot be copied aside: " + error);
     return false;
   }
-  vx::Log::Warning("the unreadable save file was kept as " + aside);
+  vx::Log::Warning("the " + why + " save file was kept as " + aside);
   fileCheck_ = FileCheck::Replaceable;
   return true;
 }

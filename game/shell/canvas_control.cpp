@@ -25,15 +25,6 @@ namespace {
 // Logos per section of each group in this build's content.
 const std::vector<std::vector<int>> kContenido = {{16, 12, 16}, {12, 16, 12}};
 
-std::string Stamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 }  // namespace
 
 NivelControl CanvasControl::RegistroNuevo(std::int32_t version) {
@@ -103,24 +94,6 @@ void CanvasControl::JugarConRegistroNuevo() {
   SaveLoad::nivelesGameControl = RegistroNuevo(version);
 }
 
-void CanvasControl::GuardarCopiaAparte(const char* reason) {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  const std::string path = SaveLoad::Ruta();
-  if (ReadWholeFile(path, bytes, error) != ReadFileStatus::Ok) {
-    vx::Log::Error("the save file that cannot be played could not be read to keep it: " + error);
-    return;
-  }
-  std::string aside = path + "." + reason + "-" + Stamp();
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = path + "." + reason + "-" + Stamp() + "-" + std::to_string(n);
-  if (!WriteFileAtomically(aside, bytes, true, error)) {
-    vx::Log::Error("the save file that cannot be played could not be kept aside: " + error);
-    return;
-  }
-  vx::Log::Warning("the save file that cannot be played was kept as " + aside);
-}
-
 void CanvasControl::CargarPartida() {
   vx::Log::Info("RUTA : " + SaveLoad::PersistentDataPath());
   int r = SaveLoad::Load();
@@ -131,7 +104,7 @@ void CanvasControl::CargarPartida() {
       // fresh record in memory, and nothing is saved by the start-up.
       vx::Log::Warning("the save file loads but cannot be played with this content (" + why +
                        "); playing on a fresh record");
-      GuardarCopiaAparte("unplayable");
+      SaveLoad::CopyAside("unplayable");
       r = -1;
     }
   }

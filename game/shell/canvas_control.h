@@ -56,7 +56,6 @@ protected:
 
 private:
   void JugarConRegistroNuevo();
-  void GuardarCopiaAparte(const char* reason);
 
   vx::CanvasScaler* cv = nullptr;  // on the same object; may be absent
 };
