@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -39,8 +40,18 @@ public:
 
 protected:
   void Update() override {
-    if (texto == nullptr || texto->text == medido_) return;
+    if (texto == nullptr) return;
+    // Measured as the window draws it, at its pixel width and size: glyph
+    // widths do not scale exactly, so one unit per pixel can wrap otherwise.
+    auto* caja = texto->gameObject()->GetComponent<vx::RectTransform>();
+    float ancho = kAnchoTexto, escala = 1.0f;
+    if (caja != nullptr && caja->canvasRect().w > 1.0f && caja->pixelRect().w > 1.0f) {
+      ancho = caja->canvasRect().w;
+      escala = caja->pixelRect().w / ancho;
+    }
+    if (texto->text == medido_ && escala == escala_) return;
     medido_ = texto->text;
+    escala_ = escala;
     if (renderer_ == nullptr) {
       surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
       if (surface_ != nullptr) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
@@ -48,10 +59,12 @@ protected:
       if (renderer_ == nullptr) return;
     }
     vx::TextStyle style;
-    style.sizePx = texto->fontSize;
+    style.sizePx = texto->fontSize * escala;
     style.bold = texto->bold;
     style.wrap = true;
-    const float alto = std::ceil(float(renderer_->MeasureText(texto->text, style, int(kAnchoTexto)).h)) + 24.0f;
+    const int wrap = std::max(1, int(std::floor(ancho * escala)));
+    // Room under the last line, so that it scrolls clear of the fade.
+    const float alto = std::ceil(float(renderer_->MeasureText(texto->text, style, wrap).h) / escala) + 48.0f;
     if (auto* rt = gameObject()->GetComponent<vx::RectTransform>()) rt->SetSizeDelta({rt->sizeDelta().x, alto});
   }
   void OnDestroy() override {
@@ -68,9 +81,23 @@ private:
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   };
   std::string medido_;
+  float escala_ = 0.0f;
   std::unique_ptr<SDL_Surface, LiberarSuperficie> surface_;
   std::unique_ptr<SDL_Renderer, LiberarRenderer> sdl_;
   std::unique_ptr<vx::Renderer> renderer_;
+};
+
+// The card's title, in the panel's own language, which is known only once
+// the panel has started; set each time the panel opens.
+class TituloSegunIdioma : public vx::Component {
+public:
+  Gdpr_Panel* panel = nullptr;
+  vx::Text* texto = nullptr;
+
+protected:
+  void OnEnable() override {
+    if (panel != nullptr && texto != nullptr) texto->text = panel->isUK ? "Ad privacy" : "Privacidad";
+  }
 };
 
 GameObject* Nodo(const std::string& name, GameObject* parent) {
@@ -129,6 +156,17 @@ Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* languag
   datos->GetComponent<vx::RectTransform>()->Stretch(6, 0, 6, 0);
   vx::Text* txtDatos = Etiqueta(datos, 28.0f, false, kTextoOscuro, vx::TextAnchor::UpperLeft);
   content->AddComponent<AltoSegunTexto>()->texto = txtDatos;
+  // The explanation fades out at the foot of the view: there is more below.
+  GameObject* fundido = Nodo("fundido", vista);
+  auto* fundidoRt = fundido->GetComponent<vx::RectTransform>();
+  fundidoRt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  fundidoRt->SetPivot({0.5f, 0.0f});
+  fundidoRt->SetSizeDelta({0.0f, 44.0f});
+  fundidoRt->SetAnchoredPosition({0.0f, 0.0f});
+  auto* fundidoImg = fundido->AddComponent<vx::Image>();
+  fundidoImg->color = kCarta.WithAlpha(0.0f);
+  fundidoImg->gradientBottom = kCarta;
+  fundidoImg->raycastTarget = false;
 
   // The two choices: the one in force turns green.
   auto eleccion = [&](const char* name, float y, vx::Image** fondo) {
@@ -153,6 +191,10 @@ Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* languag
   Etiqueta(x, 40.0f, true, kTextoClaro, vx::TextAnchor::MiddleCenter)->text = "\u2715";
 
   auto* gdpr = capa->AddComponent<Gdpr_Panel>(language);
+  GameObject* titulo = Colocado("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -20.0f}, {368.0f, 96.0f});
+  auto* titulador = titulo->AddComponent<TituloSegunIdioma>();
+  titulador->panel = gdpr;
+  titulador->texto = Etiqueta(titulo, 44.0f, true, kTextoOscuro, vx::TextAnchor::MiddleCenter);
   gdpr->panelGDPR = panel;
   gdpr->txtDatos = txtDatos;
   gdpr->txtPersonal = txtPersonal;

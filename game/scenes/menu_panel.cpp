@@ -45,7 +45,9 @@ constexpr vx::Color kTextoOscuro = vx::Color::Hex(0x1d2140);
 constexpr vx::Color kTextoSuave = vx::Color::Hex(0x5a5f80);
 constexpr vx::Color kAmbar = vx::Color::Hex(0xffb020);
 constexpr vx::Color kTextoAmbar = vx::Color::Hex(0x2a1a00);
-constexpr vx::Color kSecundario = vx::Color{1.0f, 1.0f, 1.0f, 0.13f};
+constexpr vx::Color kAcentoOscuro = vx::Color::Hex(0x3a2f8c);  // headings on a light card
+// Opaque, so the falling logos pass behind the buttons, not through their labels.
+constexpr vx::Color kSecundario = vx::Color::Hex(0x3a3b74);
 constexpr vx::Color kVelo = vx::Color{0.02f, 0.03f, 0.10f, 0.72f};
 
 // ---------------------------------------------------------------------------
@@ -230,13 +232,17 @@ public:
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
   }
-  float Alto(const vx::Text& t, float ancho) {
-    if (renderer_ == nullptr || t.text.empty()) return 0.0f;
+  // Height in canvas units of `t` wrapped at `ancho` units, measured at
+  // `escala` pixels per unit: glyph widths do not scale exactly, so a text
+  // measured at one unit per pixel can wrap to other lines on the window.
+  float Alto(const vx::Text& t, float ancho, float escala = 1.0f) {
+    if (renderer_ == nullptr || t.text.empty() || escala <= 0.0f) return 0.0f;
     vx::TextStyle style;
-    style.sizePx = t.fontSize;
+    style.sizePx = t.fontSize * escala;
     style.bold = t.bold;
     style.wrap = t.wrap;
-    return float(renderer_->MeasureText(t.text, style, t.wrap ? int(ancho) : 0).h);
+    const int wrap = t.wrap ? std::max(1, int(std::floor(ancho * escala))) : 0;
+    return float(renderer_->MeasureText(t.text, style, wrap).h) / escala;
   }
 
 private:
@@ -252,7 +258,7 @@ class ApilarHijos : public vx::Component {
 public:
   float margen = 0.0f;     // above the first and below the last child
   float separacion = 16.0f;
-  float ancho = 600.0f;    // width the texts wrap at
+  float ancho = 600.0f;    // width the texts wrap at before they are laid out
 
 protected:
   void Update() override {
@@ -266,7 +272,11 @@ protected:
       float alto = rt->sizeDelta().y;
       if (auto* t = c->GetComponent<vx::Text>()) {
         if (medidor_ == nullptr) medidor_ = std::make_unique<MedidorTexto>();
-        alto = std::ceil(medidor_->Alto(*t, ancho)) + 8.0f;
+        // As the window draws it: its own width and the canvas's scale.
+        const vx::CanvasRect caja = rt->canvasRect();
+        const vx::RectF px = rt->pixelRect();
+        const bool medible = caja.w > 1.0f && px.w > 1.0f;
+        alto = std::ceil(medidor_->Alto(*t, medible ? caja.w : ancho, medible ? px.w / caja.w : 1.0f)) + 8.0f;
         rt->SetSizeDelta({rt->sizeDelta().x, alto});
       }
       rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
@@ -280,6 +290,44 @@ protected:
 
 private:
   std::unique_ptr<MedidorTexto> medidor_;
+};
+
+// A help topic's entry holds its heading as the first line and then its
+// paragraphs, one a line: they are drawn as texts of their own, so that the
+// heading stands out and the paragraphs part. The entry's own box is never
+// drawn; its wording is split again whenever the language changes it.
+class DividirTitulos : public vx::Component {
+public:
+  struct Tema {
+    vx::Text* fuente = nullptr;
+    vx::Text* titulo = nullptr;
+    std::vector<vx::Text*> parrafos;  // a wording with more keeps them in the last
+    std::string visto;
+  };
+  std::vector<Tema> temas;
+
+protected:
+  void Update() override {
+    for (Tema& t : temas) {
+      if (t.fuente == nullptr || t.fuente->text == t.visto) continue;
+      t.visto = t.fuente->text;
+      std::vector<std::string> lineas;
+      for (std::size_t desde = 0;;) {
+        const std::size_t salto = t.visto.find('\n', desde);
+        lineas.push_back(t.visto.substr(desde, salto == std::string::npos ? std::string::npos : salto - desde));
+        if (salto == std::string::npos) break;
+        desde = salto + 1;
+      }
+      t.titulo->text = lineas[0];
+      for (std::size_t i = 0; i < t.parrafos.size(); ++i) {
+        std::string texto;
+        for (std::size_t k = i + 1; k < lineas.size() && (k == i + 1 || i + 1 == t.parrafos.size()); ++k)
+          texto += (k == i + 1 ? "" : "\n") + lineas[k];
+        t.parrafos[i]->text = texto;
+        t.parrafos[i]->gameObject()->SetActive(!texto.empty());
+      }
+    }
+  }
 };
 
 // Mirrors whether an image is drawn onto another element (the hint under a
@@ -479,6 +527,9 @@ vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
   return m;
 }
 
+// Paragraphs a help topic can show apart; the topics have two.
+constexpr int kParrafosAyuda = 4;
+
 vx::GameObject* PanelAyuda(Contexto& cx, vx::GameObject* panel) {
   vx::GameObject* p = Lleno(panel, "panelTutorial");
   Velo(p);
@@ -487,16 +538,53 @@ vx::GameObject* PanelAyuda(Contexto& cx, vx::GameObject* panel) {
   vx::GameObject* titulo = Colocado(card, "txtTitulo", {0.5f, 1.0f}, {0, -28}, {560, 80});
   cx.cajas.Poner(entrada::kAyudaTitulo, Texto(titulo, 46, true, kTextoOscuro, vx::TextAnchor::MiddleCenter));
   vx::GameObject* content = Desplazable(card, "scrollAyuda", 36, 150, 36, 124);
+  // Split before the stack measures, so a new wording is laid out at once.
+  auto* dividir = content->AddComponent<DividirTitulos>();
   auto* pila = content->AddComponent<ApilarHijos>();
   pila->ancho = 576.0f;  // 720 - 2 x 36 - 2 x 36
-  pila->separacion = 28.0f;
-  for (int e = entrada::kAyudaPrimera; e <= entrada::kAyudaUltima; ++e) {
-    vx::GameObject* o = Colocado(content, "txtAyuda" + std::to_string(e - entrada::kAyudaPrimera), {0.5f, 1.0f},
-                                 {0, 0}, {576, 100});
+  pila->separacion = 10.0f;
+  pila->margen = 4.0f;
+  auto ancho = [&](vx::GameObject* o) {
     Rect(o)->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    Rect(o)->SetSizeDelta({0.0f, 100.0f});
-    cx.cajas.Poner(e, Texto(o, 28, false, kTextoOscuro, vx::TextAnchor::UpperLeft));
+    Rect(o)->SetSizeDelta({0.0f, 60.0f});
+  };
+  for (int e = entrada::kAyudaPrimera; e <= entrada::kAyudaUltima; ++e) {
+    const std::string n = std::to_string(e - entrada::kAyudaPrimera);
+    DividirTitulos::Tema tema;
+    vx::GameObject* fuente = Colocado(content, "fuenteAyuda" + n, {0.5f, 1.0f}, {0, 0}, {576, 10});
+    tema.fuente = Texto(fuente, 28, false, kTextoOscuro, vx::TextAnchor::UpperLeft);
+    fuente->SetActive(false);
+    cx.cajas.Poner(e, tema.fuente);
+    // The space above a heading parts the topics; the one under it is small,
+    // so each heading reads with its own text.
+    if (e != entrada::kAyudaPrimera) {
+      vx::GameObject* hueco = Colocado(content, "separacion" + n, {0.5f, 1.0f}, {0, 0}, {576, 14});
+      Rect(hueco)->SetSizeDelta({576.0f, 14.0f});
+    }
+    vx::GameObject* titulo = Colocado(content, "tituloAyuda" + n, {0.5f, 1.0f}, {0, 0}, {576, 60});
+    ancho(titulo);
+    tema.titulo = Texto(titulo, 36, true, kAcentoOscuro, vx::TextAnchor::UpperLeft);
+    for (int k = 0; k < kParrafosAyuda; ++k) {
+      vx::GameObject* parrafo =
+          Colocado(content, "txtAyuda" + n + "_" + std::to_string(k), {0.5f, 1.0f}, {0, 0}, {576, 100});
+      ancho(parrafo);
+      tema.parrafos.push_back(Texto(parrafo, 28, false, kTextoOscuro, vx::TextAnchor::UpperLeft));
+    }
+    dividir->temas.push_back(tema);
   }
+  // Room under the last paragraph, so that it scrolls clear of the fade.
+  vx::GameObject* pie = Colocado(content, "pie", {0.5f, 1.0f}, {0, 0}, {576, 30});
+  Rect(pie)->SetSizeDelta({576.0f, 30.0f});
+  // The text fades out above the close button: there is more below.
+  vx::GameObject* fundido = Nodo(Rect(content)->gameObject()->parent(), "fundido");
+  Rect(fundido)->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  Rect(fundido)->SetPivot({0.5f, 0.0f});
+  Rect(fundido)->SetSizeDelta({0.0f, 44.0f});
+  Rect(fundido)->SetAnchoredPosition({0.0f, 0.0f});
+  auto* fundidoImg = fundido->AddComponent<vx::Image>();
+  fundidoImg->color = kTarjeta.WithAlpha(0.0f);
+  fundidoImg->gradientBottom = kTarjeta;
+  fundidoImg->raycastTarget = false;
   CanvasMenu* menu = cx.menu;
   Boton cerrar = CrearBoton(card, "buttonCerrarAyuda", {0.5f, 0.0f}, {0, 30}, {400, 104}, Estilo::Primario,
                             [menu] { menu->ButtonCerrarAyuda(); });

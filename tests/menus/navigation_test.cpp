@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "game/language/idioma_script.h"
 #include "game/content/logos_menu_control.h"
 #include "game/content/selector_menu_game.h"
 #include "game/play/game_control.h"
@@ -177,6 +178,21 @@ TEST_F(MenusTest, BackKeyClosesTheConsentPanelBeforeTheOptionsUnderIt) {
   EXPECT_FALSE(m.Activo(kMenu + "optionsMenu"));
   EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
   EXPECT_FALSE(m.driver().engine().quitRequested());
+}
+
+TEST_F(MenusTest, HelpTopicsShowTheirHeadingApartAndFollowTheLanguage) {
+  const std::string ayuda = kMenu + "panelTutorial/tarjeta/scrollAyuda/content/";
+  m.Arrancar();
+  m.Tap(kMenu + "mainMenu/botones/buttonAyuda");
+  EXPECT_EQ(m.Texto(ayuda + "tituloAyuda0"), "Cada turno");
+  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_0").rfind("Verás cuatro botones", 0), 0u) << m.Texto(ayuda + "txtAyuda0_0");
+  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_1").rfind("Toca el auténtico", 0), 0u) << m.Texto(ayuda + "txtAyuda0_1");
+  EXPECT_FALSE(m.Activo(ayuda + "txtAyuda0_2")) << "a paragraph slot with nothing to show leaves no gap";
+  EXPECT_FALSE(m.Activo(ayuda + "fuenteAyuda0")) << "the entry's own box is not drawn";
+  m.idioma().UpdateIdiomaInOptions();
+  m.driver().Step(1);
+  EXPECT_EQ(m.Texto(ayuda + "tituloAyuda0"), "Each turn");
+  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_1").rfind("Tap the genuine one", 0), 0u) << m.Texto(ayuda + "txtAyuda0_1");
 }
 
 TEST_F(MenusTest, SectionButtonStartsTheGameOnTheOpenGroup) {
