@@ -33,6 +33,8 @@
 #include "game/play/game_control.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
+#include "game/progress/static_values.h"
+#include "game/language/txt.h"
 #include "game/scenes/ajuste_ancho.h"
 #include "game/scenes/inicio_anuncios.h"
 #include "game/scenes/marcas.h"
@@ -70,6 +72,7 @@ enum Texto {
   kPerderTitulo = 43, kEtiquetaAciertos = 44, kPerderSeguir = 45, kPerderReiniciar = 46, kPerderMenu = 47,
   kGanarTitulo = 48, kGanarTexto = 49, kGanarReiniciar = 50, kGanarMenu = 51,
   kErrorTitulo = 52, kErrorTexto = 53, kErrorCerrar = 54, kAyuda50 = 38,
+  kCompartir = 5,  // the main menu's box holds it; the cards repeat it
   kTotalTextos = 59,
 };
 
@@ -120,6 +123,36 @@ struct Builder {
     panel->SetActive(false);
     return panel;
   }
+};
+
+// A text box that shows an entry of the language component's table which
+// another box already holds: the component fills one box per entry, so the
+// cards' share buttons take the main menu's "share" wording from here. It is
+// written whenever the box is shown and kept in step while it is.
+class TextoRepetido : public vx::Component {
+public:
+  IdiomaScript* idioma = nullptr;
+  int entrada = -1;
+
+protected:
+  void OnEnable() override { Escribir(); }
+  void Update() override { Escribir(); }
+
+private:
+  void Escribir() {
+    auto* caja = gameObject()->GetComponent<vx::Text>();
+    if (caja == nullptr || idioma == nullptr) return;
+    auto it = idioma->idioma.find(StaticValues::isUK ? "uk" : "sp");
+    if (it == idioma->idioma.end()) return;  // the table is not loaded yet
+    const std::vector<Txt>& textos = it->second.language;
+    if (entrada < 0 || entrada >= int(textos.size())) {
+      if (!avisado_) vx::Log::Error("text resource has no entry " + std::to_string(entrada) + " for " + gameObject()->path());
+      avisado_ = true;
+      return;
+    }
+    if (caja->text != textos[std::size_t(entrada)].txt) caja->text = textos[std::size_t(entrada)].txt;
+  }
+  bool avisado_ = false;
 };
 
 // The slide styles' start positions, one per card: from the left, from the
@@ -302,8 +335,20 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {460.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
   gc->panelPause = panelPause;
 
+  // Win and loss: a mark over the card's top edge, the texts from the top,
+  // then the buttons one under another. The card sits below the centre by
+  // half the mark's overhang, so that mark and card together stay inside the
+  // wide window's 960-unit canvas.
+  constexpr float kAnchoTarjeta = 540.0f, kAltoBoton = 104.0f, kPasoBoton = 120.0f;
+  constexpr float kBajoCentro = -66.0f;
+  // The centre of a button whose top edge lies `desdeArriba` under the top
+  // of a card `alto` high.
+  auto bajoArriba = [](float alto, float desdeArriba) { return Vec2{0.0f, alto * 0.5f - desdeArriba - kAltoBoton * 0.5f}; };
+
   // Win.
-  GameObject* panelWin = b.Panel("panelWin", game, {540.0f, 680.0f}, &card);
+  constexpr float kAltoWin = 736.0f;
+  GameObject* panelWin = b.Panel("panelWin", game, {kAnchoTarjeta, kAltoWin}, &card);
+  GameObject* cardWin = card;
   auto* marcaWin = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaWin->sprite = gc->spCorrect;
   b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kGanarTitulo, 42.0f, true,
@@ -312,27 +357,34 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoSuave);
   gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {480.0f, 64.0f}), -1, 40.0f,
                            true, kTextoOscuro);
-  b.Boton("buttonReiniciarWin", card, {0.0f, -70.0f}, {460.0f, 104.0f}, kGanarReiniciar, true, reiniciar);
-  b.Boton("buttonMenuWin", card, {0.0f, -194.0f}, {460.0f, 104.0f}, kGanarMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarWin", card, bajoArriba(kAltoWin, 328.0f), {460.0f, kAltoBoton}, kGanarReiniciar, true,
+          reiniciar);
+  b.Boton("buttonMenuWin", card, bajoArriba(kAltoWin, 328.0f + 2 * kPasoBoton), {460.0f, kAltoBoton}, kGanarMenu,
+          false, menuPrincipal);
   gc->panelWin = panelWin;
 
   // Loss.
-  GameObject* panelLose = b.Panel("panelLose", game, {540.0f, 700.0f}, &card);
+  constexpr float kAltoLose = 776.0f;
+  GameObject* panelLose = b.Panel("panelLose", game, {kAnchoTarjeta, kAltoLose}, &card);
+  GameObject* cardLose = card;
   auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaLose->sprite = gc->spFallo;
   b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kPerderTitulo, 42.0f, true,
           kTextoOscuro);
   gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {480.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
-  GameObject* seguir = b.Boton("butonContinuarVideo", card, {0.0f, 30.0f}, {480.0f, 104.0f}, kPerderSeguir, true,
-                               [controles] { controles->ButtonVideoSeguirGame(); });
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, bajoArriba(kAltoLose, 248.0f), {480.0f, kAltoBoton},
+                               kPerderSeguir, true, [controles] { controles->ButtonVideoSeguirGame(); });
   seguir->FindChild("label")->GetComponent<vx::Text>()->fontSize = 28.0f;
   seguir->SetActive(false);
   gc->butonContinuarVideo = seguir;
   controles->btContinuar = seguir;
-  b.Boton("buttonReiniciarLose", card, {0.0f, -94.0f}, {460.0f, 104.0f}, kPerderReiniciar, false, reiniciar);
-  b.Boton("buttonMenuLose", card, {0.0f, -218.0f}, {460.0f, 104.0f}, kPerderMenu, false, menuPrincipal);
+  b.Boton("buttonReiniciarLose", card, bajoArriba(kAltoLose, 248.0f + kPasoBoton), {460.0f, kAltoBoton},
+          kPerderReiniciar, false, reiniciar);
+  b.Boton("buttonMenuLose", card, bajoArriba(kAltoLose, 248.0f + 3 * kPasoBoton), {460.0f, kAltoBoton}, kPerderMenu,
+          false, menuPrincipal);
   gc->panelLose = panelLose;
+  for (GameObject* c : {cardWin, cardLose}) c->GetComponent<vx::RectTransform>()->SetAnchoredPosition({0.0f, kBajoCentro});
 
   // Error: the video for a continue could not be shown.
   GameObject* panelError = b.Panel("panelError", game, {540.0f, 520.0f}, &card);
@@ -387,6 +439,33 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     veloImg->raycastTarget = false;
     velo->SetActive(false);
     compartir->CanvasShareObj = velo;
+
+    // The same share from the win and loss cards, each with its own
+    // component on the panel (the button is hidden while its share runs),
+    // under the same one-frame veil; the button takes the row that the card
+    // keeps free for it.
+    struct Fila {
+      GameObject* panel;
+      GameObject* card;
+      float alto;
+      float desdeArriba;
+    };
+    for (const Fila& f : {Fila{panelWin, cardWin, kAltoWin, 328.0f + kPasoBoton},
+                          Fila{panelLose, cardLose, kAltoLose, 248.0f + 2 * kPasoBoton}}) {
+      auto* s = f.panel->AddComponent<NativeShareScript>();
+      s->store = compartir->store;
+      s->share = compartir->share;
+      s->dataFolder = compartir->dataFolder;
+      s->urlTienda = compartir->urlTienda;
+      s->tituloSelector = compartir->tituloSelector;
+      s->CanvasShareObj = velo;
+      GameObject* boton = b.Boton("buttonShare", f.card, bajoArriba(f.alto, f.desdeArriba), {460.0f, kAltoBoton}, -1,
+                                  false, [s] { s->ShareBtnPress(); });
+      auto* texto = boton->FindChild("label")->AddComponent<TextoRepetido>();
+      texto->idioma = idioma;
+      texto->entrada = kCompartir;
+      s->bttonShare = boton;
+    }
   }
 
   // Falling logos behind the main menu, over the backdrop: the root canvas's
@@ -403,9 +482,9 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     sube->timeEspera = 0.1f;
     sube->isY = true;
     sube->initX = 0.0f;
-    sube->initY = -1400.0f;
+    sube->initY = kBajoCentro - 1400.0f;
     sube->finX = 0.0f;
-    sube->finY = 0.0f;
+    sube->finY = kBajoCentro;
   }
   // The hidden switch to the developer scene: five taps on the main menu's title.
   if (GameObject* titulo = menu->FindChild("mainMenu/txtTitulo")) {

@@ -12,6 +12,7 @@
 //         bt0..bt3                 card (img_ButtonGlobal) / imgLogo (imgButtons) / imgStado
 //       buttonBomba
 //       panelPause panelWin panelLose panelError   backdrop + centred card
+//                                  (win and loss: NativeShareScript for card/buttonShare)
 #include <cstdint>
 #include <filesystem>
 #include <optional>

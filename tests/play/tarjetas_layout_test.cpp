@@ -1,0 +1,87 @@
+// The win and loss cards with their share buttons (the scene builds them only
+// with a share facility): the layout check at rest, after the cards' slide,
+// and the card with its mark inside the window, at the reference, the narrow
+// and the wide window in both languages.
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/opener.h"
+#include "engine/platform/share.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/play/game_control.h"
+#include "game/progress/stored_keys.h"
+#include "tests/play/juego_fixture.h"
+#include "tests/play/layout_check.h"
+
+namespace vexmark::pruebas {
+namespace {
+
+struct Caso {
+  int w, h;
+  bool uk;
+};
+
+class TarjetasLayout : public ::testing::TestWithParam<Caso> {
+protected:
+  Juego j;
+  vx::RecordingOpener opener;
+  std::unique_ptr<vx::ShareService> share = vx::MakeDesktopShare(j.dir / "share", opener);
+
+  // The main scene again, now with the share facility.
+  void ArrancarConShare() {
+    const Caso c = GetParam();
+    keys::WriteFlag(*j.store, keys::kIdiomaUK, c.uk);
+    j.Arrancar({}, c.w, c.h);
+    MainSceneServices services;
+    services.store = j.store.get();
+    services.reachability = &j.reachability;
+    services.settings = &j.settings;
+    services.share = share.get();
+    services.dataFolder = j.dir;
+    RegisterMainScene(services, {});
+    vx::SceneManager::LoadScene(kMainSceneIndex);
+    j.driver().Step(2);
+  }
+  void Check(const std::string& panel) {
+    const Caso c = GetParam();
+    const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.uk ? " English, " : " Spanish, ");
+    ASSERT_TRUE(j.Activo("Canvas/game/" + panel + "/card/buttonShare")) << where << panel;
+    for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h)) ADD_FAILURE() << where << panel << ": " << p;
+    const float escala = j.Find("Canvas")->GetComponent<vx::Canvas>()->ScaleFor(c.w, c.h);
+    const vx::CanvasRect pantalla{-c.w / escala / 2, -c.h / escala / 2, c.w / escala, c.h / escala};
+    for (const char* parte : {"/card", "/card/imgMarca"}) {
+      const vx::CanvasRect r = j.Find("Canvas/game/" + panel + parte)->GetComponent<vx::RectTransform>()->canvasRect();
+      EXPECT_TRUE(r.x >= pantalla.x && r.y >= pantalla.y && r.x + r.w <= pantalla.x + pantalla.w &&
+                  r.y + r.h <= pantalla.y + pantalla.h)
+          << where << panel << parte << " leaves the window: " << r.w << "x" << r.h << " at (" << r.x << ", " << r.y
+          << ")";
+    }
+  }
+};
+
+TEST_P(TarjetasLayout, WinAndLossCardsWithTheirShareButtons) {
+  ArrancarConShare();
+  j.Iniciar(0, -1);
+  ASSERT_TRUE(j.HastaTocable());
+  GameControl& gc = j.gc();
+  gc.MostrarPanelLose();
+  gc.butonContinuarVideo->SetActive(true);
+  gc.txtInfoLose->text = gc.txtAcierto() + " 100 %";
+  j.driver().Advance(1.5);
+  Check("panelLose");
+  gc.panelLose->SetActive(false);
+  gc.txtInfoWin->text = gc.txtAcierto() + " 100 %";
+  gc.panelWin->SetActive(true);
+  j.driver().Advance(1.5);
+  Check("panelWin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, TarjetasLayout,
+                         ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+
+}  // namespace
+}  // namespace vexmark::pruebas
