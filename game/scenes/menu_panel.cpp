@@ -330,6 +330,54 @@ protected:
   }
 };
 
+// Keeps the main menu's buttons on a short canvas (a wide window): the
+// column sits where the set-up put it while it fits above the bottom margin,
+// otherwise it rises, down to just under the title, and then closes its gaps.
+class AjustarColumna : public vx::Component {
+public:
+  vx::RectTransform* columna = nullptr;  // its buttons are placed from its centre
+  float arribaPreferida = 192.0f;  // first button's top above the column's centre
+  float techo = 300.0f;            // from the panel's top: under the title
+  float margenAbajo = 40.0f;
+  float separacion = 24.0f;
+  float separacionMinima = 8.0f;
+
+protected:
+  void Update() override {
+    auto* rt = gameObject()->GetComponent<vx::RectTransform>();
+    if (columna == nullptr || rt == nullptr) return;
+    const float alto = rt->canvasRect().h;
+    if (alto <= 0.0f) return;
+    std::vector<vx::RectTransform*> botones;
+    float suma = 0.0f;
+    vx::GameObject* c = columna->gameObject();
+    for (std::size_t i = 0; i < c->childCount(); ++i) {
+      if (!c->child(i)->activeSelf()) continue;
+      if (auto* b = c->child(i)->GetComponent<vx::RectTransform>()) {
+        botones.push_back(b);
+        suma += b->sizeDelta().y;
+      }
+    }
+    if (botones.empty()) return;
+    const float huecos = float(botones.size() - 1);
+    // The column's centre, from the panel's top.
+    const vx::CanvasRect panel = rt->canvasRect(), col = columna->canvasRect();
+    const float centro = panel.y + panel.h - (col.y + col.h / 2);
+    float hueco = separacion;
+    float arriba = centro - arribaPreferida;
+    const float suelo = alto - margenAbajo;
+    if (arriba + suma + huecos * hueco > suelo) arriba = std::max(suelo - suma - huecos * hueco, techo);
+    if (arriba + suma + huecos * hueco > suelo && huecos > 0)
+      hueco = std::max((suelo - arriba - suma) / huecos, separacionMinima);
+    for (vx::RectTransform* b : botones) {
+      const float h = b->sizeDelta().y;
+      const float y = centro - (arriba + h / 2);
+      if (std::fabs(b->anchoredPosition().y - y) > 0.25f) b->SetAnchoredPosition({b->anchoredPosition().x, y});
+      arriba += h + hueco;
+    }
+  }
+};
+
 // Mirrors whether an image is drawn onto another element (the hint under a
 // locked exam follows the padlock).
 class SeguirDibujado : public vx::Component {
@@ -524,6 +572,7 @@ vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
     cx.cajas.Poner(it.texto, b.label);
     y -= alto / 2 + 24 + 52;
   }
+  m->AddComponent<AjustarColumna>()->columna = Rect(col);
   return m;
 }
 
