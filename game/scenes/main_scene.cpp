@@ -346,42 +346,42 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   auto bajoArriba = [](float alto, float desdeArriba) { return Vec2{0.0f, alto * 0.5f - desdeArriba - kAltoBoton * 0.5f}; };
 
   // Win.
-  constexpr float kAltoWin = 736.0f;
+  constexpr float kAltoWin = 716.0f, kPrimeraWin = 328.0f;  // first button's top edge from the card's top
   GameObject* panelWin = b.Panel("panelWin", game, {kAnchoTarjeta, kAltoWin}, &card);
   GameObject* cardWin = card;
   auto* marcaWin = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaWin->sprite = gc->spCorrect;
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kGanarTitulo, 42.0f, true,
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -84.0f}, {500.0f, 72.0f}), kGanarTitulo, 42.0f, true,
           kTextoOscuro);
-  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {480.0f, 80.0f}), kGanarTexto, 30.0f, false,
+  b.Label(b.Placed("txtTexto", card, {0.5f, 1.0f}, {0.0f, -160.0f}, {480.0f, 80.0f}), kGanarTexto, 30.0f, false,
           kTextoSuave);
-  gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -256.0f}, {480.0f, 64.0f}), -1, 40.0f,
+  gc->txtInfoWin = b.Label(b.Placed("txtInfoWin", card, {0.5f, 1.0f}, {0.0f, -240.0f}, {480.0f, 64.0f}), -1, 40.0f,
                            true, kTextoOscuro);
-  b.Boton("buttonReiniciarWin", card, bajoArriba(kAltoWin, 328.0f), {460.0f, kAltoBoton}, kGanarReiniciar, true,
+  b.Boton("buttonReiniciarWin", card, bajoArriba(kAltoWin, kPrimeraWin), {460.0f, kAltoBoton}, kGanarReiniciar, true,
           reiniciar);
-  b.Boton("buttonMenuWin", card, bajoArriba(kAltoWin, 328.0f + 2 * kPasoBoton), {460.0f, kAltoBoton}, kGanarMenu,
+  b.Boton("buttonMenuWin", card, bajoArriba(kAltoWin, kPrimeraWin + 2 * kPasoBoton), {460.0f, kAltoBoton}, kGanarMenu,
           false, menuPrincipal);
   gc->panelWin = panelWin;
 
   // Loss.
-  constexpr float kAltoLose = 776.0f;
+  constexpr float kAltoLose = 760.0f, kPrimeraLose = 252.0f;
   GameObject* panelLose = b.Panel("panelLose", game, {kAnchoTarjeta, kAltoLose}, &card);
   GameObject* cardLose = card;
   auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaLose->sprite = gc->spFallo;
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -92.0f}, {500.0f, 72.0f}), kPerderTitulo, 42.0f, true,
+  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -84.0f}, {500.0f, 72.0f}), kPerderTitulo, 42.0f, true,
           kTextoOscuro);
-  gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -176.0f}, {480.0f, 64.0f}),
+  gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -164.0f}, {480.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
-  GameObject* seguir = b.Boton("butonContinuarVideo", card, bajoArriba(kAltoLose, 248.0f), {480.0f, kAltoBoton},
+  GameObject* seguir = b.Boton("butonContinuarVideo", card, bajoArriba(kAltoLose, kPrimeraLose), {480.0f, kAltoBoton},
                                kPerderSeguir, true, [controles] { controles->ButtonVideoSeguirGame(); });
   seguir->FindChild("label")->GetComponent<vx::Text>()->fontSize = 28.0f;
   seguir->SetActive(false);
   gc->butonContinuarVideo = seguir;
   controles->btContinuar = seguir;
-  b.Boton("buttonReiniciarLose", card, bajoArriba(kAltoLose, 248.0f + kPasoBoton), {460.0f, kAltoBoton},
+  b.Boton("buttonReiniciarLose", card, bajoArriba(kAltoLose, kPrimeraLose + kPasoBoton), {460.0f, kAltoBoton},
           kPerderReiniciar, false, reiniciar);
-  b.Boton("buttonMenuLose", card, bajoArriba(kAltoLose, 248.0f + 3 * kPasoBoton), {460.0f, kAltoBoton}, kPerderMenu,
+  b.Boton("buttonMenuLose", card, bajoArriba(kAltoLose, kPrimeraLose + 3 * kPasoBoton), {460.0f, kAltoBoton}, kPerderMenu,
           false, menuPrincipal);
   gc->panelLose = panelLose;
   for (GameObject* c : {cardWin, cardLose}) c->GetComponent<vx::RectTransform>()->SetAnchoredPosition({0.0f, kBajoCentro});
@@ -450,8 +450,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
       float alto;
       float desdeArriba;
     };
-    for (const Fila& f : {Fila{panelWin, cardWin, kAltoWin, 328.0f + kPasoBoton},
-                          Fila{panelLose, cardLose, kAltoLose, 248.0f + 2 * kPasoBoton}}) {
+    for (const Fila& f : {Fila{panelWin, cardWin, kAltoWin, kPrimeraWin + kPasoBoton},
+                          Fila{panelLose, cardLose, kAltoLose, kPrimeraLose + 2 * kPasoBoton}}) {
       auto* s = f.panel->AddComponent<NativeShareScript>();
       s->store = compartir->store;
       s->share = compartir->share;
