@@ -8,11 +8,12 @@
 //              children in order, components in the order they were added).
 //   OnEnable   right after Awake, and each time the component becomes active
 //              and enabled again (object shown, or SetEnabled(true)).
-//   Start      once, before the component's first Update, at the start of
-//              the next update phase while it is enabled (the same frame
-//              when enabled during the input phase, e.g. by a button's
-//              click; the next frame when enabled during Update or later).
-//              Every pending Start runs before any Update of that frame.
+//   Start      once, before the component's first Update and before the
+//              first input it can receive: components pending since an
+//              earlier frame start ahead of the next frame's input phase;
+//              one enabled during the input phase (e.g. by a button's click)
+//              starts at the start of that frame's update phase. Every
+//              pending Start runs before any Update of that frame.
 //   Update     once per frame while active and enabled, in the order the
 //              components were created.
 //   OnDisable  when it stops being active and enabled (object hidden, a

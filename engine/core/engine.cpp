@@ -48,6 +48,12 @@ void Engine::Frame() {
   m.phase = EnginePhase::Scenes;
   m.ApplySceneChanges();
 
+  // Components waiting since an earlier frame (a scene just activated, above
+  // all) start before this frame's taps reach them, so a tap never meets a
+  // component whose Start has not set it up.
+  m.phase = EnginePhase::Update;
+  m.RunPendingStarts();
+
   m.phase = EnginePhase::Input;
   m.input.BeginFrame();
   m.backend.PollEvents(m.input);

@@ -7,7 +7,9 @@
 // One frame, in this order:
 //   1. clocks: the backend's real clock is sampled; Time advances
 //   2. scene changes requested earlier (LoadScene, an activated async load):
-//      the old scenes end, the new one is built and woken
+//      the old scenes end, the new one is built and woken; then the Start
+//      steps pending since an earlier frame (so no tap meets an unstarted
+//      component)
 //   3. input: the backend moves its events into Input; FramePhase::Input systems
 //      (the UI's event system: taps reach buttons here)
 //   4. FramePhase::BeforeUpdate systems (main-thread queues of services)

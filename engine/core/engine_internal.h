@@ -108,6 +108,7 @@ struct Engine::Impl {
   void Refresh(GameObject& o);
   void DestroyNow(GameObject& o);
   void UnregisterComponent(Component& c);
+  void RunPendingStarts();
   void RunStartsAndUpdates();
   void SweepComponents();
   void ProcessDestroyQueue();

@@ -133,10 +133,9 @@ void Engine::Impl::ProcessDestroyQueue() {
   }
 }
 
-void Engine::Impl::RunStartsAndUpdates() {
+void Engine::Impl::RunPendingStarts() {
   using A = ComponentAccess;
-  // Every pending Start before any Update; Starts of components enabled by
-  // another Start run in this same pass.
+  // Starts of components enabled by another Start run in this same pass.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i];
     if (c && A::live(*c) && !A::started(*c) && !c->gameObject()->pendingDestroy()) {
@@ -144,6 +143,12 @@ void Engine::Impl::RunStartsAndUpdates() {
       A::Start(*c);
     }
   }
+}
+
+void Engine::Impl::RunStartsAndUpdates() {
+  using A = ComponentAccess;
+  // Every pending Start before any Update.
+  RunPendingStarts();
   std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components[i];

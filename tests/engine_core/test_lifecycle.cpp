@@ -47,6 +47,15 @@ TEST_F(SceneFixture, SceneWakesParentBeforeChildThenStartsBeforeAnyUpdate) {
   EXPECT_EQ(log, (Journal{"A:Update", "B:Update", "D:Update"}));
 }
 
+// A tap in the very first frame of a scene reaches components already started.
+TEST_F(SceneFixture, StartsRunBeforeTheFirstInputOfANewScene) {
+  vx::Engine::Current()->AddSystem(vx::FramePhase::Input, [this] { log.push_back("input"); });
+  driver.Step(1);
+  Journal expected = {"A:Awake", "A:OnEnable", "B:Awake",  "B:OnEnable", "D:Awake",  "D:OnEnable", "A:Start",
+                      "B:Start", "D:Start",    "input",    "A:Update",   "B:Update", "D:Update"};
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(SceneFixture, ShowingASubtreeWakesItAtOnceAndStartsItNextUpdatePhase) {
   driver.Step(1);
   log.clear();
