@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,10 +52,21 @@ DissolveNoise::DissolveNoise(unsigned seed, float scale) : values_(kSize * kSize
       raw[y * kSize + x] = ValueNoise(u, v, seed) + 0.5f * ValueNoise(u * 2.7f, v * 2.7f, seed + 7);
     }
   }
-  // Replace each value by its rank so the values are spread evenly.
-  std::vector<int> order(raw.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return raw[a] < raw[b]; });
+  // Replace each value by its rank so the values are spread evenly. The raw
+  // values are not negative, so their bit patterns order as they do; a
+  // stable radix sort on them keeps the first build of a material's pattern
+  // (inside a frame) well under a millisecond.
+  std::vector<std::uint32_t> keys(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) std::memcpy(&keys[i], &raw[i], sizeof(std::uint32_t));
+  std::vector<std::uint32_t> order(raw.size()), next(raw.size());
+  std::iota(order.begin(), order.end(), 0u);
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::size_t count[257] = {};
+    for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (std::uint32_t i : order) next[count[(keys[i] >> shift) & 0xff]++] = i;
+    order.swap(next);
+  }
   for (std::size_t rank = 0; rank < order.size(); ++rank) {
     values_[order[rank]] = static_cast<float>(rank) / static_cast<float>(order.size());
   }
@@ -75,36 +87,65 @@ float DissolveNoise::At(float u, float v) const {
   return values_[y * kSize + x];
 }
 
-void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLook& look,
-                   PixelBuffer& out) {
-  if (out.width != width || out.height != height) out = PixelBuffer(width, height);
-  const DissolveNoise& noise = DissolveNoise::Get(look.seed, look.scale);
-  const float p = std::clamp(look.progress, 0.0f, 1.0f);
-  const float edge = p < 1.0f ? std::max(look.edgeWidth, 0.0f) : 0.0f;
-  const float rimStart = p - edge;
+int DissolveStep(float progress) {
+  return static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * DissolveLevels::kLevels));
+}
+
+DissolveLevels::DissolveLevels(int w, int h, unsigned seed, float scale)
+    : width(std::max(w, 0)), height(std::max(h, 0)), levels(static_cast<std::size_t>(width) * height) {
+  const DissolveNoise& noise = DissolveNoise::Get(seed, scale);
   const float longer = static_cast<float>(std::max(width, height));
-  const float er = look.edgeColor.r * 255.0f, eg = look.edgeColor.g * 255.0f, eb = look.edgeColor.b * 255.0f;
-  const float tr = look.tint.r, tg = look.tint.g, tb = look.tint.b;
+  std::uint8_t* out = levels.data();
+  for (int y = 0; y < height; ++y) {
+    float v = (y + 0.5f) / longer;
+    for (int x = 0; x < width; ++x) {
+      float n = noise.At((x + 0.5f) / longer, v);
+      *out++ = static_cast<std::uint8_t>(std::min(static_cast<int>(n * kLevels), kLevels - 1));
+    }
+  }
+}
+
+void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLevels& levels,
+                   const DissolveLook& look, PixelBuffer& out) {
+  if (out.width != width || out.height != height) out = PixelBuffer(width, height);
+  if (levels.width != width || levels.height != height) return;
+  constexpr int kLevels = DissolveLevels::kLevels;
+  const int step = DissolveStep(look.progress);
+  const float p = static_cast<float>(step) / kLevels;
+  const float edge = step < kLevels ? std::max(look.edgeWidth, 0.0f) : 0.0f;
+  const float rimStart = p - edge;
+  // What each noise level becomes at this progress: -1 not drawn, else the
+  // weight (0..256) of the rim colour over the tinted picture.
+  int weight[kLevels];
+  for (int level = 0; level < kLevels; ++level) {
+    float n = (level + 0.5f) / kLevels;
+    if (level >= step) {
+      weight[level] = -1;
+    } else if (edge > 0.0f && n > rimStart) {
+      weight[level] = static_cast<int>(std::lround(std::clamp((n - rimStart) / edge, 0.0f, 1.0f) * 256.0f));
+    } else {
+      weight[level] = 0;
+    }
+  }
+  std::uint8_t tinted[3][256];
+  const float tint[3] = {look.tint.r, look.tint.g, look.tint.b};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) tinted[c][v] = static_cast<std::uint8_t>(std::clamp(v * tint[c], 0.0f, 255.0f));
+  const int rim[3] = {ColorByte(look.edgeColor.r), ColorByte(look.edgeColor.g), ColorByte(look.edgeColor.b)};
+  const std::uint8_t* level = levels.levels.data();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = source + static_cast<std::ptrdiff_t>(y) * pitch;
     std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(y) * width * 4;
-    float v = (y + 0.5f) / longer;
-    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-      float n = noise.At((x + 0.5f) / longer, v);
-      if (n >= p) {
-        dst[0] = dst[1] = dst[2] = dst[3] = 0;
+    for (int x = 0; x < width; ++x, src += 4, dst += 4, ++level) {
+      int k = weight[*level];
+      if (k < 0) {
+        std::memset(dst, 0, 4);
         continue;
       }
-      float r = src[0] * tr, g = src[1] * tg, b = src[2] * tb;
-      if (edge > 0.0f && n > rimStart) {
-        float k = (n - rimStart) / edge;
-        r += (er - r) * k;
-        g += (eg - g) * k;
-        b += (eb - b) * k;
+      for (int c = 0; c < 3; ++c) {
+        int t = tinted[c][src[c]];
+        dst[c] = static_cast<std::uint8_t>(t + (((rim[c] - t) * k + 128) >> 8));
       }
-      dst[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f));
-      dst[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 255.0f));
-      dst[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 255.0f));
       dst[3] = src[3];
     }
   }

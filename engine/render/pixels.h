@@ -33,20 +33,36 @@ private:
   std::vector<float> values_;
 };
 
+// The noise pattern sampled at every pixel of a width x height picture, in
+// 256 evenly spread levels. It depends only on the pattern and the size, so
+// pictures of one size share it, and a dissolve frame is a table look-up a
+// pixel.
+struct DissolveLevels {
+  static constexpr int kLevels = 256;
+  DissolveLevels(int width, int height, unsigned seed, float scale);
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> levels;
+};
+
+// Progress in whole levels: 0 draws nothing, kLevels everything. Progress
+// moves in steps of 1/256, too fine to see, so an unchanged step needs no
+// new picture.
+int DissolveStep(float progress);
+
 struct DissolveLook {
   float progress = 1.0f;  // 1 = fully drawn, 0 = nothing
   float edgeWidth = 0.06f;
   Color edgeColor{1.0f, 0.72f, 0.2f, 1.0f};
-  unsigned seed = 1;
-  float scale = 10.0f;
   Color tint = Color::White();  // multiplies the drawn pixels, not the rim colour
 };
 
-// Writes `source` into `out` (resized) with the pixels whose noise value is
-// not below the progress made transparent, the others tinted, and those just
-// below the threshold shaded towards the rim colour.
-void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLook& look,
-                   PixelBuffer& out);
+// Writes `source` into `out` (resized) with the pixels whose noise level is
+// not below the progress step made transparent, the others tinted, and those
+// just below the threshold shaded towards the rim colour. `levels` must be
+// of the source's size.
+void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLevels& levels,
+                   const DissolveLook& look, PixelBuffer& out);
 
 // A white rounded rectangle of the given pixel size with anti-aliased
 // corners; radius is clamped to half the shorter side.

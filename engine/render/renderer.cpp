@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
@@ -89,6 +90,9 @@ void Renderer::EndFrame() {
   Evict(texts_, frame_);
   Evict(shadows_, frame_);
   Evict(dissolves_, frame_);
+  for (auto it = levels_.begin(); it != levels_.end();) {
+    it = frame_ - it->second.lastUsed > kKeepFrames ? levels_.erase(it) : std::next(it);
+  }
   for (auto it = shapes_.begin(); it != shapes_.end();) {
     if (frame_ - it->second.tex.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(it->second.tex.texture);
@@ -181,14 +185,11 @@ Renderer::ShapeEntry& Renderer::Shape(int w, int h, float radius) {
   return entry;
 }
 
-SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w,
-                                 int h, int pitch, Color tint) {
-  std::string key = std::to_string(sourceKey) + '/' + std::to_string(reinterpret_cast<std::uintptr_t>(&m)) + '/' +
-                    std::to_string(m.noiseSeed);
+SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, int step, const std::uint8_t* pixels,
+                                 int w, int h, int pitch, Color tint) {
   tint.a = 1.0f;
-  auto& entry = dissolves_[key];
+  auto& entry = dissolves_[DissolveKey{sourceKey, &m, m.noiseSeed}];
   entry.lastUsed = frame_;
-  float progress = std::clamp(m.GetFloat(Material::kProgress, 1.0f), 0.0f, 1.0f);
   if (entry.texture != nullptr && (entry.w != w || entry.h != h)) {
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
@@ -200,13 +201,17 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, con
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.w = w;
     entry.h = h;
-    entry.progress = -1.0f;
+    entry.step = -1;
   }
-  if (entry.progress != progress || !(entry.tint == tint)) {
-    DissolveLook look{progress, m.edgeWidth, m.edgeColor, m.noiseSeed, m.noiseScale, tint};
-    ApplyDissolve(pixels, w, h, pitch, look, entry.scratch);
+  // The picture changes only when the progress moves by a visible step.
+  if (entry.step != step || !(entry.tint == tint)) {
+    auto& levels = levels_[LevelsKey{m.noiseSeed, m.noiseScale, w, h}];
+    levels.lastUsed = frame_;
+    if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, m.noiseSeed, m.noiseScale);
+    DissolveLook look{static_cast<float>(step) / DissolveLevels::kLevels, m.edgeWidth, m.edgeColor, tint};
+    ApplyDissolve(pixels, w, h, pitch, *levels.levels, look, entry.scratch);
     SDL_UpdateTexture(entry.texture, nullptr, entry.scratch.rgba.data(), w * 4);
-    entry.progress = progress;
+    entry.step = step;
     entry.tint = tint;
   }
   return entry.texture;
@@ -215,18 +220,18 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, con
 void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material, const Turn& turn) {
   if (r.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
-  float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
-  if (progress <= 0.0f) return;
-  if (radius <= 0.0f && progress >= 1.0f) {
+  int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
+  if (step <= 0) return;
+  if (radius <= 0.0f && step >= DissolveLevels::kLevels) {
     FillRect(r, c, turn);
     return;
   }
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   ShapeEntry& shape = Shape(w, h, radius);
-  if (progress >= 1.0f) {
+  if (step >= DissolveLevels::kLevels) {
     Blit(shape.tex.texture, r, c, turn);
   } else {
-    Blit(Dissolved(ShapeKey(w, h, radius), *material, shape.pixels.rgba.data(), w, h, w * 4, c), r,
+    Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
          Color::White().WithAlpha(c.a), turn);
   }
 }
@@ -250,16 +255,16 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
                           const Turn& turn) {
   if (dst.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
-  float progress = dissolve ? material->GetFloat(Material::kProgress, 1.0f) : 1.0f;
-  if (progress <= 0.0f) return;
-  if (progress >= 1.0f) {
+  int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
+  if (step <= 0) return;
+  if (step >= DissolveLevels::kLevels) {
     Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }
   SDL_Surface* s = sprite.Surface();
   if (s == nullptr) return;
-  Blit(Dissolved(sprite.Id(), *material, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c), dst,
-       Color::White().WithAlpha(c.a), turn);
+  Blit(Dissolved(sprite.Id(), *material, step, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c),
+       dst, Color::White().WithAlpha(c.a), turn);
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

@@ -8,9 +8,11 @@
 // Textures belong to the SDL_Renderer they were made for, so each Renderer
 // keeps its own caches; entries unused for a few seconds of frames are freed.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -101,11 +103,19 @@ private:
   struct DissolveEntry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    float progress = -1.0f;
+    int step = -1;  // the progress step the texture shows
     Color tint;
     std::uint64_t lastUsed = 0;
     PixelBuffer scratch;
   };
+  // A picture (sprite id or shape key) through one material.
+  using DissolveKey = std::tuple<std::uint64_t, const Material*, unsigned>;
+  struct LevelsEntry {
+    std::unique_ptr<DissolveLevels> levels;
+    std::uint64_t lastUsed = 0;
+  };
+  // A noise pattern (seed, scale) at a picture size (w, h).
+  using LevelsKey = std::tuple<unsigned, float, int, int>;
   struct ShapeEntry {
     PixelBuffer pixels;
     CachedTexture tex;
@@ -114,8 +124,9 @@ private:
   SDL_Texture* SpriteTexture(const Sprite& sprite);
   ShapeEntry& Shape(int w, int h, float radius);
   // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
-  SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, const std::uint8_t* pixels, int w, int h,
-                         int pitch, Color tint);
+  // `step` is the material's progress step, strictly between nothing and all.
+  SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, int step, const std::uint8_t* pixels, int w,
+                         int h, int pitch, Color tint);
   void Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& turn = {});
   TTF_Font* Font(bool bold, int px);
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
@@ -129,7 +140,8 @@ private:
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
   std::unordered_map<std::uint64_t, CachedTexture> shadows_;
-  std::unordered_map<std::string, DissolveEntry> dissolves_;
+  std::map<DissolveKey, DissolveEntry> dissolves_;
+  std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
   std::vector<RectF> clips_;
 };

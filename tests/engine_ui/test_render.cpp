@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -242,5 +243,49 @@ TEST(RenderLook, CardsStayOnScreenAtEveryWindowShape) {
       // Between the card's edge and its logo.
       EXPECT_TRUE(Near(At(px, int(r.x + r.w * 0.1f), int(r.y + r.h * 0.5f)), {0xf4, 0xf1, 0xea, 255}));
     }
+  }
+}
+
+// A pause panel's dimmed backdrop over a card whose logo is drawn through a
+// dissolve material: the logo shows through the backdrop, darkened, whether
+// the dissolve has finished ("_Progress" 1) or is held half way.
+TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) {
+  MaterialPtr dissolve = Material::MakeDissolve("logo", 5);
+  vxtest::UiWorld world(360, 640, 0.5f, [&](GameObject& canvas) {
+    auto* card = Box(canvas, "card", {0.5f, 0.5f}, {0, 0}, {400, 400})->AddComponent<Image>();
+    card->color = {1, 1, 1, 1};
+    card->material = dissolve;
+    auto* logo = Box(canvas, "logo", {0.5f, 0.5f}, {0, 0}, {320, 160})->AddComponent<Image>();
+    logo->sprite = TwoTone();
+    logo->preserveAspect = true;
+    logo->material = dissolve;
+    GameObject* backdrop = GameObject::Create("backdrop", &canvas);
+    backdrop->AddComponent<RectTransform>()->Stretch();
+    backdrop->AddComponent<Image>()->color = Color::Hex(0x000000, 0.5f);
+  });
+  world.ui->clearColor = Color::Black();
+  // The logo covers pixels 100..260 x 280..360; its left half is red, its right half blue.
+  for (float p : {1.0f, 0.5f}) {
+    SCOPED_TRACE(p);
+    dissolve->SetFloat(Material::kProgress, p);
+    PixelBuffer px;
+    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+    int logo = 0, brightest = 0;
+    for (int y = 282; y < 358; ++y)
+      for (int x = 102; x < 258; ++x) {
+        Rgba c = At(px, x, y);
+        logo += (c.r > 60 || c.b > 60) && c.g < 30;
+        brightest = std::max({brightest, c.r, c.g, c.b});
+      }
+    int total = 76 * 156;
+    if (p == 1.0f) {
+      EXPECT_TRUE(Near(At(px, 140, 320), {128, 0, 0, 255}));
+      EXPECT_TRUE(Near(At(px, 220, 320), {0, 0, 128, 255}));
+      EXPECT_TRUE(Near(At(px, 180, 250), {128, 128, 128, 255})) << "the card around the logo, dimmed";
+    } else {
+      // Eight by four texels: a coarse half, but a good part of the logo shows.
+      EXPECT_GT(logo, total / 5) << "what is left of the logo";
+    }
+    EXPECT_LE(brightest, 135) << "everything under the backdrop is darkened";
   }
 }
