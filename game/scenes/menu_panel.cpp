@@ -645,7 +645,7 @@ vx::GameObject* PanelAyuda(Contexto& cx, vx::GameObject* panel) {
 vx::GameObject* MenuOpciones(Contexto& cx, vx::GameObject* panel, IdiomaScript* idioma) {
   vx::GameObject* p = Lleno(panel, "optionsMenu");
   const bool conAnuncios = static_cast<bool>(cx.deps.onAdPrivacy);
-  vx::GameObject* card = Colocado(p, "tarjeta", {0.5f, 0.5f}, {0, 0}, {640, conAnuncios ? 640.0f : 500.0f});
+  vx::GameObject* card = Colocado(p, "tarjeta", {0.5f, 0.5f}, {0, 0}, {640, conAnuncios ? 620.0f : 500.0f});
   card->AddComponent<vx::Image>()->Card(kTarjeta, 28.0f, 18.0f);
   vx::GameObject* titulo = Colocado(card, "txtTitulo", {0.5f, 1.0f}, {0, -30}, {560, 80});
   cx.cajas.Poner(entrada::kOpcionesTitulo, Texto(titulo, 48, true, kTextoOscuro, vx::TextAnchor::MiddleCenter));
@@ -679,6 +679,11 @@ vx::GameObject* MenuOpciones(Contexto& cx, vx::GameObject* panel, IdiomaScript* 
   idioma->imgMusica = Icono(bSonido.obj, "imgMusica", {0.5f, 0.5f}, {0, 0}, {84, 84}, idioma->sonidoON);
 
   if (conAnuncios) {
+    // A hairline parts the game's settings from the ads' one.
+    vx::GameObject* raya = Colocado(card, "separador", {0.5f, 0.0f}, {0, 180}, {560, 2});
+    auto* rayaImg = raya->AddComponent<vx::Image>();
+    rayaImg->color = kTextoSuave.WithAlpha(0.25f);
+    rayaImg->raycastTarget = false;
     Boton b = CrearBoton(card, "buttonPrivacidad", {0.5f, 0.0f}, {0, 40}, {560, 104}, Estilo::Tarjeta,
                          cx.deps.onAdPrivacy);
     b.image->Card(vx::Color::Hex(0xe3e5f0), 24.0f);
