@@ -15,23 +15,51 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
     if (err) console.warn('persistent data could not be read: ' + err);
     removeRunDependency('vexmark-data');
   });
-  // One flush at a time; changes made during a flush start another after it.
-  var flushing = false, again = false;
+  // One flush at a time, started once the game's current frame is done (a
+  // save closes its temporary file and renames it in the same frame); changes
+  // made during a flush start another after it. A flush that met a file
+  // being replaced under it is simply made again.
+  var flushing = false, again = false, queued = false, failures = 0;
   function flush() {
     if (flushing) { again = true; return; }
-    flushing = true;
-    FS.syncfs(false, function(err) {
-      flushing = false;
-      if (err) console.warn('persistent data could not be written: ' + err);
-      Module['vexmarkFlushes'] = (Module['vexmarkFlushes'] || 0) + 1;
-      if (again) { again = false; flush(); }
-    });
+    if (queued) return;
+    queued = true;
+    setTimeout(function() {
+      queued = false;
+      flushing = true;
+      FS.syncfs(false, function(err) {
+        flushing = false;
+        if (err) {
+          if (++failures % 10 === 0) console.warn('persistent data could not be written: ' + err);
+          again = true;
+        } else {
+          failures = 0;
+        }
+        if (again) { again = false; flush(); }
+      });
+    }, 0);
   }
   function inData(path) { return typeof path === 'string' && path.indexOf(VEXMARK_DATA + '/') === 0; }
-  FS.trackingDelegate['onCloseFile'] = function(path) { if (inData(path)) flush(); };
-  FS.trackingDelegate['onMovePath'] = function(from, to) { if (inData(from) || inData(to)) flush(); };
-  FS.trackingDelegate['onDeletePath'] = function(path) { if (inData(path)) flush(); };
-  Module['vexmarkFlushPending'] = function() { return flushing || again; };
+  // The file system's own close, rename and unlink, which every system call
+  // of those goes through, get the flush added behind them.
+  var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+  FS.close = function(stream) {
+    var path = stream && stream.path;
+    var result = close.apply(FS, arguments);
+    if (inData(path)) flush();
+    return result;
+  };
+  FS.rename = function(from, to) {
+    var result = rename.apply(FS, arguments);
+    if (inData(from) || inData(to)) flush();
+    return result;
+  };
+  FS.unlink = function(path) {
+    var result = unlink.apply(FS, arguments);
+    if (inData(path)) flush();
+    return result;
+  };
+  Module['vexmarkFlushPending'] = function() { return flushing || again || queued; };
   // The analytics log stays open while the game runs: whatever it holds goes
   // with every flush, and with one more when the page is hidden or left.
   document.addEventListener('visibilitychange', function() {

@@ -56,7 +56,10 @@ async function until(page, what, probe, arg, timeoutMs = 30000) {
   for (;;) {
     const value = await page.evaluate(probe, arg).catch(() => null);
     if (value) return value;
-    if (Date.now() - start > timeoutMs) fail(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    if (Date.now() - start > timeoutMs) {
+      const seen = typeof arg === 'string' ? await page.evaluate((p) => window.vexmarkTest?.object(p), arg).catch(() => null) : null;
+      fail(`timed out after ${timeoutMs} ms waiting for ${what}${seen ? ` (last seen: ${JSON.stringify(seen)})` : ''}`);
+    }
     await page.waitForTimeout(100);
   }
 }
@@ -99,38 +102,45 @@ async function touchable(page, path, timeoutMs) {
   return until(page, `${path} to be touchable`, objectShown, path, timeoutMs);
 }
 
-// Touches the genuine card of each turn until the win panel shows. A house
-// ad that covers the game is closed as a player would.
+const onScreen = (o) => o.x > 0 && o.y > 0 && o.x < 390 && o.y < 844;
+
+// Touches the genuine card of each turn until the win panel shows. A turn
+// counts once the game's hit percentage moves; a touch that came before the
+// cards took input is simply made again. A house ad that covers the game is
+// closed as a player would.
 async function winGame(page) {
   let taps = 0;
   const start = Date.now();
-  let lastTurn = null;
+  const hitsPath = 'Canvas/game/txtAciertoActuales';
   for (;;) {
-    if (Date.now() - start > 180000) fail(`game not won after ${taps} taps`);
-    const state = await page.evaluate(() => {
+    if (Date.now() - start > 180000) fail(`game not won after ${taps} counted touches`);
+    const state = await page.evaluate((hits) => {
       const t = window.vexmarkTest;
       const win = t.object('Canvas/game/panelWin');
       const lose = t.object('Canvas/game/panelLose');
       const ad = t.object('HouseAdOverlay/panel/adClose');
+      const h = t.object(hits);
       return { win: win && win.active, lose: lose && lose.active, ad: ad && ad.found && ad.active && ad.tappable ? ad : null,
-               genuine: t.genuine() };
-    });
+               genuine: t.genuine(), hits: h && h.text };
+    }, hitsPath);
     if (state.win) return taps;
-    if (state.lose) fail(`game lost after ${taps} taps`);
+    if (state.lose) fail(`game lost after ${taps} counted touches`);
     if (state.ad) {
       await page.touchscreen.tap(state.ad.x, state.ad.y);
-    } else if (state.genuine && state.genuine.found && state.genuine.tappable) {
-      const turn = `${state.genuine.x},${state.genuine.y},${taps}`;
-      if (turn !== lastTurn) {
-        await page.touchscreen.tap(state.genuine.x, state.genuine.y);
-        taps += 1;
-        // The next turn's card is told apart by waiting for this one to stop being touchable.
-        await until(page, 'the turn to end', () => {
-          const g = window.vexmarkTest.genuine();
-          const w = window.vexmarkTest.object('Canvas/game/panelWin');
-          return !g || !g.found || !g.tappable || (w && w.active);
-        }, null, 20000);
-        lastTurn = turn;
+    } else if (state.genuine && state.genuine.found && state.genuine.tappable && onScreen(state.genuine)) {
+      // The cards slide in: the card is touched once it has come to rest.
+      await page.waitForTimeout(250);
+      const again = await page.evaluate(() => window.vexmarkTest.genuine());
+      if (again && again.tappable && again.x === state.genuine.x && again.y === state.genuine.y) {
+        await page.touchscreen.tap(again.x, again.y);
+        const counted = await until(page, 'the touch to count', (a) => {
+          const t = window.vexmarkTest;
+          const h = t.object(a.hitsPath);
+          const w = t.object('Canvas/game/panelWin');
+          const l = t.object('Canvas/game/panelLose');
+          return (h && h.text !== a.before) || (w && w.active) || (l && l.active);
+        }, { hitsPath, before: state.hits }, 5000).catch(() => false);
+        if (counted) taps += 1;
         continue;
       }
     }
@@ -146,6 +156,7 @@ async function run() {
     args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
   const logs = [];
+  let page = null;
   try {
     const context = await browser.newContext({
       viewport: { width: 390, height: 844 },
@@ -155,7 +166,7 @@ async function run() {
       locale: 'es-ES',
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Mobile Safari/537.36',
     });
-    const page = await context.newPage();
+    page = await context.newPage();
     page.on('console', (m) => logs.push(`[${m.type()}] ${m.text()}`));
     page.on('pageerror', (e) => logs.push(`[pageerror] ${e.message}`));
 
@@ -203,8 +214,15 @@ async function run() {
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
     const bestAfter = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
     if (bestAfter !== best) fail(`after a reload the section's best reads ${bestAfter}, not ${best}`);
-    // The browser's back gesture is the game's back key.
+    // The browser's back gesture is the game's back key, and so is Escape:
+    // back out of the open group and the selector to the main menu.
     await page.evaluate(() => history.back());
+    for (let i = 0; i < 3; ++i) {
+      await page.waitForTimeout(1200);
+      const menu = await page.evaluate(() => window.vexmarkTest.object('Canvas/menu/mainMenu/botones/buttonLogos'));
+      if (menu && menu.active && menu.tappable) break;
+      await page.keyboard.press('Escape');
+    }
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonLogos');
     await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo0');
     await waitActive(page, 'Canvas/menu/logoMenu/seccion0');
@@ -226,6 +244,7 @@ async function run() {
     console.log('phone e2e: passed');
   } catch (e) {
     console.error(`phone e2e: FAILED: ${e.message}`);
+    if (page) await page.screenshot({ path: join(shots, 'failure.png') }).catch(() => {});
     console.error(logs.slice(-60).join('\n'));
     process.exitCode = 1;
   } finally {

@@ -38,11 +38,7 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-WebBackend::WebBackend(SdlConfig config) : SdlBackend(std::move(config)) {
-  // Drawn at the device's density; the canvas keeps its CSS size.
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
-  current = this;
-}
+WebBackend::WebBackend(SdlConfig config) : SdlBackend(std::move(config)) { current = this; }
 
 WebBackend::~WebBackend() {
   if (current == this) current = nullptr;
