@@ -530,7 +530,8 @@ struct Contexto {
 // Where a panel's title sits: top centre, clear of the back button.
 constexpr float kAltoCabecera = 150.0f;
 
-vx::Text* Titulo(vx::GameObject* parent, const std::string& name, float size = 48.0f) {
+// 44 units: the longest title keeps clear of the back button on a narrow window.
+vx::Text* Titulo(vx::GameObject* parent, const std::string& name, float size = 44.0f) {
   vx::GameObject* o = Colocado(parent, name, {0.5f, 1.0f}, {0.0f, -34.0f}, {440.0f, 96.0f});
   return Texto(o, size, true, vx::Color::White(), vx::TextAnchor::MiddleCenter);
 }
