@@ -43,6 +43,22 @@ std::shared_ptr<Sprite> Sprite::FromSurface(std::string name, SDL_Surface* surfa
   return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::Painted(std::string name, int width, int height,
+                                        std::function<SDL_Surface*()> paint) {
+  auto sprite = std::shared_ptr<Sprite>(new Sprite(std::move(name), ""));
+  sprite->paint_ = std::move(paint);
+  sprite->paintWidth_ = width;
+  sprite->paintHeight_ = height;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromBorrowedSurface(std::string name, SDL_Surface* surface,
+                                                    std::shared_ptr<const void> owner) {
+  auto sprite = FromSurface(std::move(name), surface);
+  sprite->pixelsOwner_ = std::move(owner);
+  return sprite;
+}
+
 std::shared_ptr<Sprite> Sprite::MakeEmpty(std::string name) {
   auto sprite = std::shared_ptr<Sprite>(new Sprite(std::move(name), ""));
   sprite->loadTried_ = true;
@@ -50,6 +66,12 @@ std::shared_ptr<Sprite> Sprite::MakeEmpty(std::string name) {
 }
 
 SDL_Surface* Sprite::Surface() const {
+  if (!loadTried_ && paint_) {
+    loadTried_ = true;
+    surface_ = ToRgba(paint_());
+    paint_ = nullptr;
+    if (surface_ == nullptr) Log::Warning("sprite \"" + name_ + "\" could not be painted");
+  }
   if (!loadTried_) {
     loadTried_ = true;
     surface_ = ToRgba(IMG_Load(path_.c_str()));
@@ -60,7 +82,14 @@ SDL_Surface* Sprite::Surface() const {
   return surface_;
 }
 
-int Sprite::Width() const { return Surface() != nullptr ? surface_->w : 0; }
-int Sprite::Height() const { return Surface() != nullptr ? surface_->h : 0; }
+// A sprite still to be painted knows its size without painting.
+int Sprite::Width() const {
+  if (!loadTried_ && paint_) return paintWidth_;
+  return Surface() != nullptr ? surface_->w : 0;
+}
+int Sprite::Height() const {
+  if (!loadTried_ && paint_) return paintHeight_;
+  return Surface() != nullptr ? surface_->h : 0;
+}
 
 }  // namespace vx

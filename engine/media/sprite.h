@@ -3,6 +3,7 @@
 // anything asks for them, so loading a folder of sprites costs only the
 // directory listing until the sprites are drawn.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,15 @@ public:
   // A sprite over pixels already in memory; takes ownership of `surface`
   // (any format; converted to RGBA).
   static std::shared_ptr<Sprite> FromSurface(std::string name, SDL_Surface* surface);
+  // A sprite of width x height whose pixels `paint` makes the first time
+  // anything asks for them, so a picture made in code costs nothing until it
+  // is shown. `paint` returns a surface (owned by the sprite) or null.
+  static std::shared_ptr<Sprite> Painted(std::string name, int width, int height,
+                                         std::function<SDL_Surface*()> paint);
+  // A sprite over pixels that `owner` keeps alive (a mapped file, say);
+  // `surface` (RGBA, SDL_PREALLOC) is owned by the sprite, its pixels not.
+  static std::shared_ptr<Sprite> FromBorrowedSurface(std::string name, SDL_Surface* surface,
+                                                     std::shared_ptr<const void> owner);
   // A sprite with no pixels: what a missing file gives. Drawn as nothing.
   static std::shared_ptr<Sprite> MakeEmpty(std::string name);
 
@@ -43,6 +53,9 @@ private:
   std::string path_;
   mutable SDL_Surface* surface_ = nullptr;
   mutable bool loadTried_ = false;
+  mutable std::function<SDL_Surface*()> paint_;
+  int paintWidth_ = 0, paintHeight_ = 0;
+  std::shared_ptr<const void> pixelsOwner_;
   std::uint64_t id_;
 };
 

@@ -59,6 +59,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     ttfInit_ = true;
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -66,6 +68,8 @@ Renderer::~Renderer() {
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, s] : shapes_) SDL_DestroyTexture(s.tex.texture);
   for (auto& [k, t] : shadows_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
   for (auto& [k, f] : fonts_) {
     if (f != nullptr) TTF_CloseFont(f);
@@ -89,6 +93,8 @@ void Renderer::EndFrame() {
   Evict(sprites_, frame_);
   Evict(texts_, frame_);
   Evict(shadows_, frame_);
+  Evict(gradients_, frame_);
+  Evict(scaledSprites_, frame_);
   Evict(dissolves_, frame_);
   for (auto it = levels_.begin(); it != levels_.end();) {
     it = frame_ - it->second.lastUsed > kKeepFrames ? levels_.erase(it) : std::next(it);
@@ -118,6 +124,39 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
   if (r.Empty()) return;
   SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
+  if (turn.Upright()) {
+    // A backdrop fills the window every frame: shading it once and copying
+    // the picture costs a fraction of interpolating every pixel again.
+    int w = PixelsOf(r.w), h = PixelsOf(r.h);
+    auto pack = [](SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; };
+    auto& entry = gradients_[{w, h, pack(t), pack(b)}];
+    if (entry.texture == nullptr) {
+      std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        float k = (y + 0.5f) / static_cast<float>(h);
+        auto mix = [k](Uint8 a, Uint8 z) { return static_cast<Uint32>(std::lround(a + (z - a) * k)); };
+        Uint32 argb = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
+        std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
+      }
+      entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (entry.texture == nullptr) {
+        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+      } else {
+        SDL_UpdateTexture(entry.texture, nullptr, px.data(), w * 4);
+        // Opaque ends make an opaque picture: a plain copy, no blending.
+        SDL_SetTextureBlendMode(entry.texture, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        entry.w = w;
+        entry.h = h;
+      }
+    }
+    entry.lastUsed = frame_;
+    if (entry.texture != nullptr) {
+      SDL_FRect fr = ToSdl(r);
+      SDL_RenderCopyF(sdl_, entry.texture, nullptr, &fr);
+      return;
+    }
+  }
   SDL_Vertex v[4] = {
       {{r.x, r.y}, t, {0, 0}},
       {{r.right(), r.y}, t, {1, 0}},
@@ -168,6 +207,32 @@ SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
     entry.texture = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, false);
     entry.w = s->w;
     entry.h = s->h;
+  }
+  entry.lastUsed = frame_;
+  return entry.texture;
+}
+
+SDL_Texture* Renderer::ScaledSpriteTexture(const Sprite& sprite, int w, int h) {
+  SDL_Surface* s = sprite.Surface();
+  if (s == nullptr) return nullptr;
+  auto& entry = scaledSprites_[{sprite.Id(), w, h}];
+  if (entry.texture == nullptr) {
+    // The same linear scaling the software renderer does on each draw, once.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = argb != nullptr && scaled != nullptr && SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr) == 0;
+    if (argb != nullptr) SDL_FreeSurface(argb);
+    if (ok) {
+      entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (entry.texture != nullptr) {
+        SDL_UpdateTexture(entry.texture, nullptr, scaled->pixels, scaled->pitch);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        entry.w = w;
+        entry.h = h;
+      }
+    }
+    if (scaled != nullptr) SDL_FreeSurface(scaled);
   }
   entry.lastUsed = frame_;
   return entry.texture;
@@ -258,6 +323,15 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
   if (step <= 0) return;
   if (step >= DissolveLevels::kLevels) {
+    // The software renderer scales a picture to the whole pixels it covers
+    // on every draw; a sprite drawn smaller keeps that scaled copy instead.
+    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (software_ && w >= 1 && h >= 1 && w * h < sprite.Width() * sprite.Height()) {
+      if (SDL_Texture* scaled = ScaledSpriteTexture(sprite, w, h)) {
+        Blit(scaled, {dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)}, c, turn);
+        return;
+      }
+    }
     Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }

@@ -122,6 +122,9 @@ private:
   };
 
   SDL_Texture* SpriteTexture(const Sprite& sprite);
+  // The sprite already scaled to w x h pixels, as the software renderer
+  // would scale it while drawing; drawn 1:1 it skips that work each frame.
+  SDL_Texture* ScaledSpriteTexture(const Sprite& sprite, int w, int h);
   ShapeEntry& Shape(int w, int h, float radius);
   // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
   // `step` is the material's progress step, strictly between nothing and all.
@@ -134,12 +137,17 @@ private:
   void ApplyClip();
 
   SDL_Renderer* sdl_;
+  bool software_ = false;  // pictures are drawn pixel by pixel on the CPU
   bool ttfInit_ = false;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, CachedTexture> sprites_;
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
   std::unordered_map<std::uint64_t, CachedTexture> shadows_;
+  // Upright gradients (size and both colours) and pre-scaled sprites (id
+  // and size): whole-window pictures the CPU would otherwise redo each frame.
+  std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
+  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> scaledSprites_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
