@@ -108,7 +108,7 @@ const onScreen = (o) => o.x > 0 && o.y > 0 && o.x < 390 && o.y < 844;
 // counts once the game's hit percentage moves; a touch that came before the
 // cards took input is simply made again. A house ad that covers the game is
 // closed as a player would.
-async function winGame(page) {
+async function winGame(page, shot) {
   let taps = 0;
   const start = Date.now();
   const hitsPath = 'Canvas/game/txtAciertoActuales';
@@ -132,6 +132,7 @@ async function winGame(page) {
       await page.waitForTimeout(250);
       const again = await page.evaluate(() => window.vexmarkTest.genuine());
       if (again && again.tappable && again.x === state.genuine.x && again.y === state.genuine.y) {
+        if (taps === 0 && shot) await page.screenshot({ path: shot });
         await page.touchscreen.tap(again.x, again.y);
         const counted = await until(page, 'the touch to count', (a) => {
           const t = window.vexmarkTest;
@@ -193,8 +194,7 @@ async function run() {
       const g = window.vexmarkTest.genuine();
       return g && g.found && g.tappable;
     }, null, 30000);
-    await page.screenshot({ path: join(shots, '3-game.png') });
-    const taps = await winGame(page);
+    const taps = await winGame(page, join(shots, '3-game.png'));
     await page.waitForTimeout(1000);
     await page.screenshot({ path: join(shots, '4-won.png') });
     console.log(`section 0 of group 0 won with ${taps} touches (best before: ${before})`);
