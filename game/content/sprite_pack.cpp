@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -128,6 +129,29 @@ bool LoadFromPack(const fs::path& dir, const std::vector<PngFile>& pngs, std::ve
   if (!f) return false;
   std::vector<PackEntry> entries;
   if (!ReadMatchingHeader(f.get(), fileBytes, pngs, entries)) return false;
+  // The pixels stay in the mapped file: a sprite's pages are read when it is
+  // first drawn, not all 16 MB of a section before the first frame. Private
+  // and writable, so nothing a surface does can reach the file.
+  const long start = std::ftell(f.get());
+  if (start > 0) {
+    void* map = mmap(nullptr, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(f.get()), 0);
+    if (map != MAP_FAILED) {
+      std::shared_ptr<const void> owner(map, [fileBytes](const void* p) { munmap(const_cast<void*>(p), fileBytes); });
+      std::vector<vx::SpritePtr> sprites;
+      sprites.reserve(entries.size());
+      auto* at = static_cast<unsigned char*>(map) + start;
+      for (const PackEntry& e : entries) {
+        const std::size_t row = std::size_t(e.width) * 4;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(at, int(e.width), int(e.height), 32, int(row),
+                                                            SDL_PIXELFORMAT_RGBA32);
+        if (s == nullptr) return false;
+        sprites.push_back(vx::Sprite::FromBorrowedSurface(e.name, s, owner));
+        at += row * e.height;
+      }
+      out = std::move(sprites);
+      return true;
+    }
+  }
   // Large reads go straight into the surfaces; the stdio buffer would only
   // add a copy.
   std::setvbuf(f.get(), nullptr, _IONBF, 0);

@@ -57,32 +57,36 @@ constexpr vx::Color kVelo = vx::Color{0.02f, 0.03f, 0.10f, 0.72f};
 using Pintor = std::function<vx::Color(float x, float y)>;
 
 vx::SpritePtr Pintar(const std::string& name, int w, int h, const Pintor& pintor) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (s == nullptr) {
-    vx::Log::Error("menu icon " + name + " could not be painted: " + SDL_GetError());
-    return vx::Sprite::MakeEmpty(name);
-  }
-  auto* px = static_cast<std::uint8_t*>(s->pixels);
-  constexpr int kMuestras = 4;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < kMuestras; ++sy)
-        for (int sx = 0; sx < kMuestras; ++sx) {
-          vx::Color c = pintor((x + (sx + 0.5f) / kMuestras) / w, (y + (sy + 0.5f) / kMuestras) / h);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
-        }
-      std::uint8_t* p = px + y * s->pitch + x * 4;
-      p[0] = vx::ColorByte(a > 0 ? r / a : 0);
-      p[1] = vx::ColorByte(a > 0 ? g / a : 0);
-      p[2] = vx::ColorByte(a > 0 ? b / a : 0);
-      p[3] = vx::ColorByte(a / (kMuestras * kMuestras));
+  // Painted the first time the icon is drawn: most menus are not shown at
+  // start-up, and their icons need not hold up the first frame.
+  return vx::Sprite::Painted(name, w, h, [name, w, h, pintor]() -> SDL_Surface* {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) {
+      vx::Log::Error("menu icon " + name + " could not be painted: " + SDL_GetError());
+      return nullptr;
     }
-  }
-  return vx::Sprite::FromSurface(name, s);
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    constexpr int kMuestras = 4;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int sy = 0; sy < kMuestras; ++sy)
+          for (int sx = 0; sx < kMuestras; ++sx) {
+            vx::Color c = pintor((x + (sx + 0.5f) / kMuestras) / w, (y + (sy + 0.5f) / kMuestras) / h);
+            r += c.r * c.a;
+            g += c.g * c.a;
+            b += c.b * c.a;
+            a += c.a;
+          }
+        std::uint8_t* p = px + y * s->pitch + x * 4;
+        p[0] = vx::ColorByte(a > 0 ? r / a : 0);
+        p[1] = vx::ColorByte(a > 0 ? g / a : 0);
+        p[2] = vx::ColorByte(a > 0 ? b / a : 0);
+        p[3] = vx::ColorByte(a / (kMuestras * kMuestras));
+      }
+    }
+    return s;
+  });
 }
 
 float Largo(float x, float y) { return std::sqrt(x * x + y * y); }
