@@ -70,6 +70,7 @@ Renderer::~Renderer() {
   for (auto& [k, t] : shadows_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
   for (auto& [k, f] : fonts_) {
     if (f != nullptr) TTF_CloseFont(f);
@@ -95,6 +96,7 @@ void Renderer::EndFrame() {
   Evict(shadows_, frame_);
   Evict(gradients_, frame_);
   Evict(scaledSprites_, frame_);
+  Evict(turned_, frame_);
   Evict(dissolves_, frame_);
   for (auto it = levels_.begin(); it != levels_.end();) {
     it = frame_ - it->second.lastUsed > kKeepFrames ? levels_.erase(it) : std::next(it);
@@ -212,30 +214,95 @@ SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
   return entry.texture;
 }
 
-SDL_Texture* Renderer::ScaledSpriteTexture(const Sprite& sprite, int w, int h) {
+Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h) {
   SDL_Surface* s = sprite.Surface();
   if (s == nullptr) return nullptr;
   auto& entry = scaledSprites_[{sprite.Id(), w, h}];
   if (entry.texture == nullptr) {
     // The same linear scaling the software renderer does on each draw, once.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    entry.argb.assign(static_cast<std::size_t>(w) * h, 0);
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormatFrom(entry.argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     bool ok = argb != nullptr && scaled != nullptr && SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr) == 0;
     if (argb != nullptr) SDL_FreeSurface(argb);
+    if (scaled != nullptr) SDL_FreeSurface(scaled);
     if (ok) {
       entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
       if (entry.texture != nullptr) {
-        SDL_UpdateTexture(entry.texture, nullptr, scaled->pixels, scaled->pitch);
+        SDL_UpdateTexture(entry.texture, nullptr, entry.argb.data(), w * 4);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         entry.w = w;
         entry.h = h;
       }
     }
-    if (scaled != nullptr) SDL_FreeSurface(scaled);
   }
   entry.lastUsed = frame_;
-  return entry.texture;
+  return entry.texture != nullptr ? &entry : nullptr;
+}
+
+void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c,
+                          const Turn& turn) {
+  const int w = scaled.w, h = scaled.h;
+  float rad = turn.degrees * 3.14159265358979f / 180.0f;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  SDL_FPoint corners[4];
+  TurnedCorners(dst, turn, corners);
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const SDL_FPoint& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+  const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
+  if (bw <= 0 || bh <= 0) return;
+  turnScratch_.assign(static_cast<std::size_t>(bw) * bh, 0);
+  const int tint[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+  const std::uint32_t* src = scaled.argb.data();
+  // A texel of the picture, transparent outside it, so the edges blend out.
+  auto texel = [&](int x, int y) -> std::uint32_t {
+    return x >= 0 && y >= 0 && x < w && y < h ? src[static_cast<std::size_t>(y) * w + x] : 0u;
+  };
+  for (int y = 0; y < bh; ++y) {
+    // Each window pixel's centre turned back into the picture's pixels.
+    float oy = y0 + y + 0.5f - turn.pivotY;
+    float ox = x0 + 0.5f - turn.pivotX;
+    float u = turn.pivotX + ox * cs - oy * sn - dst.x - 0.5f;
+    float v = turn.pivotY + ox * sn + oy * cs - dst.y - 0.5f;
+    std::uint32_t* out = turnScratch_.data() + static_cast<std::size_t>(y) * bw;
+    for (int x = 0; x < bw; ++x, u += cs, v += sn) {
+      if (u <= -1.0f || v <= -1.0f || u >= w || v >= h) continue;
+      int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+      int fu = static_cast<int>((u - iu) * 256.0f), fv = static_cast<int>((v - iv) * 256.0f);
+      std::uint32_t p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1), p11 = texel(iu + 1, iv + 1);
+      std::uint32_t result = 0;
+      for (int ch = 0; ch < 4; ++ch) {
+        int shift = ch == 3 ? 24 : 16 - 8 * ch;  // r, g, b, a in ARGB
+        int a = (p00 >> shift) & 0xff, b = (p10 >> shift) & 0xff, d = (p01 >> shift) & 0xff, e = (p11 >> shift) & 0xff;
+        int top = a * 256 + (b - a) * fu, bottom = d * 256 + (e - d) * fu;
+        int value = (top * 256 + (bottom - top) * fv) >> 16;
+        result |= static_cast<std::uint32_t>((value * tint[ch] + 127) / 255) << shift;
+      }
+      out[x] = result;
+    }
+  }
+  auto& entry = turned_[{key, bw, bh}];
+  if (entry.texture == nullptr) {
+    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+    if (entry.texture == nullptr) return;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.w = bw;
+    entry.h = bh;
+  }
+  entry.lastUsed = frame_;
+  SDL_UpdateTexture(entry.texture, nullptr, turnScratch_.data(), bw * 4);
+  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(entry.texture, 255);
+  SDL_Rect at{x0, y0, bw, bh};
+  SDL_RenderCopy(sdl_, entry.texture, nullptr, &at);
 }
 
 Renderer::ShapeEntry& Renderer::Shape(int w, int h, float radius) {
@@ -327,8 +394,13 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
     // on every draw; a sprite drawn smaller keeps that scaled copy instead.
     int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (software_ && w >= 1 && h >= 1 && w * h < sprite.Width() * sprite.Height()) {
-      if (SDL_Texture* scaled = ScaledSpriteTexture(sprite, w, h)) {
-        Blit(scaled, {dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)}, c, turn);
+      if (ScaledEntry* scaled = ScaledSprite(sprite, w, h)) {
+        RectF at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+        if (turn.Upright()) {
+          Blit(scaled->texture, at, c);
+        } else if (c.a > 0.0f) {
+          BlitTurned(*scaled, sprite.Id(), at, c, turn);
+        }
         return;
       }
     }

@@ -124,7 +124,17 @@ private:
   SDL_Texture* SpriteTexture(const Sprite& sprite);
   // The sprite already scaled to w x h pixels, as the software renderer
   // would scale it while drawing; drawn 1:1 it skips that work each frame.
-  SDL_Texture* ScaledSpriteTexture(const Sprite& sprite, int w, int h);
+  struct ScaledEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+    std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
+  };
+  ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
+  // The scaled sprite turned and tinted on the CPU and drawn upright: the
+  // software renderer's own turn makes three passes over the picture and
+  // modulates the last, several times the cost of this one.
+  void BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c, const Turn& turn);
   ShapeEntry& Shape(int w, int h, float radius);
   // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
   // `step` is the material's progress step, strictly between nothing and all.
@@ -147,7 +157,9 @@ private:
   // Upright gradients (size and both colours) and pre-scaled sprites (id
   // and size): whole-window pictures the CPU would otherwise redo each frame.
   std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
-  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> scaledSprites_;
+  std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
+  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> turned_;
+  std::vector<std::uint32_t> turnScratch_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
