@@ -260,11 +260,21 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
   if (bw <= 0 || bh <= 0) return;
   turnScratch_.assign(static_cast<std::size_t>(bw) * bh, 0);
-  const int tint[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+  // The tint as tables, one a channel: a look-up instead of a division.
+  std::uint8_t tint[4][256];
+  const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
+  for (int ch = 0; ch < 4; ++ch)
+    for (int v = 0; v < 256; ++v) tint[ch][v] = static_cast<std::uint8_t>((v * tintByte[ch] + 127) / 255);
   const std::uint32_t* src = scaled.argb.data();
   // A texel of the picture, transparent outside it, so the edges blend out.
   auto texel = [&](int x, int y) -> std::uint32_t {
     return x >= 0 && y >= 0 && x < w && y < h ? src[static_cast<std::size_t>(y) * w + x] : 0u;
+  };
+  // Two channels at once in 16-bit lanes: f is a weight out of 256.
+  auto lerp = [](std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+    std::uint32_t rb = (((p & 0xff00ffu) * (256 - f) + (q & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    std::uint32_t ag = ((((p >> 8) & 0xff00ffu) * (256 - f) + ((q >> 8) & 0xff00ffu) * f)) & 0xff00ff00u;
+    return rb | ag;
   };
   for (int y = 0; y < bh; ++y) {
     // Each window pixel's centre turned back into the picture's pixels.
@@ -275,18 +285,26 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     std::uint32_t* out = turnScratch_.data() + static_cast<std::size_t>(y) * bw;
     for (int x = 0; x < bw; ++x, u += cs, v += sn) {
       if (u <= -1.0f || v <= -1.0f || u >= w || v >= h) continue;
-      int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
-      int fu = static_cast<int>((u - iu) * 256.0f), fv = static_cast<int>((v - iv) * 256.0f);
-      std::uint32_t p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1), p11 = texel(iu + 1, iv + 1);
-      std::uint32_t result = 0;
-      for (int ch = 0; ch < 4; ++ch) {
-        int shift = ch == 3 ? 24 : 16 - 8 * ch;  // r, g, b, a in ARGB
-        int a = (p00 >> shift) & 0xff, b = (p10 >> shift) & 0xff, d = (p01 >> shift) & 0xff, e = (p11 >> shift) & 0xff;
-        int top = a * 256 + (b - a) * fu, bottom = d * 256 + (e - d) * fu;
-        int value = (top * 256 + (bottom - top) * fv) >> 16;
-        result |= static_cast<std::uint32_t>((value * tint[ch] + 127) / 255) << shift;
+      // u, v > -1, so this is their floor.
+      int iu = u < 0.0f ? -1 : static_cast<int>(u), iv = v < 0.0f ? -1 : static_cast<int>(v);
+      auto fu = static_cast<std::uint32_t>((u - iu) * 256.0f), fv = static_cast<std::uint32_t>((v - iv) * 256.0f);
+      std::uint32_t p00, p10, p01, p11;
+      if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
+        const std::uint32_t* row = src + static_cast<std::size_t>(iv) * w + iu;
+        p00 = row[0];
+        p10 = row[1];
+        p01 = row[w];
+        p11 = row[w + 1];
+      } else {
+        p00 = texel(iu, iv);
+        p10 = texel(iu + 1, iv);
+        p01 = texel(iu, iv + 1);
+        p11 = texel(iu + 1, iv + 1);
       }
-      out[x] = result;
+      std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+      if ((value >> 24) == 0) continue;
+      out[x] = std::uint32_t(tint[0][value & 0xff]) | std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8 |
+               std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | std::uint32_t(tint[3][value >> 24]) << 24;
     }
   }
   auto& entry = turned_[{key, bw, bh}];
