@@ -5,7 +5,15 @@
 // closed tab. The game's data folder is this folder.
 // ENVIRONMENT_IS_PTHREAD: the game's worker threads load this script too.
 var VEXMARK_DATA = '/vexmark';
+// The connectivity probe asks the page's own server: a page may only read
+// other sites' answers with their consent, and the server that served the
+// page is the internet it needs (the service worker never answers for it).
+var VEXMARK_PROBE = typeof location !== 'undefined' ? new URL('probe.txt', location.href).href : '';
 Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', VEXMARK_DATA]);
+if (VEXMARK_PROBE) {
+  Module['arguments'] = Module['arguments'].concat(
+      ['--set', 'probe_url=' + VEXMARK_PROBE, '--set', 'probe_marker=Vexmark probe page']);
+}
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
   if (typeof ENVIRONMENT_IS_PTHREAD !== 'undefined' && ENVIRONMENT_IS_PTHREAD) return;
   FS.mkdir(VEXMARK_DATA);

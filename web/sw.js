@@ -27,7 +27,10 @@ function isolated(response) {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // The connectivity probe must reach the network or fail: never the cache.
+  if (url.pathname.endsWith('/probe.txt')) return;
   const navigation = request.mode === 'navigate';
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);

@@ -2,7 +2,9 @@
 // splash gives way to the main menu, a touch on Play, group 0 and section 0
 // starts a game that is won by touching the genuine logo each turn, a reload
 // keeps the won logos in the gallery and the section's best, and with the
-// network gone the page still starts from its offline cache.
+// network gone the page still starts from its offline cache. The developer
+// screen's connectivity probe (the browser's fetch, from a worker thread)
+// reads ON online and OFF offline.
 //
 // Usage: node e2e/phone.test.mjs SITE_DIR [SHOT_DIR]
 // Prints the page's transfer size and the time to the main menu's first frame.
@@ -149,6 +151,24 @@ async function winGame(page, shot) {
   }
 }
 
+// The developer screen (five touches on the menu's title) asks the page's
+// server through the browser's fetch; its answer row reads ON, OFF or RARE.
+async function probe(page) {
+  for (let i = 0; i < 5; ++i) {
+    await touch(page, 'Canvas/menu/mainMenu/txtTitulo');
+    await page.waitForTimeout(150);
+  }
+  await touch(page, 'Canvas/buttonCheck');
+  const row = 'Canvas/card/filas/txtInternet/valor';
+  const answer = await until(page, 'the probe to answer', (p) => {
+    const o = window.vexmarkTest.object(p);
+    return o && o.found && o.active && o.text !== '-' && o.text !== 'EMPTU' ? o.text : null;
+  }, row, 20000);
+  await touch(page, 'Canvas/buttonVolver');
+  await waitMainMenu(page);
+  return answer;
+}
+
 async function run() {
   console.log(`page files (${site}):\n${transferSizes()}`);
   const { server, url } = await startServer();
@@ -182,6 +202,8 @@ async function run() {
     console.log(`main menu's first frame: ${firstFrame?.toFixed(0)} ms after navigation (${Date.now() - t0} ms wall); cross-origin isolated: ${isolated}`);
     await page.waitForTimeout(1500);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
+    const online = await probe(page);
+    if (online !== 'ON') fail(`the connectivity probe answered ${online} while online`);
 
     // Play, group 0, section 0.
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
@@ -239,7 +261,9 @@ async function run() {
     await waitMainMenu(page);
     const offline = await page.evaluate(() => navigator.onLine);
     await page.screenshot({ path: join(shots, '6-offline.png') });
-    console.log(`offline reload: main menu shown (navigator.onLine ${offline})`);
+    const probed = await probe(page);
+    if (probed !== 'OFF') fail(`the connectivity probe answered ${probed} while offline`);
+    console.log(`offline reload: main menu shown (navigator.onLine ${offline}); probe ON online, OFF offline`);
     await context.setOffline(false);
     console.log('phone e2e: passed');
   } catch (e) {
