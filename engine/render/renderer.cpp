@@ -67,10 +67,11 @@ Renderer::~Renderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, s] : shapes_) SDL_DestroyTexture(s.tex.texture);
-  for (auto& [k, t] : shadows_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, s] : shadows_) SDL_DestroyTexture(s.tex.texture);
   for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
   for (auto& [k, f] : fonts_) {
     if (f != nullptr) TTF_CloseFont(f);
@@ -93,20 +94,22 @@ void Renderer::EndFrame() {
   ++frame_;
   Evict(sprites_, frame_);
   Evict(texts_, frame_);
-  Evict(shadows_, frame_);
   Evict(gradients_, frame_);
   Evict(scaledSprites_, frame_);
   Evict(turned_, frame_);
+  Evict(tinted_, frame_);
   Evict(dissolves_, frame_);
   for (auto it = levels_.begin(); it != levels_.end();) {
     it = frame_ - it->second.lastUsed > kKeepFrames ? levels_.erase(it) : std::next(it);
   }
-  for (auto it = shapes_.begin(); it != shapes_.end();) {
-    if (frame_ - it->second.tex.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.tex.texture);
-      it = shapes_.erase(it);
-    } else {
-      ++it;
+  for (auto* map : {&shapes_, &shadows_}) {
+    for (auto it = map->begin(); it != map->end();) {
+      if (frame_ - it->second.tex.lastUsed > kKeepFrames) {
+        SDL_DestroyTexture(it->second.tex.texture);
+        it = map->erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -323,6 +326,45 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   SDL_RenderCopy(sdl_, entry.texture, nullptr, &at);
 }
 
+SDL_Texture* Renderer::Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c) {
+  const Uint8 t[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+  const std::uint32_t tint = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
+  auto& entry = tinted_[{kind, key}];
+  entry.lastUsed = frame_;
+  if (entry.texture != nullptr && (entry.w != w || entry.h != h)) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (entry.texture == nullptr) {
+    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (entry.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.w = w;
+    entry.h = h;
+  } else if (entry.tint == tint) {
+    return entry.texture;
+  }
+  void* dst = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(entry.texture, nullptr, &dst, &pitch) != 0) return nullptr;
+  // As SDL's own modulation computes it: channel times tint over 255.
+  std::uint8_t scale[4][256];
+  for (int ch = 0; ch < 4; ++ch)
+    for (int v = 0; v < 256; ++v) scale[ch][v] = static_cast<std::uint8_t>(v * t[ch] / 255);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* in = rgba + static_cast<std::size_t>(y) * w * 4;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst) + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x, in += 4) {
+      out[x] = std::uint32_t(scale[3][in[3]]) << 24 | std::uint32_t(scale[0][in[0]]) << 16 |
+               std::uint32_t(scale[1][in[1]]) << 8 | scale[2][in[2]];
+    }
+  }
+  SDL_UnlockTexture(entry.texture);
+  entry.tint = tint;
+  return entry.texture;
+}
+
 Renderer::ShapeEntry& Renderer::Shape(int w, int h, float radius) {
   auto& entry = shapes_[ShapeKey(w, h, radius)];
   if (entry.tex.texture == nullptr) {
@@ -379,7 +421,13 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   ShapeEntry& shape = Shape(w, h, radius);
   if (step >= DissolveLevels::kLevels) {
-    Blit(shape.tex.texture, r, c, turn);
+    SDL_Texture* baked = software_ && turn.Upright() ? Tinted(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c)
+                                                     : nullptr;
+    if (baked != nullptr) {
+      Blit(baked, r, Color::White());
+    } else {
+      Blit(shape.tex.texture, r, c, turn);
+    }
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
          Color::White().WithAlpha(c.a), turn);
@@ -390,15 +438,25 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, con
   if (r.Empty() || c.a <= 0.0f) return;
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
-  auto& entry = shadows_[ShapeKey(w, h, radius) ^ (std::uint64_t(pad & 0x3ff) << 30)];
-  if (entry.texture == nullptr) {
-    PixelBuffer px = MakeShadow(w, h, radius, blur);
-    entry.texture = Upload(px.rgba.data(), px.width, px.height, px.width * 4, false);
-    entry.w = px.width;
-    entry.h = px.height;
+  const std::uint64_t key = ShapeKey(w, h, radius) ^ (std::uint64_t(pad & 0x3ff) << 30);
+  auto& entry = shadows_[key];
+  if (entry.tex.texture == nullptr) {
+    entry.pixels = MakeShadow(w, h, radius, blur);
+    entry.tex.texture = Upload(entry.pixels.rgba.data(), entry.pixels.width, entry.pixels.height,
+                               entry.pixels.width * 4, false);
+    entry.tex.w = entry.pixels.width;
+    entry.tex.h = entry.pixels.height;
   }
-  entry.lastUsed = frame_;
-  Blit(entry.texture, {r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad}, c, turn);
+  entry.tex.lastUsed = frame_;
+  RectF spread{r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad};
+  SDL_Texture* baked = software_ && turn.Upright() ? Tinted(1, key, entry.pixels.rgba.data(), entry.pixels.width,
+                                                            entry.pixels.height, c)
+                                                   : nullptr;
+  if (baked != nullptr) {
+    Blit(baked, spread, Color::White());
+  } else {
+    Blit(entry.tex.texture, spread, c, turn);
+  }
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material,

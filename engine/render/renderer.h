@@ -131,6 +131,16 @@ private:
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
+  // A white picture (a card, a shadow) with `c` baked in, for the software
+  // renderer: a plain blend of it costs a third of a tinted one. Baked again
+  // only when the colour changes.
+  struct TintedEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+    std::uint32_t tint = 0;
+  };
+  SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
   // The scaled sprite turned and tinted on the CPU and drawn upright: the
   // software renderer's own turn makes three passes over the picture and
   // modulates the last, several times the cost of this one.
@@ -153,13 +163,14 @@ private:
   std::unordered_map<std::uint64_t, CachedTexture> sprites_;
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
-  std::unordered_map<std::uint64_t, CachedTexture> shadows_;
+  std::unordered_map<std::uint64_t, ShapeEntry> shadows_;
   // Upright gradients (size and both colours) and pre-scaled sprites (id
   // and size): whole-window pictures the CPU would otherwise redo each frame.
   std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
   std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
   std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> turned_;
   std::vector<std::uint32_t> turnScratch_;
+  std::map<std::pair<int, std::uint64_t>, TintedEntry> tinted_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
