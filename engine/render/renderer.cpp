@@ -310,20 +310,25 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
                std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | std::uint32_t(tint[3][value >> 24]) << 24;
     }
   }
-  auto& entry = turned_[{key, bw, bh}];
+  // One texture a picture, square on its diagonal so every turn fits; the
+  // frame's turn fills its corner.
+  auto& entry = turned_[{key, w, h}];
   if (entry.texture == nullptr) {
-    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+    int side = static_cast<int>(std::ceil(std::sqrt(float(w) * w + float(h) * h))) + 3;
+    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
     if (entry.texture == nullptr) return;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    entry.w = bw;
-    entry.h = bh;
+    entry.w = side;
+    entry.h = side;
   }
   entry.lastUsed = frame_;
-  SDL_UpdateTexture(entry.texture, nullptr, turnScratch_.data(), bw * 4);
+  if (bw > entry.w || bh > entry.h) return;
+  SDL_Rect part{0, 0, bw, bh};
+  SDL_UpdateTexture(entry.texture, &part, turnScratch_.data(), bw * 4);
   SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(entry.texture, 255);
   SDL_Rect at{x0, y0, bw, bh};
-  SDL_RenderCopy(sdl_, entry.texture, nullptr, &at);
+  SDL_RenderCopy(sdl_, entry.texture, &part, &at);
 }
 
 SDL_Texture* Renderer::Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c) {
