@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/ads/gdpr_panel.h"
+#include "game/scenes/estilo.h"
 
 namespace vexmark {
 
@@ -25,11 +26,8 @@ namespace {
 using vx::Color;
 using vx::GameObject;
 using vx::Vec2;
+using namespace estilo;  // the shared palette and Colocado
 
-constexpr Color kCarta = Color::Hex(0xf6f3ec);
-constexpr Color kTextoOscuro = Color::Hex(0x1b1d3a);
-constexpr Color kSecundario = Color::Hex(0x2f3575);
-constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
 constexpr float kAnchoTexto = 540.0f;
 
 // Sizes the explanation's box to its wording, so that the scroll view
@@ -103,12 +101,6 @@ protected:
 GameObject* Nodo(const std::string& name, GameObject* parent) {
   GameObject* o = GameObject::Create(name, parent);
   o->AddComponent<vx::RectTransform>();
-  return o;
-}
-
-GameObject* Colocado(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = Nodo(name, parent);
-  o->GetComponent<vx::RectTransform>()->Place(anchor, pos, size);
   return o;
 }
 

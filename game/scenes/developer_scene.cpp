@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_test_screen.h"
 #include "game/ads/manager_ad_controler.h"
+#include "game/scenes/estilo.h"
 
 namespace vexmark {
 
@@ -23,21 +24,8 @@ namespace {
 using vx::Color;
 using vx::GameObject;
 using vx::Vec2;
+using namespace estilo;  // the shared palette and Colocado
 
-constexpr Color kFondoArriba = Color::Hex(0x141a3d);
-constexpr Color kFondoAbajo = Color::Hex(0x2c1f5e);
-constexpr Color kCarta = Color::Hex(0xf6f3ec);
-constexpr Color kAmbar = Color::Hex(0xf5a524);
-constexpr Color kTextoOscuro = Color::Hex(0x1b1d3a);
-constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
-constexpr Color kTextoSuave = Color::Hex(0x4a4e6e);
-constexpr Color kSecundario = Color::Hex(0x2f3575);
-
-GameObject* Colocado(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
-  return o;
-}
 
 vx::Text* Etiqueta(GameObject* o, const std::string& texto, float size, bool bold, Color color,
                    vx::TextAnchor anchor) {

@@ -42,6 +42,7 @@
 #include "game/shell/canvas_control.h"
 #include "game/shell/control_resolution.h"
 #include "game/sound/music_manager.h"
+#include "game/scenes/estilo.h"
 
 namespace vexmark {
 
@@ -50,18 +51,10 @@ namespace {
 using vx::Color;
 using vx::GameObject;
 using vx::Vec2;
+using namespace estilo;  // the shared palette and Colocado
 using vx::Vec3;
 
-// The palette of the game (see the look notes): deep navy to indigo, light
-// cards, one warm amber accent.
-constexpr Color kFondoArriba = Color::Hex(0x141a3d);
-constexpr Color kFondoAbajo = Color::Hex(0x2c1f5e);
-constexpr Color kCarta = Color::Hex(0xf6f3ec);
-constexpr Color kAmbar = Color::Hex(0xf5a524);
-constexpr Color kTextoOscuro = Color::Hex(0x1b1d3a);
-constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
-constexpr Color kTextoSuave = Color::Hex(0x4a4e6e);
-constexpr Color kSecundario = Color::Hex(0x2f3575);
+// The game panel's dark button face, beside the shared palette.
 constexpr Color kBoton = Color::Hex(0x262c63);
 constexpr float kMargenCarta = 22.0f;  // room for the card's baked shadow
 

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/shell/splash_script.h"
+#include "game/scenes/estilo.h"
 
 namespace vexmark {
 
@@ -28,13 +29,9 @@ namespace {
 using vx::Color;
 using vx::GameObject;
 using vx::Vec2;
+using namespace estilo;  // the shared palette and Colocado
 
-constexpr Color kFondoArriba = Color::Hex(0x141a3d);
-constexpr Color kFondoAbajo = Color::Hex(0x2c1f5e);
-constexpr Color kCarta = Color::Hex(0xf6f3ec);
-constexpr Color kAmbar = Color::Hex(0xf5a524);
-constexpr Color kTextoClaro = Color::Hex(0xf4f5fb);
-constexpr Color kTextoSuave = Color::Hex(0xb9bddb);
+constexpr Color kAvisoSuave = Color::Hex(0xb9bddb);  // the warning line, soft on the backdrop
 
 // Signed distance to a rounded rectangle centred at (cx, cy) with half sides
 // (hx, hy) and corner radius r; negative inside.
@@ -102,12 +99,6 @@ vx::SpritePtr PintarEmblema(int lado) {
   return vx::Sprite::FromSurface("splash", s);
 }
 
-GameObject* Colocado(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
-  return o;
-}
-
 }  // namespace
 
 void BuildSplashScene(const SplashSceneServices& services) {
@@ -147,7 +138,7 @@ void BuildSplashScene(const SplashSceneServices& services) {
 
   auto* info = Colocado("txtInfo", root, {0.5f, 0.0f}, {0.0f, 250.0f}, {620.0f, 90.0f})->AddComponent<vx::Text>();
   info->fontSize = 26.0f;
-  info->color = kTextoSuave;
+  info->color = kAvisoSuave;
   info->alignment = vx::TextAnchor::MiddleCenter;
 
   GameObject* barra = Colocado("barraCarga", root, {0.5f, 0.0f}, {0.0f, 160.0f}, {520.0f, 24.0f});
