@@ -286,11 +286,31 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     float u = turn.pivotX + ox * cs - oy * sn - dst.x - 0.5f;
     float v = turn.pivotY + ox * sn + oy * cs - dst.y - 0.5f;
     std::uint32_t* out = turnScratch_.data() + static_cast<std::size_t>(y) * bw;
-    for (int x = 0; x < bw; ++x, u += cs, v += sn) {
-      if (u <= -1.0f || v <= -1.0f || u >= w || v >= h) continue;
-      // u, v > -1, so this is their floor.
-      int iu = u < 0.0f ? -1 : static_cast<int>(u), iv = v < 0.0f ? -1 : static_cast<int>(v);
-      auto fu = static_cast<std::uint32_t>((u - iu) * 256.0f), fv = static_cast<std::uint32_t>((v - iv) * 256.0f);
+    // The part of the row whose samples fall on the picture (-1 < u < w,
+    // -1 < v < h), so the bounding box's empty corners cost nothing.
+    float from = 0.0f, to = static_cast<float>(bw);
+    auto keep = [&](float start, float step, float low, float high) {
+      if (step == 0.0f) {
+        if (start <= low || start >= high) to = from;
+        return;
+      }
+      float t0 = (low - start) / step, t1 = (high - start) / step;
+      from = std::max(from, std::min(t0, t1));
+      to = std::min(to, std::max(t0, t1));
+    };
+    keep(u, cs, -1.0f, static_cast<float>(w));
+    keep(v, sn, -1.0f, static_cast<float>(h));
+    if (!(from < to)) continue;
+    const int xFrom = std::max(0, static_cast<int>(std::floor(from))), xTo = std::min(bw, static_cast<int>(std::ceil(to)));
+    // Fixed point, 16 bits of fraction, one pixel up so it stays positive.
+    constexpr float kOne = 65536.0f;
+    std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
+    const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
+    const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
+    for (int x = xFrom; x < xTo; ++x, U += dU, V += dV) {
+      if (U <= 0 || V <= 0 || U >= uMax || V >= vMax) continue;
+      const int iu = static_cast<int>(U >> 16) - 1, iv = static_cast<int>(V >> 16) - 1;
+      const auto fu = static_cast<std::uint32_t>((U >> 8) & 0xff), fv = static_cast<std::uint32_t>((V >> 8) & 0xff);
       std::uint32_t p00, p10, p01, p11;
       if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
         const std::uint32_t* row = src + static_cast<std::size_t>(iv) * w + iu;
@@ -304,6 +324,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
         p01 = texel(iu, iv + 1);
         p11 = texel(iu + 1, iv + 1);
       }
+      if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
       std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
       if ((value >> 24) == 0) continue;
       out[x] = std::uint32_t(tint[0][value & 0xff]) | std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8 |
