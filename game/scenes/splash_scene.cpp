@@ -74,6 +74,12 @@ vx::SpritePtr PintarEmblema(int lado) {
       };
       for (int k = 0; k < 4; ++k) {
         float cx = centros[k][0], cy = centros[k][1];
+        // Far from a card neither it nor its shadow (lower by 0.012 and
+        // 0.03 wide) covers the pixel: painting it over would change nothing.
+        const float margen = n * 0.03f + 1.0f;
+        if (fx < cx - medio - margen || fx > cx + medio + margen || fy < cy - medio - margen ||
+            fy > cy + medio + margen + n * 0.012f)
+          continue;
         float sombra = DistanciaRectRedondo(fx, fy - n * 0.012f, cx, cy, medio, medio, radio);
         encima(Color{0, 0, 0, 0.30f}, std::clamp(1.0f - sombra / (n * 0.03f), 0.0f, 1.0f) * (sombra > 0 ? 1.0f : 0.0f));
         float d = DistanciaRectRedondo(fx, fy, cx, cy, medio, medio, radio);
