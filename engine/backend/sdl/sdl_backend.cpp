@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/media/screen.h"
@@ -32,6 +33,26 @@ bool KeyOf(SDL_Keycode code, Key& out) {
     return false;
   }
   return true;
+}
+
+// Whether a renderer draws on the CPU after all: a GL driver that rasterises
+// in software (a virtual display's) spends several cores on what our own
+// software drawing does on a fraction of one.
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The GL renderer leaves its context current; GL_RENDERER names the driver.
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));
+  if (name == nullptr) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, cpu) != nullptr) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,6 +89,9 @@ bool SdlBackend::Open() {
   // Touch and mouse are told apart here; synthetic copies would tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Software drawing goes to the window as the display's own image, not
+  // through a GL texture that may itself be drawn on the CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("no display: ") + SDL_GetError());
     return false;
@@ -90,7 +114,15 @@ bool SdlBackend::Open() {
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
-  if (renderer_ == nullptr) {
+  if (renderer_ != nullptr && RasterisesOnCpu(renderer_)) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+      Log::Info("the display's GL draws on the CPU; drawing in software instead");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  } else if (renderer_ == nullptr) {
     Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
