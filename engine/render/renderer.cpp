@@ -61,6 +61,11 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* window = software_ ? SDL_RenderGetWindow(sdl_) : nullptr) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+  }
 }
 
 Renderer::~Renderer() {
@@ -143,7 +148,9 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
         Uint32 argb = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
         std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
       }
-      entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      const bool opaque = t.a == 255 && b.a == 255;
+      entry.texture = SDL_CreateTexture(sdl_, opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_ARGB8888),
+                                        SDL_TEXTUREACCESS_STATIC, w, h);
       if (entry.texture == nullptr) {
         Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
       } else {

@@ -158,6 +158,9 @@ private:
 
   SDL_Renderer* sdl_;
   bool software_ = false;  // pictures are drawn pixel by pixel on the CPU
+  // The format an opaque picture copies to the target in unchanged: the
+  // window's own when the CPU draws into it.
+  std::uint32_t opaqueFormat_ = 0;
   bool ttfInit_ = false;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, CachedTexture> sprites_;
