@@ -266,6 +266,18 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
+  // Only the part on screen and inside the clip is turned: a falling logo
+  // waits above the screen before it enters.
+  RectF seen{0.0f, 0.0f, 0.0f, 0.0f};
+  int outW = 0, outH = 0;
+  OutputSize(outW, outH);
+  seen.w = static_cast<float>(outW);
+  seen.h = static_cast<float>(outH);
+  if (!clips_.empty()) seen = seen.Intersect(clips_.back());
+  minX = std::max(minX, std::floor(seen.x));
+  minY = std::max(minY, std::floor(seen.y));
+  maxX = std::min(maxX, std::ceil(seen.right()));
+  maxY = std::min(maxY, std::ceil(seen.bottom()));
   const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
   if (bw <= 0 || bh <= 0) return;
