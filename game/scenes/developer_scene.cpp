@@ -58,11 +58,7 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
   scaler->referenceResolution = {720.0f, 1280.0f};
   scaler->matchWidthOrHeight = 0.5f;
 
-  GameObject* fondo = GameObject::Create("fondo", root);
-  fondo->AddComponent<vx::RectTransform>()->Stretch();
-  auto* fondoImg = fondo->AddComponent<vx::Image>();
-  fondoImg->color = kFondoArriba;
-  fondoImg->gradientBottom = kFondoAbajo;
+  Fondo(root);
 
   Etiqueta(Colocado("txtTitulo", root, {0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 80.0f}), "Ad test", 48.0f, true,
            kTextoClaro, vx::TextAnchor::MiddleCenter);

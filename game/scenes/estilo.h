@@ -1,10 +1,12 @@
 #pragma once
 // The look every scene shares: the palette (deep navy to indigo, light cards,
-// one warm amber accent) and the one-line placement of a laid-out object.
+// one warm amber accent), the backdrop, and the one-line placement of a
+// laid-out object.
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/media/color.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace vexmark::estilo {
@@ -24,6 +26,17 @@ inline vx::GameObject* Colocado(const std::string& name, vx::GameObject* parent,
   vx::GameObject* o = vx::GameObject::Create(name, parent);
   o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
   return o;
+}
+
+// The backdrop every screen stands on: an object named "fondo" stretched over
+// `parent`, shaded from kFondoArriba at the top to kFondoAbajo at the bottom.
+inline vx::Image* Fondo(vx::GameObject* parent) {
+  vx::GameObject* fondo = vx::GameObject::Create("fondo", parent);
+  fondo->AddComponent<vx::RectTransform>()->Stretch();
+  auto* image = fondo->AddComponent<vx::Image>();
+  image->color = kFondoArriba;
+  image->gradientBottom = kFondoAbajo;
+  return image;
 }
 
 }  // namespace vexmark::estilo

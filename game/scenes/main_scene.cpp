@@ -207,10 +207,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   canvas->resolutionGame = {720.0f, 1280.0f};
   canvas->version = ValoresEscena::kVersion;
 
-  GameObject* fondo = b.Stretched("fondo", root);
-  auto* fondoImg = fondo->AddComponent<vx::Image>();
-  fondoImg->color = kFondoArriba;
-  fondoImg->gradientBottom = kFondoAbajo;
+  vx::Image* fondoImg = Fondo(root);
+  GameObject* fondo = fondoImg->gameObject();
   fondoImg->raycastTarget = false;
 
   // The menu panel: filled by BuildMenuPanel once the language component exists.

@@ -124,11 +124,7 @@ void BuildSplashScene(const SplashSceneServices& services) {
   scaler->referenceResolution = {720.0f, 1280.0f};
   scaler->matchWidthOrHeight = 0.5f;
 
-  GameObject* fondo = GameObject::Create("fondo", root);
-  fondo->AddComponent<vx::RectTransform>()->Stretch();
-  auto* fondoImg = fondo->AddComponent<vx::Image>();
-  fondoImg->color = kFondoArriba;
-  fondoImg->gradientBottom = kFondoAbajo;
+  Fondo(root);
 
   auto* img = Colocado("img", root, {0.5f, 0.5f}, {0.0f, 110.0f}, {420.0f, 420.0f})->AddComponent<vx::Image>();
   img->sprite = PintarEmblema(420);
