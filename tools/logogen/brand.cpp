@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,24 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/logogen/fonts.h"
+
 namespace logogen {
 namespace {
 
 using nlohmann::json;
 
 const std::map<std::string, ShapeKind> kShapeNames = {
-    {"circle", ShapeKind::Circle},   {"ring", ShapeKind::Ring},       {"square", ShapeKind::Square},
-    {"diamond", ShapeKind::Diamond}, {"triangle", ShapeKind::Triangle}, {"hexagon", ShapeKind::Hexagon},
-    {"star", ShapeKind::Star},       {"leaf", ShapeKind::Leaf},       {"drop", ShapeKind::Drop},
-    {"crescent", ShapeKind::Crescent}, {"bar", ShapeKind::Bar},       {"arc", ShapeKind::Arc},
-    {"chevron", ShapeKind::Chevron}, {"shield", ShapeKind::Shield},   {"wedge", ShapeKind::Wedge},
+    {"circle", ShapeKind::Circle},     {"ring", ShapeKind::Ring},         {"square", ShapeKind::Square},
+    {"diamond", ShapeKind::Diamond},   {"triangle", ShapeKind::Triangle}, {"hexagon", ShapeKind::Hexagon},
+    {"star", ShapeKind::Star},         {"leaf", ShapeKind::Leaf},         {"drop", ShapeKind::Drop},
+    {"crescent", ShapeKind::Crescent}, {"bar", ShapeKind::Bar},           {"arc", ShapeKind::Arc},
+    {"chevron", ShapeKind::Chevron},   {"shield", ShapeKind::Shield},     {"wedge", ShapeKind::Wedge},
+    {"rect", ShapeKind::Rect},         {"pill", ShapeKind::Pill},         {"stripes", ShapeKind::Stripes},
+    {"rays", ShapeKind::Rays},         {"cross", ShapeKind::Cross},       {"glyph", ShapeKind::Glyph},
 };
-
-std::string ShapeName(ShapeKind k) {
-  for (const auto& [name, kind] : kShapeNames)
-    if (kind == k) return name;
-  return "?";
-}
 
 // Collects errors with the place they were found, so one bad brand does not
 // hide the others.
@@ -48,12 +47,36 @@ struct Reader {
   }
 
   double Number(const json& j, const char* key, double fallback) {
-    if (!j.contains(key)) return fallback;
+    if (!j.is_object() || !j.contains(key)) return fallback;
     if (!j[key].is_number()) {
       Fail(std::string("'") + key + "' must be a number");
       return fallback;
     }
     return j[key].get<double>();
+  }
+
+  std::string Text(const json& j, const char* key, const std::string& fallback) {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    if (!j[key].is_string()) {
+      Fail(std::string("'") + key + "' must be a string");
+      return fallback;
+    }
+    return j[key].get<std::string>();
+  }
+
+  bool Point(const json& j, std::pair<double, double>& p) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+      Fail("'at' must be [x, y]");
+      return false;
+    }
+    p = {j[0].get<double>(), j[1].get<double>()};
+    return true;
+  }
+
+  int Weight(const std::string& v) {
+    int w = WeightValue(v);
+    if (!w) Fail("unknown weight '" + v + "' (thin, extralight, light, regular, medium, semibold, bold, extrabold, black)");
+    return w ? w : 400;
   }
 
   Shape ReadShape(const json& j, int paletteSize) {
@@ -62,25 +85,37 @@ struct Reader {
       Fail("a shape must be an object");
       return s;
     }
-    std::string kind = j.value("shape", "");
+    std::string kind = Text(j, "shape", "");
     auto it = kShapeNames.find(kind);
     if (it == kShapeNames.end()) Fail("unknown shape '" + kind + "'");
     else s.kind = it->second;
     if (j.contains("at")) {
-      if (!j["at"].is_array() || j["at"].size() != 2 || !j["at"][0].is_number() || !j["at"][1].is_number())
-        Fail("'at' must be [x, y]");
-      else {
-        s.x = j["at"][0].get<double>();
-        s.y = j["at"][1].get<double>();
-      }
+      std::pair<double, double> p;
+      if (Point(j["at"], p)) std::tie(s.x, s.y) = p;
     }
     s.size = Number(j, "size", s.size);
     s.width = Number(j, "width", s.width);
     s.turn = Number(j, "turn", s.turn);
-    s.colour = static_cast<int>(Number(j, "colour", 0));
+    s.outline = Number(j, "outline", s.outline);
+    s.aspect = Number(j, "aspect", s.aspect);
+    s.count = static_cast<int>(Number(j, "count", s.count));
+    if (j.contains("colour") && j["colour"].is_string() && j["colour"] == "white") s.colour = kWhite;
+    else s.colour = static_cast<int>(Number(j, "colour", 0));
     s.accent = j.value("accent", false);
-    if (s.colour < 0 || s.colour >= paletteSize) Fail("shape colour " + std::to_string(s.colour) + " is not in the palette");
+    s.text = Text(j, "text", "");
+    s.family = Text(j, "family", "");
+    s.weight = Weight(Text(j, "weight", "bold"));
+    if (s.colour != kWhite && (s.colour < 0 || s.colour >= paletteSize))
+      Fail("shape colour " + std::to_string(s.colour) + " is not in the palette");
     if (s.size <= 0 || s.size > 1.2) Fail("shape size must be in (0, 1.2]");
+    if (s.outline < 0 || s.outline > 0.4) Fail("an outline is 0 to 0.4 thick");
+    if (s.outline > 0 && !IsClosed(s.kind)) Fail("only a closed shape is drawn as an outline");
+    if (s.aspect <= 0.05 || s.aspect > 4) Fail("aspect must be in (0.05, 4]");
+    if ((s.kind == ShapeKind::Stripes || s.kind == ShapeKind::Rays) && (s.count < 2 || s.count > 16)) Fail("count must be 2 to 16");
+    if (s.kind == ShapeKind::Glyph) {
+      if (s.text.empty()) Fail("a glyph needs its letters in 'text'");
+      if (!s.family.empty() && !FindFamily(s.family)) Fail("unknown typeface '" + s.family + "'");
+    }
     return s;
   }
 
@@ -92,11 +127,13 @@ struct Reader {
     return Case::Title;
   }
 
-  Weight ReadWeight(const std::string& v) {
-    if (v == "regular") return Weight::Regular;
-    if (v == "bold") return Weight::Bold;
-    Fail("weight must be regular or bold, not '" + v + "'");
-    return Weight::Regular;
+  int ShapeIndex(const json& v, const char* key, const LogoSpec& genuine) {
+    int i = static_cast<int>(Number(v, key, -1));
+    if (i < 0 || i >= static_cast<int>(genuine.shapes.size())) {
+      Fail(std::string("'") + key + "' names no shape of the emblem");
+      return -1;
+    }
+    return i;
   }
 
   Change ReadChange(const json& j, const LogoSpec& genuine) {
@@ -115,19 +152,29 @@ struct Reader {
     } else if (key == "letter") {
       c.property = Property::Letter;
       c.letterAt = static_cast<int>(Number(v, "at", -1));
-      std::u32string to = FromUtf8(v.value("to", ""));
-      if (to.size() != 1) Fail("letter change needs one letter in 'to'");
-      else c.letterTo = to[0];
-      if (c.letterAt < 0 || c.letterAt >= static_cast<int>(genuine.name.size())) Fail("letter position outside the name");
-      else if (c.letterTo) {
-        // Written in either case in the source; stored in the case of the letter it replaces.
-        char32_t old = genuine.name[static_cast<size_t>(c.letterAt)];
-        c.letterTo = ToUpper(old) == old ? ToUpper(c.letterTo) : ToLower(c.letterTo);
+      c.letterTo = FromUtf8(Text(v, "to", ""));
+      const int n = static_cast<int>(genuine.name.size());
+      if (c.letterAt < 0 || c.letterAt >= n) {
+        Fail("letter position outside the name");
+        return c;
       }
+      std::u32string from = FromUtf8(Text(v, "from", ""));
+      if (from.empty()) from = genuine.name.substr(static_cast<size_t>(c.letterAt), 1);
+      std::u32string there = genuine.name.substr(static_cast<size_t>(c.letterAt), from.size());
+      auto folded = [](std::u32string s) {
+        for (char32_t& ch : s) ch = ToLower(ch);
+        return s;
+      };
+      if (folded(there) != folded(from)) Fail("'from' is not what the name holds at 'at'");
+      c.letterFrom = there;
+      if (c.letterTo.empty() || c.letterTo.size() > 2) Fail("letter change needs one or two letters in 'to'");
+      // Written in either case in the source; stored in the case of the letters it replaces.
+      const bool upper = !there.empty() && ToUpper(there[0]) == there[0];
+      for (size_t k = 0; k < c.letterTo.size(); ++k) c.letterTo[k] = upper && k == 0 ? ToUpper(c.letterTo[k]) : ToLower(c.letterTo[k]);
     } else if (key == "orientation") {
       c.property = Property::Orientation;
-      std::string op = v.value("op", "");
-      c.accentOnly = v.value("of", "emblem") == "accent";
+      std::string op = Text(v, "op", "");
+      c.accentOnly = Text(v, "of", "emblem") == "accent";
       if (op == "mirror") c.turn = {true, 0};
       else if (op == "rotate90") c.turn = {false, 1};
       else if (op == "rotate180") c.turn = {false, 2};
@@ -136,16 +183,36 @@ struct Reader {
     } else if (key == "parts") {
       c.property = Property::Parts;
       if (v.contains("add")) c.added = ReadShape(v["add"], static_cast<int>(genuine.palette.size()));
-      else if (v.contains("remove")) {
-        c.removed = static_cast<int>(Number(v, "remove", -1));
-        if (c.removed < 0 || c.removed >= static_cast<int>(genuine.shapes.size())) Fail("removed part is not in the emblem");
-      } else Fail("parts change needs 'add' or 'remove'");
+      else if (v.contains("remove")) c.removed = ShapeIndex(v, "remove", genuine);
+      else Fail("parts change needs 'add' or 'remove'");
     } else if (key == "weight") {
       c.property = Property::Weight;
-      c.weight = ReadWeight(v.is_string() ? v.get<std::string>() : "");
+      c.weight = Weight(v.is_string() ? v.get<std::string>() : "");
     } else if (key == "case") {
       c.property = Property::Case;
       c.textCase = ReadCase(v.is_string() ? v.get<std::string>() : "");
+    } else if (key == "spacing") {
+      c.property = Property::Spacing;
+      if (!v.is_number()) Fail("a spacing change gives the new spacing in em");
+      else c.spacing = v.get<double>();
+    } else if (key == "typeface") {
+      c.property = Property::Typeface;
+      c.family = v.is_string() ? v.get<std::string>() : "";
+      if (!FindFamily(c.family)) Fail("unknown typeface '" + c.family + "'");
+    } else if (key == "placement") {
+      c.property = Property::Placement;
+      c.part = ShapeIndex(v, "part", genuine);
+      if (v.contains("size")) c.size = Number(v, "size", 0);
+      if (v.contains("at")) {
+        std::pair<double, double> p;
+        if (Point(v["at"], p)) c.at = p;
+      }
+      if (c.size.has_value() == c.at.has_value()) Fail("a placement change gives either a new 'size' or a new place 'at'");
+    } else if (key == "stroke") {
+      c.property = Property::Stroke;
+      c.part = ShapeIndex(v, "part", genuine);
+      c.thickness = Number(v, "width", 0);
+      if (c.thickness <= 0) Fail("a stroke change gives the new line 'width'");
     } else {
       Fail("unknown property '" + key + "'");
     }
@@ -171,7 +238,7 @@ bool ParseSection(const std::string& text, const std::string& file, Section& out
   out.file = file;
   out.group = static_cast<int>(r.Number(doc, "group", -1));
   out.section = static_cast<int>(r.Number(doc, "section", -1));
-  std::string band = doc.value("band", "");
+  std::string band = r.Text(doc, "band", "");
   if (band == "high") out.band = Band::High;
   else if (band == "medium") out.band = Band::Medium;
   else if (band == "low") out.band = Band::Low;
@@ -181,15 +248,21 @@ bool ParseSection(const std::string& text, const std::string& file, Section& out
   for (const json& b : doc["brands"]) {
     Brand brand;
     brand.sourceFile = file;
-    brand.name = b.value("name", "");
+    if (!b.is_object()) {
+      r.Fail("a brand must be an object");
+      continue;
+    }
+    brand.name = r.Text(b, "name", "");
     r.where = file + ": " + (brand.name.empty() ? std::string("(unnamed brand)") : brand.name);
     if (brand.name.empty()) r.Fail("brand without a name");
     LogoSpec& g = brand.genuine;
     g.name = FromUtf8(brand.name);
-    std::string layout = b.value("layout", "above");
+    std::string layout = r.Text(b, "layout", "above");
     if (layout == "above") g.layout = Layout::Above;
+    else if (layout == "beside") g.layout = Layout::Beside;
     else if (layout == "inside") g.layout = Layout::Inside;
-    else r.Fail("layout must be above or inside");
+    else if (layout == "wordmark") g.layout = Layout::Wordmark;
+    else r.Fail("layout must be above, beside, inside or wordmark");
     if (!b.contains("palette") || !b["palette"].is_array() || b["palette"].empty()) r.Fail("needs a palette");
     else
       for (const json& p : b["palette"]) {
@@ -198,12 +271,20 @@ bool ParseSection(const std::string& text, const std::string& file, Section& out
         g.palette.push_back(c);
       }
     g.ink = r.Colour(b, "ink");
-    g.textCase = r.ReadCase(b.value("case", "title"));
-    g.weight = r.ReadWeight(b.value("weight", "regular"));
-    g.textY = r.Number(b, "textY", g.textY);
-    if (!b.contains("emblem") || !b["emblem"].is_array() || b["emblem"].empty()) r.Fail("needs an emblem of shapes");
-    else
-      for (const json& s : b["emblem"]) g.shapes.push_back(r.ReadShape(s, static_cast<int>(g.palette.size())));
+    const json type = b.contains("type") ? b["type"] : json::object();
+    if (!type.is_object()) r.Fail("'type' must be an object");
+    g.family = r.Text(type, "family", "");
+    if (!FindFamily(g.family)) r.Fail("unknown typeface '" + g.family + "'");
+    g.weight = r.Weight(r.Text(type, "weight", "regular"));
+    g.textCase = r.ReadCase(r.Text(type, "case", "title"));
+    g.spacing = r.Number(type, "spacing", 0);
+    g.textY = r.Number(b, "textY", g.layout == Layout::Wordmark ? 0 : g.textY);
+    if (b.contains("emblem")) {
+      if (!b["emblem"].is_array()) r.Fail("'emblem' is a list of shapes");
+      else
+        for (const json& s : b["emblem"]) g.shapes.push_back(r.ReadShape(s, static_cast<int>(g.palette.size())));
+    }
+    if (g.shapes.empty() && g.layout != Layout::Wordmark) r.Fail("needs an emblem of shapes (only a wordmark stands alone)");
     if (!b.contains("lookalikes") || !b["lookalikes"].is_array()) r.Fail("needs 'lookalikes'");
     else
       for (const json& l : b["lookalikes"]) brand.lookalikes.push_back(r.ReadChange(l, g));
@@ -248,28 +329,70 @@ bool LoadSections(const std::string& folder, std::vector<Section>& out, std::vec
   return ok;
 }
 
+bool IsClosed(ShapeKind k) {
+  switch (k) {
+    case ShapeKind::Ring: case ShapeKind::Bar: case ShapeKind::Arc: case ShapeKind::Chevron: case ShapeKind::Stripes:
+    case ShapeKind::Rays: case ShapeKind::Cross:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool IsLineShape(ShapeKind k) {
+  return k == ShapeKind::Ring || k == ShapeKind::Arc || k == ShapeKind::Chevron || k == ShapeKind::Stripes ||
+         k == ShapeKind::Rays || k == ShapeKind::Cross || k == ShapeKind::Bar;
+}
+
+double ThicknessOf(const Shape& s) {
+  if (s.outline > 0) return s.outline;
+  return IsLineShape(s.kind) ? s.width : 0;
+}
+
+void SetThickness(Shape& s, double value) {
+  if (s.outline > 0) s.outline = value;
+  else if (IsLineShape(s.kind)) s.width = value;
+}
+
 LogoSpec Apply(const LogoSpec& genuine, const Change& c) {
   LogoSpec s = genuine;
+  auto shape = [&](int i) -> Shape* { return i >= 0 && i < static_cast<int>(s.shapes.size()) ? &s.shapes[static_cast<size_t>(i)] : nullptr; };
   switch (c.property) {
     case Property::Colour:
       if (c.colourIndex >= 0 && c.colourIndex < static_cast<int>(s.palette.size()))
         s.palette[static_cast<size_t>(c.colourIndex)] = WithLightness(s.palette[static_cast<size_t>(c.colourIndex)], c.lightness);
       break;
     case Property::Letter:
-      if (c.letterAt >= 0 && c.letterAt < static_cast<int>(s.name.size())) s.name[static_cast<size_t>(c.letterAt)] = c.letterTo;
+      if (c.letterAt >= 0 && static_cast<size_t>(c.letterAt) + c.letterFrom.size() <= s.name.size())
+        s.name.replace(static_cast<size_t>(c.letterAt), c.letterFrom.size(), c.letterTo);
       break;
     case Property::Orientation:
       (c.accentOnly ? s.accent : s.emblem) = c.turn;
       break;
     case Property::Parts:
       if (c.added) s.shapes.push_back(*c.added);
-      else if (c.removed >= 0 && c.removed < static_cast<int>(s.shapes.size())) s.shapes.erase(s.shapes.begin() + c.removed);
+      else if (shape(c.removed)) s.shapes.erase(s.shapes.begin() + c.removed);
       break;
     case Property::Weight:
       s.weight = c.weight;
       break;
     case Property::Case:
       s.textCase = c.textCase;
+      break;
+    case Property::Spacing:
+      s.spacing = c.spacing;
+      break;
+    case Property::Typeface:
+      s.family = c.family;
+      break;
+    case Property::Placement:
+      if (Shape* p = shape(c.part)) {
+        if (c.size) p->size = *c.size;
+        if (c.at) std::tie(p->x, p->y) = *c.at;
+      }
+      break;
+    case Property::Stroke:
+      if (Shape* p = shape(c.part)) SetThickness(*p, c.thickness);
       break;
   }
   return s;
@@ -283,16 +406,34 @@ std::vector<LogoSpec> Resolve(const Brand& brand) {
 
 std::vector<Property> Differences(const LogoSpec& a, const LogoSpec& b) {
   std::vector<Property> d;
-  if (a.palette != b.palette || !(a.ink == b.ink)) d.push_back(Property::Colour);
+  auto add = [&](Property p) {
+    if (std::find(d.begin(), d.end(), p) == d.end()) d.push_back(p);
+  };
+  if (a.palette != b.palette || !(a.ink == b.ink)) add(Property::Colour);
   std::u32string la, lb;
   for (char32_t ch : a.name) la.push_back(ToLower(ch));
   for (char32_t ch : b.name) lb.push_back(ToLower(ch));
-  if (la != lb) d.push_back(Property::Letter);
-  if (!(a.emblem == b.emblem) || !(a.accent == b.accent)) d.push_back(Property::Orientation);
-  if (a.shapes != b.shapes) d.push_back(Property::Parts);
-  if (a.weight != b.weight) d.push_back(Property::Weight);
-  if (a.textCase != b.textCase) d.push_back(Property::Case);
-  if (a.layout != b.layout || a.textY != b.textY) d.push_back(Property::Parts);  // never a legal change
+  if (la != lb) add(Property::Letter);
+  if (!(a.emblem == b.emblem) || !(a.accent == b.accent)) add(Property::Orientation);
+  if (a.shapes.size() != b.shapes.size()) {
+    add(Property::Parts);
+  } else {
+    for (size_t i = 0; i < a.shapes.size(); ++i) {
+      Shape sa = a.shapes[i], sb = b.shapes[i];
+      if (sa.x != sb.x || sa.y != sb.y || sa.size != sb.size) add(Property::Placement);
+      if (ThicknessOf(sa) != ThicknessOf(sb)) add(Property::Stroke);
+      sa.x = sb.x;
+      sa.y = sb.y;
+      sa.size = sb.size;
+      SetThickness(sa, ThicknessOf(sb));
+      if (!(sa == sb)) add(Property::Parts);
+    }
+  }
+  if (a.weight != b.weight) add(Property::Weight);
+  if (a.textCase != b.textCase) add(Property::Case);
+  if (a.spacing != b.spacing) add(Property::Spacing);
+  if (a.family != b.family) add(Property::Typeface);
+  if (a.layout != b.layout || a.textY != b.textY) add(Property::Parts);  // never a legal change
   return d;
 }
 
@@ -364,6 +505,10 @@ const char* PropertyName(Property p) {
     case Property::Parts: return "parts";
     case Property::Weight: return "weight";
     case Property::Case: return "case";
+    case Property::Spacing: return "spacing";
+    case Property::Typeface: return "typeface";
+    case Property::Placement: return "placement";
+    case Property::Stroke: return "stroke";
   }
   return "?";
 }
@@ -377,34 +522,98 @@ const char* BandName(Band b) {
   return "?";
 }
 
-std::string Describe(const Brand& brand, const Change& c) {
+const char* LayoutName(Layout l) {
+  switch (l) {
+    case Layout::Above: return "above";
+    case Layout::Beside: return "beside";
+    case Layout::Inside: return "inside";
+    case Layout::Wordmark: return "wordmark";
+  }
+  return "?";
+}
+
+const char* CaseName(Case c) { return c == Case::Title ? "title" : c == Case::Upper ? "upper" : "lower"; }
+
+std::string ShapeName(ShapeKind k) {
+  for (const auto& [name, kind] : kShapeNames)
+    if (kind == k) return name;
+  return "?";
+}
+
+namespace {
+
+std::string Num(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+std::string PartName(const Shape& s) { return s.kind == ShapeKind::Glyph ? "letter " + s.text : ShapeName(s.kind); }
+
+}  // namespace
+
+ChangeText DescribeValues(const Brand& brand, const Change& c) {
   const LogoSpec& g = brand.genuine;
-  auto caseName = [](Case k) { return k == Case::Title ? "title" : k == Case::Upper ? "upper" : "lower"; };
-  char buf[96];
+  const Shape* part = c.part >= 0 && c.part < static_cast<int>(g.shapes.size()) ? &g.shapes[static_cast<size_t>(c.part)] : nullptr;
   switch (c.property) {
     case Property::Colour: {
-      double from = c.colourIndex >= 0 && c.colourIndex < static_cast<int>(g.palette.size())
-                        ? Lightness(g.palette[static_cast<size_t>(c.colourIndex)]) : 0;
-      std::snprintf(buf, sizeof buf, "colour %d L*%.0f->%.0f", c.colourIndex, from, c.lightness);
-      return buf;
+      if (c.colourIndex < 0 || c.colourIndex >= static_cast<int>(g.palette.size())) return {};
+      Rgb from = g.palette[static_cast<size_t>(c.colourIndex)];
+      Rgb to = WithLightness(from, c.lightness);
+      return {ToHex(from), ToHex(to), Lightness(to) > Lightness(from) ? "lighter" : "darker"};
     }
-    case Property::Letter: {
-      std::u32string from(1, c.letterAt < static_cast<int>(g.name.size()) ? g.name[static_cast<size_t>(c.letterAt)] : U'?');
-      return "letter " + ToUtf8(from) + "->" + ToUtf8(std::u32string(1, c.letterTo)) + " (pos " + std::to_string(c.letterAt + 1) + ")";
-    }
+    case Property::Letter:
+      return {ToUtf8(c.letterFrom), ToUtf8(c.letterTo), "letter " + std::to_string(c.letterAt + 1)};
     case Property::Orientation: {
-      std::string op = c.turn.mirror ? "mirror" : "rotate " + std::to_string(c.turn.quarterTurns * 90);
-      return op + (c.accentOnly ? " accent" : " emblem");
+      std::string op = c.turn.mirror ? "mirrored" : "turned " + std::to_string(c.turn.quarterTurns * 90) + " degrees";
+      return {"as drawn", op, c.accentOnly ? "accent" : "emblem"};
     }
     case Property::Parts:
-      if (c.added) return "parts: " + ShapeName(c.added->kind) + " added";
-      if (c.removed >= 0 && c.removed < static_cast<int>(g.shapes.size()))
-        return "parts: " + ShapeName(g.shapes[static_cast<size_t>(c.removed)].kind) + " removed";
-      return "parts";
+      if (c.added) return {"none", PartName(*c.added), "added"};
+      if (c.removed >= 0 && c.removed < static_cast<int>(g.shapes.size())) return {PartName(g.shapes[static_cast<size_t>(c.removed)]), "none", "removed"};
+      return {};
     case Property::Weight:
-      return std::string("weight ") + (g.weight == Weight::Bold ? "bold" : "regular") + "->" + (c.weight == Weight::Bold ? "bold" : "regular");
+      return {WeightName(g.weight), WeightName(c.weight), c.weight > g.weight ? "bolder" : "lighter"};
     case Property::Case:
-      return std::string("case ") + caseName(g.textCase) + "->" + caseName(c.textCase);
+      return {CaseName(g.textCase), CaseName(c.textCase), "case"};
+    case Property::Spacing:
+      return {Num("%.2f em", g.spacing), Num("%.2f em", c.spacing), c.spacing > g.spacing ? "wider" : "tighter"};
+    case Property::Typeface:
+      return {g.family, c.family, "typeface"};
+    case Property::Placement:
+      if (!part) return {};
+      if (c.size) return {Num("%.2f", part->size), Num("%.2f", *c.size), *c.size > part->size ? "larger" : "smaller"};
+      if (c.at) {
+        char a[64], b[64];
+        std::snprintf(a, sizeof a, "%.2f, %.2f", part->x, part->y);
+        std::snprintf(b, sizeof b, "%.2f, %.2f", c.at->first, c.at->second);
+        return {a, b, "moved"};
+      }
+      return {};
+    case Property::Stroke:
+      if (!part) return {};
+      return {Num("%.3f", ThicknessOf(*part)), Num("%.3f", c.thickness), c.thickness > ThicknessOf(*part) ? "thicker" : "thinner"};
+  }
+  return {};
+}
+
+std::string Describe(const Brand& brand, const Change& c) {
+  const LogoSpec& g = brand.genuine;
+  ChangeText t = DescribeValues(brand, c);
+  const Shape* part = c.part >= 0 && c.part < static_cast<int>(g.shapes.size()) ? &g.shapes[static_cast<size_t>(c.part)] : nullptr;
+  switch (c.property) {
+    case Property::Colour:
+      return "colour " + std::to_string(c.colourIndex) + " L*" + Num("%.0f", c.colourIndex >= 0 && c.colourIndex < static_cast<int>(g.palette.size()) ? Lightness(g.palette[static_cast<size_t>(c.colourIndex)]) : 0) +
+             "->" + Num("%.0f", c.lightness);
+    case Property::Letter: return "letter " + t.before + "->" + t.after;
+    case Property::Orientation: return t.after + " " + t.detail;
+    case Property::Parts: return (t.detail == "added" ? t.after : t.before) + " " + t.detail;
+    case Property::Weight: return "weight " + t.before + "->" + t.after;
+    case Property::Case: return "case " + t.before + "->" + t.after;
+    case Property::Spacing: return "spacing " + Num("%.2f", g.spacing) + "->" + Num("%.2f", c.spacing);
+    case Property::Typeface: return t.after;
+    case Property::Placement: return (part ? PartName(*part) : std::string("part")) + " " + t.detail;
+    case Property::Stroke: return (part ? PartName(*part) : std::string("part")) + " line " + t.detail;
   }
   return "?";
 }

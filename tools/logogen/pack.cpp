@@ -5,8 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "tools/logogen/fonts.h"
 #include "tools/logogen/rules.h"
 #include "tools/logogen/visibility.h"
 
@@ -39,8 +44,7 @@ void InParallel(size_t count, int jobs, const Work& work) {
 
 }  // namespace
 
-std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, const Fonts& fonts, int jobs,
-                                     std::vector<std::string>& errors) {
+std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, int jobs, std::vector<std::string>& errors) {
   std::vector<RenderedBrand> out;
   for (const Section& s : sections)
     for (size_t i = 0; i < s.brands.size(); ++i) {
@@ -55,26 +59,18 @@ std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, const
 
   jobs = std::max(1, std::min<int>(jobs, static_cast<int>(out.size())));
   std::vector<std::unique_ptr<Renderer>> renderers;
-  for (int t = 0; t < jobs; ++t) renderers.push_back(std::make_unique<Renderer>(fonts));
+  for (int t = 0; t < jobs; ++t) renderers.push_back(std::make_unique<Renderer>());
   InParallel(out.size(), jobs, [&](int slot, size_t i) {
     Renderer* renderer = renderers[static_cast<size_t>(slot)].get();
-      RenderedBrand& r = out[i];
-      if (!renderer->ok()) {
-        r.errors.push_back(renderer->error());
-        return;
-      }
-      r.errors = CheckBrand(*r.brand, r.band, *renderer);
-      std::vector<LogoSpec> variants = Resolve(*r.brand);
-      r.fontSize = renderer->FitFontSize(variants);
-      for (const LogoSpec& v : variants) r.sprites.push_back(renderer->Render(v, r.fontSize));
-      PhoneView genuine = ViewAtPhoneSize(r.sprites[0].get());
-      for (size_t k = 1; k < r.sprites.size() && k <= r.brand->lookalikes.size(); ++k) {
-        Property p = r.brand->lookalikes[k - 1].property;
-        Visibility vis = CheckVisible(p, genuine, ViewAtPhoneSize(r.sprites[k].get()));
-        if (!vis.visible)
-          r.errors.push_back(r.brand->sourceFile + ": " + r.brand->name + ": look-alike " + std::to_string(k) + " (" +
-                             PropertyName(p) + ") is not visible at 150 px: " + vis.measure);
-      }
+    RenderedBrand& r = out[i];
+    if (!renderer->ok()) {
+      r.errors.push_back(renderer->error());
+      return;
+    }
+    r.errors = CheckBrand(*r.brand, r.band, *renderer, &r.salience);
+    std::vector<LogoSpec> variants = Resolve(*r.brand);
+    r.fontSize = renderer->FitFontSize(variants);
+    for (const LogoSpec& v : variants) r.sprites.push_back(renderer->Render(v, r.fontSize));
   });
   for (const RenderedBrand& r : out) errors.insert(errors.end(), r.errors.begin(), r.errors.end());
   return out;
@@ -109,56 +105,115 @@ bool WriteSprites(const std::vector<Section>& sections, const std::vector<Render
   return std::all_of(failures.begin(), failures.end(), [](const auto& f) { return f.empty(); });
 }
 
-bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts, int jobs,
-                       std::string& error) {
-  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 30, kMargin = 20, kColumns = 2;
+namespace {
+
+// One sprite composited on the card at 150 px, as the rules judge it.
+Surface PhoneTile(cairo_surface_t* sprite) {
+  const PhoneView v = ViewAtPhoneSize(sprite);
+  Surface tile(cairo_image_surface_create(CAIRO_FORMAT_RGB24, v.size, v.size));
+  unsigned char* data = cairo_image_surface_get_data(tile.get());
+  const int stride = cairo_image_surface_get_stride(tile.get());
+  auto q = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+  for (int py = 0; py < v.size; ++py)
+    for (int px = 0; px < v.size; ++px) {
+      const size_t j = static_cast<size_t>(py * v.size + px);
+      const uint32_t rgb = q(v.red[j]) << 16 | q(v.green[j]) << 8 | q(v.blue[j]);
+      std::memcpy(data + py * stride + px * 4, &rgb, 4);
+    }
+  cairo_surface_mark_dirty(tile.get());
+  return tile;
+}
+
+std::string RangeText(Band band) {
+  const BandRange r = RangeOf(band);
+  char buf[96];
+  if (r.max < 1e8) std::snprintf(buf, sizeof buf, "salience %.0f to %.0f", r.min, r.max);
+  else std::snprintf(buf, sizeof buf, "salience %.0f or more", r.min);
+  return buf;
+}
+
+}  // namespace
+
+bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, int jobs, std::string& error) {
+  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 36, kMargin = 20, kColumns = 2, kHeader = 40;
   constexpr int kRowW = 4 * (kTile + kGap) + 30;
   constexpr int kRowH = kName + kTile + kNote;
-  const int rows = static_cast<int>((brands.size() + kColumns - 1) / kColumns);
-  const int width = kMargin * 2 + kColumns * kRowW, height = kMargin * 2 + rows * kRowH;
+  // Sections one after the other, each under a header with its band; its
+  // brands fill the columns row by row.
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places(brands.size());
+  std::vector<std::pair<int, size_t>> headers;  // y, first brand
+  int y = kMargin;
+  for (size_t i = 0; i < brands.size();) {
+    headers.push_back({y, i});
+    y += kHeader;
+    size_t end = i;
+    while (end < brands.size() && brands[end].group == brands[i].group && brands[end].section == brands[i].section) ++end;
+    for (size_t k = i; k < end; ++k) {
+      const int col = static_cast<int>((k - i) % kColumns), row = static_cast<int>((k - i) / kColumns);
+      places[k] = {kMargin + col * kRowW, y + row * kRowH};
+    }
+    y += static_cast<int>((end - i + kColumns - 1) / kColumns) * kRowH + 10;
+    i = end;
+  }
+  const int width = kMargin * 2 + kColumns * kRowW, height = y + kMargin;
   Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   cairo_t* cr = cairo_create(sheet.get());
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  Renderer renderer(fonts);
+  Renderer renderer;
   if (!renderer.ok()) {
     error = renderer.error();
     cairo_destroy(cr);
     return false;
   }
-  // The sheet shows what the visibility rules judge: each sprite at 150 px on the card.
-  std::vector<std::vector<PhoneView>> views(brands.size());
+  std::vector<std::vector<Surface>> tiles(brands.size());
   InParallel(brands.size(), std::max(1, std::min<int>(jobs, static_cast<int>(brands.size()))), [&](int, size_t i) {
-    for (const Surface& s : brands[i].sprites) views[i].push_back(ViewAtPhoneSize(s.get()));
+    for (const Surface& s : brands[i].sprites) tiles[i].push_back(PhoneTile(s.get()));
   });
+  for (const auto& [hy, first] : headers) {
+    const RenderedBrand& b = brands[first];
+    cairo_set_source_rgb(cr, 0.93, 0.94, 0.97);
+    cairo_rectangle(cr, kMargin / 2.0, hy, width - kMargin, kHeader - 8);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+    const char* meaning = b.band == Band::High ? "seen at a glance" : b.band == Band::Medium ? "needs a look" : "needs a careful comparison";
+    renderer.Label(cr, "Group " + std::to_string(b.group) + ", section " + std::to_string(b.section) + "   band " + BandName(b.band) +
+                           ": " + RangeText(b.band) + " (" + meaning + ")",
+                   kMargin, hy + 22, 17, true);
+  }
   for (size_t i = 0; i < brands.size(); ++i) {
     const RenderedBrand& b = brands[i];
-    // Down each column in pack order, so a section reads top to bottom.
-    const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
-    const double x0 = kMargin + col * kRowW, y0 = kMargin + row * kRowH;
+    const double x0 = places[i].x, y0 = places[i].y;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
-    std::string title = b.brand->name + "   (group " + std::to_string(b.group) + ", section " + std::to_string(b.section) + ", " +
-                        BandName(b.band) + ")";
-    renderer.Label(cr, title, x0, y0 + 17, 15, true);
-    for (size_t k = 0; k < b.sprites.size(); ++k) {
-      const double x = x0 + static_cast<double>(k) * (kTile + kGap), y = y0 + kName;
-      const PhoneView& v = views[i][k];
-      Surface tile(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTile, kTile));
-      unsigned char* data = cairo_image_surface_get_data(tile.get());
-      const int stride = cairo_image_surface_get_stride(tile.get());
-      for (int py = 0; py < kTile; ++py)
-        for (int px = 0; px < kTile; ++px) {
-          size_t j = static_cast<size_t>(py * kTile + px);
-          auto q = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
-          uint32_t rgb = q(v.red[j]) << 16 | q(v.green[j]) << 8 | q(v.blue[j]);
-          std::memcpy(data + py * stride + px * 4, &rgb, 4);
-        }
-      cairo_surface_mark_dirty(tile.get());
-      cairo_set_source_surface(cr, tile.get(), x, y);
+    renderer.Label(cr, b.brand->name, x0, y0 + 17, 15, true);
+    cairo_set_source_rgb(cr, 0.4, 0.4, 0.45);
+    renderer.Label(cr, DesignSignature(b.brand->genuine), x0 + 150, y0 + 17, 10, false);
+    for (size_t k = 0; k < tiles[i].size(); ++k) {
+      const double x = x0 + static_cast<double>(k) * (kTile + kGap), ty = y0 + kName;
+      cairo_set_source_surface(cr, tiles[i][k].get(), x, ty);
       cairo_paint(cr);
-      cairo_set_source_rgb(cr, k == 0 ? 0.05 : 0.25, k == 0 ? 0.45 : 0.25, k == 0 ? 0.1 : 0.3);
-      std::string note = k == 0 ? "genuine" : Describe(*b.brand, b.brand->lookalikes[k - 1]);
-      renderer.Label(cr, note, x, y + kTile + 14, 11, k == 0);
+      if (k == 0) {
+        cairo_set_source_rgb(cr, 0.05, 0.45, 0.1);
+        renderer.Label(cr, "genuine", x, ty + kTile + 14, 11, true);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
+        renderer.Label(cr, b.brand->genuine.family + " " + WeightName(b.brand->genuine.weight), x, ty + kTile + 28, 10, false);
+        continue;
+      }
+      const Change& c = b.brand->lookalikes[k - 1];
+      cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
+      renderer.Label(cr, std::string(PropertyName(c.property)) + ": " + Describe(*b.brand, c), x, ty + kTile + 14, 10, true);
+      if (k - 1 < b.salience.size()) {
+        const BandRange r = RangeOf(b.band);
+        const double sal = b.salience[k - 1];
+        const bool in = sal >= r.min && sal < r.max;
+        cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "salience %.0f", sal);
+        renderer.Label(cr, buf, x, ty + kTile + 28, 10, !in);
+      }
     }
     if (!b.errors.empty()) {
       cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
@@ -168,6 +223,83 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
   cairo_destroy(cr);
   if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
     error = file + ": cannot write the contact sheet";
+    return false;
+  }
+  return true;
+}
+
+bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& outDir, std::string& error) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const RenderedBrand& r : brands)
+    for (size_t k = 0; k < r.brand->lookalikes.size(); ++k) {
+      const Change& c = r.brand->lookalikes[k];
+      const ChangeText t = DescribeValues(*r.brand, c);
+      nlohmann::json e;
+      e["group"] = r.group;
+      e["section"] = r.section;
+      e["sprite"] = SpriteName(r.index, r.brand->name, static_cast<int>(k + 1));
+      e["logo"] = r.brand->name;
+      e["kind"] = PropertyName(c.property);
+      e["before"] = t.before;
+      e["after"] = t.after;
+      e["detail"] = t.detail;
+      // Rounded, so that the file is the same on every machine.
+      e["salience"] = k < r.salience.size() ? std::round(r.salience[k] * 10) / 10 : 0.0;
+      list.push_back(std::move(e));
+    }
+  nlohmann::json doc;
+  doc["lookalikes"] = std::move(list);
+  const fs::path file = fs::u8path(outDir) / fs::u8path(kChangesFile);
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << doc.dump(1) << "\n";
+  if (!out) {
+    error = file.string() + ": cannot write the change list";
+    return false;
+  }
+  return true;
+}
+
+void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
+  std::map<Property, int> kinds;
+  std::map<Band, std::pair<double, double>> ranges;
+  int total = 0;
+  for (const RenderedBrand& r : brands)
+    for (size_t k = 0; k < r.brand->lookalikes.size(); ++k) {
+      const Change& c = r.brand->lookalikes[k];
+      const double s = k < r.salience.size() ? r.salience[k] : 0;
+      std::fprintf(out, "g%d s%d\t%s\t%s\t%zu\t%s\t%s\t%.1f\n", r.group, r.section, BandName(r.band), r.brand->name.c_str(), k + 1,
+                   PropertyName(c.property), Describe(*r.brand, c).c_str(), s);
+      ++kinds[c.property];
+      ++total;
+      auto [it, fresh] = ranges.insert({r.band, {s, s}});
+      if (!fresh) it->second = {std::min(it->second.first, s), std::max(it->second.second, s)};
+    }
+  for (int p = 0; p < kPropertyCount; ++p) {
+    const Property prop = static_cast<Property>(p);
+    std::fprintf(out, "kind %-12s %3d  %4.1f%%\n", PropertyName(prop), kinds[prop], total ? 100.0 * kinds[prop] / total : 0);
+  }
+  for (const auto& [band, range] : ranges)
+    std::fprintf(out, "band %-7s salience %.1f to %.1f\n", BandName(band), range.first, range.second);
+}
+
+bool WriteDepfile(const std::string& file, const std::string& target, const std::vector<std::string>& sources, std::string& error) {
+  auto escaped = [](const std::string& path) {
+    std::string out;
+    for (char c : path) {
+      if (c == ' ' || c == '#' || c == '\\') out.push_back('\\');
+      if (c == '$') out.push_back('$');
+      out.push_back(c);
+    }
+    return out;
+  };
+  std::ofstream out(file, std::ios::trunc);
+  out << escaped(target) << ":";
+  for (const std::string& s : sources) out << " \\\n  " << escaped(s);
+  out << "\n";
+  if (!out) {
+    error = file + ": cannot write the dependency file";
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 //   <letter of the brand's place in the section, a-z><display name><0-3>.png
 // 0 is the genuine logo, 1-3 its look-alikes. The genuine sprite's name is
 // thus one character, the display name and one character.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,12 @@ struct RenderedBrand {
   int group = 0, section = 0, index = 0;
   double fontSize = 0;
   std::vector<Surface> sprites;  // genuine first
+  std::vector<double> salience;  // one a look-alike, as the rules measured it
   std::vector<std::string> errors;  // broken rules, visibility included
 };
 
 // Renders and checks every brand on `jobs` threads.
-std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, const Fonts& fonts, int jobs,
-                                     std::vector<std::string>& errors);
+std::vector<RenderedBrand> RenderAll(const std::vector<Section>& sections, int jobs, std::vector<std::string>& errors);
 
 // Writes every sprite into its section folder under `outDir`, after emptying
 // those folders of old PNGs.
@@ -38,8 +39,24 @@ bool WriteSprites(const std::vector<Section>& sections, const std::vector<Render
                   int jobs, std::vector<std::string>& errors);
 
 // The designer's review sheet: every brand's four sprites in a row at 150 px,
-// labelled with the display name, the band and what each look-alike changes.
-bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, const Fonts& fonts, int jobs,
-                       std::string& error);
+// labelled with the display name, the section's band and its salience range,
+// and each look-alike's kind, change and salience.
+bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, int jobs, std::string& error);
+
+// What every look-alike changes, for the game to tell the player:
+// <outDir>/Logos/changes.json, one entry a look-alike sprite in pack order:
+//   {"lookalikes": [{"group": 0, "section": 0, "sprite": "aMorvane1",
+//     "logo": "Morvane", "kind": "letter", "before": "M", "after": "N",
+//     "detail": "letter 1", "salience": 123.4}, ...]}
+constexpr const char* kChangesFile = "Logos/changes.json";
+bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& outDir, std::string& error);
+
+// The --report listing: one line a look-alike, then the count of every kind
+// and the salience range measured in every band.
+void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out);
+
+// A make-style dependency file: the stamp depends on every brand file and
+// every font file logogen may read.
+bool WriteDepfile(const std::string& file, const std::string& target, const std::vector<std::string>& sources, std::string& error);
 
 }  // namespace logogen

@@ -1,7 +1,6 @@
 #pragma once
 // Draws LogoSpecs with cairo: 256 x 256 ARGB sprites with a transparent
-// background, antialiased, the wordmark in DejaVu Sans loaded from its files so
-// the output does not depend on the font configuration of the machine.
+// background, antialiased, the type loaded from the font files of fonts.h.
 #include <cairo.h>
 
 #include <memory>
@@ -14,24 +13,30 @@ namespace logogen {
 
 constexpr int kSpriteSize = 256;
 
-struct Fonts {
-  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
-
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// One renderer per thread: it owns its FreeType faces.
+// Emblem placement in sprite pixels for each layout.
+struct EmblemFrame {
+  double cx, cy, radius;
+};
+EmblemFrame FrameOf(Layout layout);
+
+// Why a family and weight cannot be drawn ("" when they can).
+std::string FontProblem(const std::string& family, int weight);
+
+// One renderer per thread. Font faces are opened once per file for the
+// whole process and shared.
 class Renderer {
 public:
-  explicit Renderer(const Fonts& fonts);
+  Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // False when the label fonts (the game's UI font) are missing.
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
 
@@ -39,29 +44,28 @@ public:
   // four sprites of a brand use it.
   double FitFontSize(const std::vector<LogoSpec>& variants);
   Surface Render(const LogoSpec& design, double fontSize);
-  // Only the emblem, or only the wordmark: the rules measure their ink.
+  // Only the emblem, only the wordmark, or one shape of the emblem with the
+  // transforms it is drawn with: the rules measure their ink.
   Surface RenderEmblem(const LogoSpec& design);
   Surface RenderWordmark(const LogoSpec& design, double fontSize);
+  Surface RenderShape(const LogoSpec& design, size_t index);
 
-  double Advance(const std::u32string& text, Weight weight, double fontSize);
-  // Draws UTF-8 text with its left end at (x, baseline); for labels.
+  // Width of a line of the wordmark, spacing included, at a font size.
+  double Advance(const std::u32string& text, const std::string& family, int weight, double spacing, double fontSize);
+  // Draws UTF-8 text in the label font with its left end at (x, baseline).
   void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold);
 
 private:
-  void SetFont(cairo_t* cr, Weight weight, double size);
-  void DrawEmblem(cairo_t* cr, const LogoSpec& design);
+  bool SetFont(cairo_t* cr, const std::string& family, int weight, double size);
+  void DrawShape(cairo_t* cr, const LogoSpec& design, const Shape& s);
+  void DrawEmblem(cairo_t* cr, const LogoSpec& design, int only = -1);
   void DrawWordmark(cairo_t* cr, const LogoSpec& design, double fontSize);
+  // The wordmark's lines: two in the beside layout when the name has a space.
+  std::vector<std::u32string> Lines(const LogoSpec& design);
 
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  cairo_font_options_t* options_ = nullptr;
   bool ok_ = false;
   std::string error_;
 };
-
-// Emblem placement in sprite pixels for each layout.
-struct EmblemFrame {
-  double cx, cy, radius;
-};
-EmblemFrame FrameOf(Layout layout);
 
 }  // namespace logogen

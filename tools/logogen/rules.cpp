@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
+
+#include "tools/logogen/fonts.h"
+#include "tools/logogen/visibility.h"
 
 namespace logogen {
 namespace {
@@ -30,6 +34,44 @@ Rgb Unpremultiply(uint32_t argb) {
   return {((argb >> 16) & 255) / 255.0 / a, ((argb >> 8) & 255) / 255.0 / a, (argb & 255) / 255.0 / a};
 }
 
+// A sprite-sized set of pixels.
+using Mask = std::vector<char>;
+
+Mask InkOf(cairo_surface_t* s, double minAlpha) {
+  Pixels p(s);
+  Mask m(static_cast<size_t>(p.w * p.h), 0);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) m[static_cast<size_t>(y * p.w + x)] = Alpha(p.At(x, y)) > minAlpha;
+  return m;
+}
+
+Mask Dilate(const Mask& m, int radius) {
+  const int n = kSpriteSize;
+  Mask out(m.size(), 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      if (!m[static_cast<size_t>(y * n + x)]) continue;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+          const int u = x + dx, v = y + dy;
+          if (u >= 0 && v >= 0 && u < n && v < n) out[static_cast<size_t>(v * n + u)] = 1;
+        }
+    }
+  return out;
+}
+
+void Unite(Mask& into, const Mask& other) {
+  for (size_t i = 0; i < into.size(); ++i) into[i] = into[i] || other[i];
+}
+
+int Count(const Mask& m) { return static_cast<int>(std::count(m.begin(), m.end(), 1)); }
+
+int CountBoth(const Mask& a, const Mask& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] && b[i];
+  return n;
+}
+
 bool IsVowel(char32_t c) {
   c = ToLower(c);
   return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u';
@@ -37,29 +79,22 @@ bool IsVowel(char32_t c) {
 
 bool IsPlainLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
-// Glyph pairs that read as the same letter at a glance, in the case shown.
-bool Confusable(char32_t a, char32_t b) {
-  static const std::set<std::pair<char32_t, char32_t>> pairs = {
-      {U'i', U'l'}, {U'I', U'l'}, {U'i', U'I'}, {U'i', U'j'}, {U'O', U'Q'}, {U'O', U'D'}, {U'c', U'e'}, {U'c', U'o'},
-      {U'e', U'o'}, {U'n', U'h'}, {U'u', U'v'}, {U'U', U'V'}, {U'C', U'G'}, {U'E', U'F'}, {U'P', U'R'}, {U'b', U'd'},
-      {U'p', U'q'}, {U'a', U'o'}, {U'B', U'R'}, {U'M', U'N'}, {U'n', U'r'}, {U'I', U'J'}, {U'f', U't'}, {U'V', U'Y'}};
+// Letters that read alike at a glance: the swaps a careful look is needed for.
+bool LookAlikeLetters(const std::u32string& a, const std::u32string& b) {
+  static const std::set<std::pair<std::u32string, std::u32string>> pairs = {
+      {U"rn", U"m"}, {U"l", U"I"}, {U"e", U"c"}, {U"c", U"o"}, {U"e", U"o"}, {U"n", U"h"}, {U"u", U"v"}, {U"cl", U"d"},
+      {U"vv", U"w"}, {U"i", U"l"}, {U"i", U"j"}, {U"O", U"Q"}, {U"C", U"G"}, {U"E", U"F"}, {U"P", U"R"}, {U"b", U"d"},
+      {U"p", U"q"}, {U"a", U"o"}, {U"n", U"r"}, {U"f", U"t"}, {U"U", U"V"}, {U"M", U"N"}, {U"B", U"R"}, {U"O", U"D"}};
   return pairs.count({a, b}) || pairs.count({b, a});
-}
-
-// Letters whose capital is the same shape, only bigger: a case change on them
-// is hardly seen.
-bool SameShapeInBothCases(char32_t c) {
-  c = ToLower(c);
-  return c == U'c' || c == U'o' || c == U's' || c == U'v' || c == U'w' || c == U'x' || c == U'z';
 }
 
 bool IsContainer(ShapeKind k) {
   return k == ShapeKind::Circle || k == ShapeKind::Square || k == ShapeKind::Hexagon || k == ShapeKind::Shield ||
-         k == ShapeKind::Diamond;
+         k == ShapeKind::Diamond || k == ShapeKind::Rect || k == ShapeKind::Pill;
 }
 
 std::string Fmt(const char* f, double a, double b = 0, double c = 0) {
-  char buf[160];
+  char buf[200];
   std::snprintf(buf, sizeof buf, f, a, b, c);
   return buf;
 }
@@ -81,86 +116,107 @@ double MovedShare(const LogoSpec& a, const LogoSpec& b, Renderer& r) {
   return ink > 0 ? moved / ink : 0;
 }
 
+// Where palette colour `index` shows in a render.
+Mask ColourMask(const LogoSpec& design, int index, double fontSize, Renderer& renderer) {
+  LogoSpec marked = design;
+  // A colour no brand uses: the pixels that change are the ones in that colour.
+  const Rgb c = design.palette[static_cast<size_t>(index)];
+  marked.palette[static_cast<size_t>(index)] = c.g > 0.5 ? Rgb{1, 0, 1} : Rgb{0, 1, 0};
+  Surface a = renderer.Render(design, fontSize), b = renderer.Render(marked, fontSize);
+  Pixels pa(a.get()), pb(b.get());
+  Mask m(static_cast<size_t>(pa.w * pa.h), 0);
+  for (int y = 0; y < pa.h; ++y)
+    for (int x = 0; x < pa.w; ++x) m[static_cast<size_t>(y * pa.w + x)] = pa.At(x, y) != pb.At(x, y);
+  return m;
+}
+
+// How two parts of a logo lie to each other.
+enum class Relation { Apart, Touching, Overlapping, FirstInside, SecondInside };
+
+const char* RelationName(Relation r) {
+  switch (r) {
+    case Relation::Apart: return "apart";
+    case Relation::Touching: return "touching";
+    case Relation::Overlapping: return "overlapping";
+    case Relation::FirstInside: return "the first inside the second";
+    case Relation::SecondInside: return "the second inside the first";
+  }
+  return "?";
+}
+
+Relation RelationOf(const Mask& a, const Mask& b) {
+  const int both = CountBoth(a, b);
+  if (both == 0) return CountBoth(Dilate(a, 2), b) ? Relation::Touching : Relation::Apart;
+  if (both >= 0.98 * Count(a)) return Relation::FirstInside;
+  if (both >= 0.98 * Count(b)) return Relation::SecondInside;
+  return Relation::Overlapping;
+}
+
+// The parts of a logo as masks: each shape, then the wordmark.
+std::vector<Mask> PartMasks(const LogoSpec& design, double fontSize, Renderer& renderer) {
+  std::vector<Mask> out;
+  for (size_t i = 0; i < design.shapes.size(); ++i) {
+    Surface s = renderer.RenderShape(design, i);
+    out.push_back(InkOf(s.get(), 0.5));
+  }
+  Surface w = renderer.RenderWordmark(design, fontSize);
+  out.push_back(InkOf(w.get(), 0.5));
+  return out;
+}
+
+std::string PartLabel(const LogoSpec& d, size_t i) {
+  return i < d.shapes.size() ? "part " + std::to_string(i) + " (" + ShapeName(d.shapes[i].kind) + ")" : std::string("the name");
+}
+
+bool WordmarkKind(Property p) {
+  return p == Property::Letter || p == Property::Case || p == Property::Weight || p == Property::Spacing || p == Property::Typeface;
+}
+
 }  // namespace
 
-bool IsMemoryProperty(Property p) { return p != Property::Colour && p != Property::Weight; }
+BandRange RangeOf(Band band) {
+  switch (band) {
+    case Band::High: return {140, 1e9};
+    case Band::Medium: return {45, 140};
+    case Band::Low: return {12, 45};
+  }
+  return {0, 0};
+}
+
+bool IsMemoryProperty(Property p) {
+  return p == Property::Letter || p == Property::Orientation || p == Property::Parts || p == Property::Case ||
+         p == Property::Placement;
+}
 
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer) {
   if (index < 0 || index >= static_cast<int>(genuine.palette.size())) return 0;
-  LogoSpec marked = genuine;
-  // A colour no brand uses: the pixels that change are the ones in that colour.
-  marked.palette[static_cast<size_t>(index)] = genuine.palette[static_cast<size_t>(index)].g > 0.5 ? Rgb{1, 0, 1} : Rgb{0, 1, 0};
-  Surface a = renderer.Render(genuine, fontSize), b = renderer.Render(marked, fontSize);
-  Pixels pa(a.get()), pb(b.get());
-  double ink = 0, mine = 0;
+  Surface a = renderer.Render(genuine, fontSize);
+  const Mask mine = ColourMask(genuine, index, fontSize, renderer);
+  Pixels pa(a.get());
+  double ink = 0, share = 0;
   for (int y = 0; y < pa.h; ++y)
     for (int x = 0; x < pa.w; ++x) {
-      uint32_t u = pa.At(x, y), v = pb.At(x, y);
-      ink += Alpha(u);
-      if (u != v) mine += Alpha(u);
+      double al = Alpha(pa.At(x, y));
+      ink += al;
+      if (mine[static_cast<size_t>(y * pa.w + x)]) share += al;
     }
-  return ink > 0 ? mine / ink : 0;
+  return ink > 0 ? share / ink : 0;
 }
 
-bool SalienceOf(const Brand& brand, const Change& c, double fontSize, Renderer& renderer, Band& band, std::string& why) {
-  const LogoSpec& g = brand.genuine;
-  switch (c.property) {
-    case Property::Colour: {
-      double from = Lightness(g.palette[static_cast<size_t>(c.colourIndex)]);
-      double to = Lightness(WithLightness(g.palette[static_cast<size_t>(c.colourIndex)], c.lightness));
-      double dl = std::fabs(to - from);
-      double share = CoverageOf(g, c.colourIndex, fontSize, renderer);
-      double needed = share >= 0.25 ? 20 : 28;
-      if (dl < 15 || dl < needed - 0.5) {
-        why = Fmt("colour change of %.1f L* on %.0f%% of the ink; needs %.0f", dl, share * 100, needed);
-        return false;
-      }
-      double effective = share >= 0.25 ? dl : dl - 8;
-      band = effective >= 35 ? Band::High : effective >= 25 ? Band::Medium : Band::Low;
-      return true;
-    }
-    case Property::Letter: {
-      bool wordStart = c.letterAt == 0 || g.name[static_cast<size_t>(c.letterAt) - 1] == U' ';
-      int n = static_cast<int>(g.name.size());
-      band = wordStart ? Band::High : c.letterAt <= (n - 1) / 2 ? Band::Medium : Band::Low;
-      return true;
-    }
-    case Property::Orientation:
-      band = c.accentOnly ? Band::Low : c.turn.quarterTurns == 2 ? Band::High : Band::Medium;
-      return true;
-    case Property::Parts: {
-      if (c.added) {
-        band = c.added->size >= 0.35 ? Band::High : Band::Low;
-      } else {
-        band = g.shapes[static_cast<size_t>(c.removed)].size >= 0.3 ? Band::Medium : Band::Low;
-      }
-      return true;
-    }
-    case Property::Weight:
-      band = Band::High;
-      return true;
-    case Property::Case: {
-      LogoSpec to = Apply(g, c);
-      std::u32string a = ShownText(g), b = ShownText(to);
-      int letters = 0, changed = 0;
-      for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i] == U' ') continue;
-        ++letters;
-        if (a[i] != b[i] && !SameShapeInBothCases(a[i])) ++changed;
-      }
-      double f = letters ? static_cast<double>(changed) / letters : 0;
-      if (f < 0.2) {
-        why = Fmt("case change alters the shape of only %.0f%% of the letters", f * 100);
-        return false;
-      }
-      band = f >= 0.7 ? Band::High : f >= 0.4 ? Band::Medium : Band::Low;
-      return true;
-    }
+std::string DesignSignature(const LogoSpec& d) {
+  std::string s = LayoutName(d.layout);
+  for (const Shape& p : d.shapes) {
+    s += " " + ShapeName(p.kind);
+    if (p.outline > 0) s += "/outline";
+    if (p.colour == kWhite) s += "/white";
+    if (p.kind == ShapeKind::Glyph) s += "/" + std::to_string(p.text.size());
   }
-  return false;
+  // A name alone is told apart by its type.
+  if (d.shapes.empty()) s += " " + d.family + " " + CaseName(d.textCase);
+  return s;
 }
 
-std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer) {
+std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer, std::vector<double>* salience) {
   std::vector<std::string> errors;
   auto fail = [&](const std::string& m) { errors.push_back(brand.sourceFile + ": " + brand.name + ": " + m); };
   const LogoSpec& g = brand.genuine;
@@ -170,8 +226,19 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     return errors;
   }
   std::vector<LogoSpec> variants = Resolve(brand);
+  for (size_t k = 0; k < variants.size(); ++k) {
+    std::string problem = FontProblem(variants[k].family, variants[k].weight);
+    if (!problem.empty()) fail((k == 0 ? std::string("wordmark: ") : "look-alike " + std::to_string(k) + ": ") + problem);
+    for (const Shape& s : variants[k].shapes)
+      if (s.kind == ShapeKind::Glyph && !s.family.empty()) {
+        problem = FontProblem(s.family, s.weight);
+        if (!problem.empty()) fail("monogram: " + problem);
+      }
+  }
+  if (!errors.empty()) return errors;
+
   const double fontSize = renderer.FitFontSize(variants);
-  const double minSize = g.layout == Layout::Inside ? 28 : 24;  // 16 and 14 px on a phone
+  const double minSize = g.layout == Layout::Inside ? 28 : g.layout == Layout::Beside ? 26 : 24;  // 14 to 16 px on a phone
   if (fontSize < minSize) fail(Fmt("the name only fits at %.0f px; shorten it or change the layout", fontSize));
 
   // Palette: apart in lightness so the emblem survives greyscale.
@@ -182,23 +249,32 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
       if (std::fabs(li - Lightness(g.palette[j])) < 20)
         fail(Fmt("palette colours %.0f and %.0f are less than 20 L* apart", static_cast<double>(i), static_cast<double>(j)));
   }
-  if (g.layout == Layout::Above && Lightness(g.ink) > 50) fail(Fmt("wordmark L* %.0f on the light card; needs 50 or less", Lightness(g.ink)));
-  if (g.layout == Layout::Inside) {
-    if (!IsContainer(g.shapes[0].kind) || g.shapes[0].size < 0.8)
-      fail("the first shape must be a container (circle, square, hexagon, shield or diamond) of size 0.8 or more");
-    bool hasAccent = std::any_of(g.shapes.begin(), g.shapes.end(), [](const Shape& s) { return s.accent; });
-    if (!hasAccent) fail("a name inside its emblem needs an accent shape");
+  if (g.layout != Layout::Inside && Lightness(g.ink) > 50) fail(Fmt("wordmark L* %.0f on the light card; needs 50 or less", Lightness(g.ink)));
+  if (g.layout == Layout::Inside && (!IsContainer(g.shapes[0].kind) || g.shapes[0].size < 0.8 || g.shapes[0].outline > 0))
+    fail("the first shape must be a filled container (circle, square, rect, pill, hexagon, shield or diamond) of size 0.8 or more");
+
+  const std::vector<Mask> parts = PartMasks(g, fontSize, renderer);
+  for (size_t i = 0; i < g.shapes.size(); ++i) {
+    if (!Count(parts[i])) fail(PartLabel(g, i) + " is not on the sprite");
+    if (g.shapes[i].colour == kWhite) {
+      bool inside = false;
+      for (size_t j = 0; j < i; ++j) inside = inside || (g.shapes[j].colour != kWhite && RelationOf(parts[i], parts[j]) == Relation::FirstInside);
+      if (!inside) fail(PartLabel(g, i) + " is white, so it lies wholly inside a darker shape drawn before it");
+    }
+    // The name and the emblem never run into each other.
+    if (g.layout != Layout::Inside && CountBoth(parts[i], parts.back())) fail(PartLabel(g, i) + " runs into the name");
   }
 
+  const Surface genuineSprite = renderer.Render(g, fontSize);
+  const PhoneView genuineView = ViewAtPhoneSize(genuineSprite.get());
   std::set<Property> seen;
-  bool memoryOver = false;
   for (size_t k = 0; k < brand.lookalikes.size(); ++k) {
     const Change& c = brand.lookalikes[k];
     const LogoSpec& v = variants[k + 1];
     const std::string tag = "look-alike " + std::to_string(k + 1) + " (" + PropertyName(c.property) + "): ";
     if (!seen.insert(c.property).second) fail(tag + "a brand's three look-alikes change three different properties");
-    if (IsMemoryProperty(c.property) && memoryOver) fail(tag + "letter, orientation, parts and case changes come before colour and weight");
-    if (!IsMemoryProperty(c.property)) memoryOver = true;
+    if (k == 0 && !IsMemoryProperty(c.property))
+      fail(tag + "the first look-alike changes what memory keeps: a letter, the orientation, a part, the case or a placement");
 
     std::vector<Property> diff = Differences(g, v);
     if (diff.size() != 1 || diff[0] != c.property) {
@@ -208,9 +284,73 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     }
 
     // Text inside the emblem stays readable in every variant.
-    if (g.layout == Layout::Inside) {
-      double container = Lightness(v.palette[static_cast<size_t>(v.shapes.empty() ? 0 : v.shapes[0].colour)]);
-      if (std::fabs(container - Lightness(v.ink)) < 40) fail(tag + Fmt("name only %.0f L* from its container; needs 40", std::fabs(container - Lightness(v.ink))));
+    if (g.layout == Layout::Inside && !v.shapes.empty()) {
+      const int container = v.shapes[0].colour;
+      const double lc = container == kWhite ? 100 : Lightness(v.palette[static_cast<size_t>(container)]);
+      if (std::fabs(lc - Lightness(v.ink)) < 40) fail(tag + Fmt("name only %.0f L* from its container; needs 40", std::fabs(lc - Lightness(v.ink))));
+    }
+
+    // Every changed pixel is explained by the one property: it lies where the
+    // changed part (or the changed colour, or the name) is drawn in either logo.
+    const Surface lookSprite = renderer.Render(v, fontSize);
+    {
+      Mask region(static_cast<size_t>(kSpriteSize * kSpriteSize), 0);
+      auto addPart = [&](const LogoSpec& d, int i) {
+        Surface s = renderer.RenderShape(d, static_cast<size_t>(i));
+        Unite(region, InkOf(s.get(), 0));
+      };
+      if (WordmarkKind(c.property)) {
+        Surface a = renderer.RenderWordmark(g, fontSize), b = renderer.RenderWordmark(v, fontSize);
+        Unite(region, InkOf(a.get(), 0));
+        Unite(region, InkOf(b.get(), 0));
+      } else if (c.property == Property::Colour) {
+        region = ColourMask(g, c.colourIndex, fontSize, renderer);
+      } else if (c.property == Property::Orientation) {
+        for (size_t i = 0; i < g.shapes.size(); ++i)
+          if (!c.accentOnly || g.shapes[i].accent) {
+            addPart(g, static_cast<int>(i));
+            addPart(v, static_cast<int>(i));
+          }
+      } else if (c.property == Property::Parts) {
+        if (c.added) addPart(v, static_cast<int>(v.shapes.size()) - 1);
+        else if (c.removed >= 0) addPart(g, c.removed);
+      } else if (c.part >= 0) {
+        addPart(g, c.part);
+        addPart(v, c.part);
+      }
+      region = Dilate(region, 1);
+      Pixels pa(genuineSprite.get()), pb(lookSprite.get());
+      int unexplained = 0;
+      for (int y = 0; y < kSpriteSize; ++y)
+        for (int x = 0; x < kSpriteSize; ++x) {
+          const uint32_t a = pa.At(x, y), b = pb.At(x, y);
+          int most = 0;
+          for (int sh = 0; sh < 32; sh += 8) most = std::max(most, std::abs(static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255)));
+          if (most > 2 && !region[static_cast<size_t>(y * kSpriteSize + x)]) ++unexplained;
+        }
+      if (unexplained > 0)
+        fail(tag + std::to_string(unexplained) + " changed pixels are not explained by its one property (something else moved or changed)");
+    }
+
+    // A turn, a move or a thicker line must not push one part into another:
+    // that reads as a second change.
+    if ((c.property == Property::Orientation || c.property == Property::Placement || c.property == Property::Stroke) &&
+        v.shapes.size() == g.shapes.size()) {
+      const std::vector<Mask> after = PartMasks(v, fontSize, renderer);
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          const Relation before = RelationOf(parts[i], parts[j]), now = RelationOf(after[i], after[j]);
+          if (before != now)
+            fail(tag + PartLabel(g, i) + " and " + PartLabel(g, j) + " were " + RelationName(before) + " and become " + RelationName(now) +
+                 "; a change moves no part into another");
+        }
+      for (size_t i = 0; i + 1 < after.size(); ++i) {
+        int n = Count(after[i]), edge = 0;
+        for (int t = 0; t < kSpriteSize; ++t)
+          edge += after[i][static_cast<size_t>(t)] + after[i][static_cast<size_t>((kSpriteSize - 1) * kSpriteSize + t)] +
+                  after[i][static_cast<size_t>(t * kSpriteSize)] + after[i][static_cast<size_t>(t * kSpriteSize + kSpriteSize - 1)];
+        if (n > 0 && edge > 0) fail(tag + PartLabel(v, i) + " leaves the sprite");
+      }
     }
 
     switch (c.property) {
@@ -219,6 +359,7 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         Rgb to = v.palette[static_cast<size_t>(c.colourIndex)];
         double lt = Lightness(to);
         if (lt < 20 || lt > 88) fail(tag + Fmt("new L* %.0f outside 20-88", lt));
+        if (std::fabs(lt - Lightness(from)) < 8) fail(tag + Fmt("a lightness step of %.0f L*; 8 or more", std::fabs(lt - Lightness(from))));
         for (size_t j = 0; j < g.palette.size(); ++j)
           if (static_cast<int>(j) != c.colourIndex && std::fabs(lt - Lightness(g.palette[j])) < 12)
             fail(tag + Fmt("new L* %.0f within 12 of palette colour %.0f", lt, static_cast<double>(j)));
@@ -230,48 +371,60 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         break;
       }
       case Property::Letter: {
-        char32_t old = g.name[static_cast<size_t>(c.letterAt)];
-        if (!IsPlainLetter(old) || !IsPlainLetter(c.letterTo)) {
-          fail(tag + "only a plain letter changes, never an accented letter or the space");
+        const std::u32string& from = c.letterFrom;
+        const std::u32string& to = c.letterTo;
+        bool plain = !from.empty() && !to.empty();
+        for (char32_t ch : from + to) plain = plain && IsPlainLetter(ch);
+        if (!plain) {
+          fail(tag + "only plain letters change, never an accented letter or the space");
           break;
         }
-        if (ToLower(old) == ToLower(c.letterTo)) fail(tag + "the new letter is the old one");
-        if (IsVowel(old) != IsVowel(c.letterTo) || ToLower(old) == U'y' || ToLower(c.letterTo) == U'y')
-          fail(tag + "vowel for vowel, consonant for consonant");
-        std::u32string shownOld = ShownText(g), shownNew = ShownText(v);
-        size_t at = static_cast<size_t>(c.letterAt);
-        if (Confusable(shownOld[at], shownNew[at])) fail(tag + "the two letters are easily confused");
-        auto doubled = [&](const std::u32string& s) {
-          return (at > 0 && ToLower(s[at - 1]) == ToLower(s[at])) || (at + 1 < s.size() && ToLower(s[at + 1]) == ToLower(s[at]));
+        std::u32string lf = from, lt = to;
+        for (char32_t& ch : lf) ch = ToLower(ch);
+        for (char32_t& ch : lt) ch = ToLower(ch);
+        if (lf == lt) fail(tag + "the new letter is the old one");
+        std::u32string shownOld = ShownText(g).substr(static_cast<size_t>(c.letterAt), from.size());
+        std::u32string shownNew = ShownText(v).substr(static_cast<size_t>(c.letterAt), to.size());
+        const bool alike = LookAlikeLetters(shownOld, shownNew);
+        if (!alike && (from.size() != 1 || to.size() != 1)) fail(tag + "two letters become one (or one two) only as look-alike letters such as rn/m");
+        if (!alike && from.size() == 1 && to.size() == 1 &&
+            (IsVowel(from[0]) != IsVowel(to[0]) || lf[0] == U'y' || lt[0] == U'y'))
+          fail(tag + "vowel for vowel, consonant for consonant (or look-alike letters)");
+        const size_t at = static_cast<size_t>(c.letterAt);
+        auto doubled = [&](const std::u32string& s, size_t len) {
+          return (at > 0 && ToLower(s[at - 1]) == ToLower(s[at])) ||
+                 (at + len < s.size() && ToLower(s[at + len]) == ToLower(s[at + len - 1]));
         };
-        if (doubled(shownOld) || doubled(shownNew)) fail(tag + "no change in or into a doubled letter");
-        double wa = renderer.Advance(std::u32string(1, shownOld[at]), g.weight, 100);
-        double wb = renderer.Advance(std::u32string(1, shownNew[at]), g.weight, 100);
-        if (std::fabs(wb - wa) > 0.1 * wa) fail(tag + Fmt("advance width differs by %.0f%%; keep within 10%%", 100 * std::fabs(wb - wa) / wa));
+        if (doubled(g.name, from.size()) || doubled(v.name, to.size())) fail(tag + "no change in or into a doubled letter");
+        double wa = renderer.Advance(shownOld, g.family, g.weight, 0, 100);
+        double wb = renderer.Advance(shownNew, g.family, g.weight, 0, 100);
+        if (std::fabs(wb - wa) > 0.12 * wa) fail(tag + Fmt("advance width differs by %.0f%%; keep within 12%%", 100 * std::fabs(wb - wa) / wa));
         break;
       }
       case Property::Orientation: {
         if (g.layout == Layout::Inside && !c.accentOnly) fail(tag + "a container that holds the name is never turned; turn its accent");
+        if (!c.accentOnly && std::any_of(g.shapes.begin(), g.shapes.end(), [](const Shape& s) { return s.kind == ShapeKind::Glyph; }))
+          fail(tag + "an emblem with letters is never turned or mirrored whole: a letter the wrong way round gives the fake away");
+        if (c.accentOnly && std::none_of(g.shapes.begin(), g.shapes.end(), [](const Shape& s) { return s.accent; }))
+          fail(tag + "the emblem has no accent to turn");
         bool cue = false;
         for (const Shape& s : g.shapes)
-          if (s.accent && s.size >= 0.15 && std::max(std::fabs(s.x), c.turn.mirror ? 0.0 : std::fabs(s.y)) >= 0.25) cue = true;
-        if (!cue) fail(tag + "needs an off-centre accent (size 0.15 or more, 0.25 or more from the centre)");
+          if (s.accent && s.size >= 0.12 && std::max(std::fabs(s.x), c.turn.mirror ? 0.0 : std::fabs(s.y)) >= 0.25) cue = true;
+        if (!cue) fail(tag + "needs an off-centre accent (size 0.12 or more, 0.25 or more from the centre)");
         double moved = MovedShare(g, v, renderer);
-        if (moved < 0.12) fail(tag + Fmt("moves only %.0f%% of the emblem's ink; the emblem is nearly symmetric under it", moved * 100));
+        if (moved < 0.02) fail(tag + Fmt("moves only %.0f%% of the emblem's ink; the emblem is nearly symmetric under it", moved * 100));
         break;
       }
       case Property::Parts: {
         if (c.added) {
           const Shape& part = *c.added;
-          if (part.size < 0.2) fail(tag + "an added part is 0.2 of the emblem's radius or more");
+          if (part.size < 0.16) fail(tag + "an added part is 0.16 of the emblem's radius or more");
           if (part.accent) fail(tag + "an added part is not an accent");
           // What lies under the new part must be one thing: empty card or one shape.
-          LogoSpec only = g;
-          only.shapes = {part};
-          Surface base = renderer.RenderEmblem(g), mask = renderer.RenderEmblem(only);
+          Surface base = renderer.RenderEmblem(g);
+          Surface mask = renderer.RenderShape(v, v.shapes.size() - 1);
           Pixels pb(base.get()), pm(mask.get());
           int under = 0, empty = 0;
-          double lsum = 0;
           std::vector<double> ls;
           for (int y = 0; y < pm.h; ++y)
             for (int x = 0; x < pm.w; ++x) {
@@ -285,40 +438,76 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
             fail(tag + "the added part is not on the sprite");
             break;
           }
-          double partL = Lightness(g.palette[static_cast<size_t>(part.colour)]);
+          double partL = part.colour == kWhite ? 100 : Lightness(g.palette[static_cast<size_t>(part.colour)]);
           if (empty >= 0.97 * under) {
             if (std::fabs(partL - kTileLightness) < 25) fail(tag + Fmt("added part only %.0f L* from the card", std::fabs(partL - kTileLightness)));
+            if (CountBoth(Dilate(InkOf(mask.get(), 0.5), 2), parts.back())) fail(tag + "the added part runs into the name");
           } else if (ls.size() >= 0.97 * under) {
             std::sort(ls.begin(), ls.end());
             if (ls.back() - ls.front() > 3) fail(tag + "the added part lies across an edge; place it in empty space or inside one shape");
+            double lsum = 0;
             for (double l : ls) lsum += l;
             double lu = lsum / static_cast<double>(ls.size());
             if (std::fabs(partL - lu) < 25) fail(tag + Fmt("added part only %.0f L* from the shape under it", std::fabs(partL - lu)));
           } else {
             fail(tag + "the added part lies across an edge; place it in empty space or inside one shape");
           }
-        } else {
+        } else if (c.removed >= 0) {
           const Shape& s = g.shapes[static_cast<size_t>(c.removed)];
-          if (s.size < 0.2) fail(tag + "a removed part is 0.2 of the emblem's radius or more");
+          if (s.size < 0.16) fail(tag + "a removed part is 0.16 of the emblem's radius or more");
           if (g.layout == Layout::Inside && c.removed == 0) fail(tag + "the container that holds the name stays");
-          if (g.shapes.size() < 2) fail(tag + "an emblem of one shape keeps it");
+          if (g.shapes.size() < 2 && g.layout != Layout::Wordmark) fail(tag + "an emblem of one shape keeps it");
+          // A part lying on the removed one would float in the air.
+          for (size_t j = 0; j < g.shapes.size(); ++j)
+            if (j != static_cast<size_t>(c.removed) && RelationOf(parts[j], parts[static_cast<size_t>(c.removed)]) == Relation::FirstInside &&
+                g.shapes[j].colour == kWhite)
+              fail(tag + "a white part lies on the removed one");
         }
         break;
       }
       case Property::Weight:
         if (c.weight == g.weight) fail(tag + "the weight is the same");
+        if (std::min(c.weight, g.weight) <= 200 && fontSize < 38) fail(tag + "a thin weight needs a font size of 38 or more (1 px stems at 150 px)");
         break;
       case Property::Case:
         if (g.textCase != Case::Upper && c.textCase != Case::Upper) fail(tag + "one side of a case change is ALL CAPS");
         if (ShownText(g) == ShownText(v)) fail(tag + "the case change shows nothing");
         break;
+      case Property::Spacing:
+        if (c.spacing == g.spacing) fail(tag + "the spacing is the same");
+        if (c.spacing < -0.06 || c.spacing > 0.5) fail(tag + "letter spacing stays within -0.06 to 0.5 em");
+        break;
+      case Property::Typeface:
+        if (!AreNearFamilies(g.family, c.family)) fail(tag + "the new typeface is not a near family of " + g.family);
+        break;
+      case Property::Placement: {
+        if (c.part < 0) break;
+        if (g.layout == Layout::Inside && c.part == 0) fail(tag + "the container that holds the name stays where it is");
+        if (c.size && (*c.size <= 0 || *c.size > 1.2)) fail(tag + "the new size must be in (0, 1.2]");
+        break;
+      }
+      case Property::Stroke: {
+        if (c.part < 0) break;
+        const Shape& s = g.shapes[static_cast<size_t>(c.part)];
+        if (ThicknessOf(s) <= 0) fail(tag + "the part has no line to thicken; outline it or pick a ring, arc, bar, chevron, stripes, rays or cross");
+        if (c.thickness == ThicknessOf(s)) fail(tag + "the line width is the same");
+        if (s.outline > 0 ? c.thickness > 0.4 : c.thickness > 0.95) fail(tag + "the new line width is too thick for its shape");
+        break;
+      }
     }
 
-    Band band;
-    std::string why;
-    if (!SalienceOf(brand, c, fontSize, renderer, band, why)) fail(tag + why);
-    else if (band != sectionBand)
-      fail(tag + "salience " + BandName(band) + ", but the section's band is " + BandName(sectionBand));
+    // The salience at 150 px, in lightness: inside the band of the section,
+    // and never under the floor of what a careful look sees.
+    const Salience sal = MeasureSalience(genuineView, ViewAtPhoneSize(lookSprite.get()));
+    if (salience) salience->push_back(sal.figure);
+    const BandRange range = RangeOf(sectionBand);
+    const BandRange low = RangeOf(Band::Low);
+    if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
+    else if (sal.figure < range.min || sal.figure >= range.max)
+      fail(tag + Fmt("salience %.0f outside the band's range", sal.figure) + " (" + BandName(sectionBand) + ": " +
+           Fmt("%.0f", range.min) + (range.max < 1e8 ? Fmt(" to %.0f", range.max) : std::string(" or more")) + ")");
+    if (c.property == Property::Colour && sal.hueOnlyShare > 0.25)
+      fail(tag + Fmt("%.0f%% of the changed pixels move in hue only; change the lightness", sal.hueOnlyShare * 100));
   }
   return errors;
 }
@@ -352,6 +541,91 @@ std::vector<std::string> CheckSections(const std::vector<Section>& sections) {
         errors.push_back(s.file + ": " + b.name + ": a name neither starts nor ends with a space or a dot");
       if (!names.insert(folded).second) errors.push_back(s.file + ": " + b.name + ": the display name is used twice");
     }
+  }
+  return errors;
+}
+
+namespace {
+
+// The single-card properties a player could read a fake from without memory.
+std::vector<std::pair<std::string, std::string>> CardFeatures(const LogoSpec& d) {
+  std::vector<std::pair<std::string, std::string>> f;
+  const size_t n = d.shapes.size();
+  f.push_back({"parts", n >= 4 ? "4 or more" : std::to_string(n)});
+  bool container = false, monogram = false, outline = false;
+  for (const Shape& s : d.shapes) {
+    container = container || (IsContainer(s.kind) && s.size >= 0.8);
+    monogram = monogram || s.kind == ShapeKind::Glyph;
+    outline = outline || s.outline > 0;
+  }
+  f.push_back({"container", container ? "yes" : "no"});
+  f.push_back({"monogram", monogram ? "yes" : "no"});
+  f.push_back({"outline", outline ? "yes" : "no"});
+  f.push_back({"layout", LayoutName(d.layout)});
+  f.push_back({"capitals", d.textCase == Case::Upper ? "yes" : "no"});
+  return f;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
+  std::vector<std::string> errors;
+  std::map<Property, int> kinds;
+  int total = 0, memory = 0;
+  std::set<std::string> families, designs;
+  std::map<int, std::map<std::string, std::string>> groupDesigns;  // group -> signature -> brand
+  // group -> feature -> value -> {genuine, shown look-alikes}
+  std::map<int, std::map<std::string, std::map<std::string, std::pair<int, int>>>> features;
+  std::map<int, std::pair<int, int>> cards;  // group -> {genuine, shown look-alikes}
+  for (const Section& s : sections)
+    for (const Brand& b : s.brands) {
+      families.insert(b.genuine.family);
+      const std::string sig = DesignSignature(b.genuine);
+      designs.insert(sig);
+      auto [it, fresh] = groupDesigns[s.group].insert({sig, b.name});
+      if (!fresh)
+        errors.push_back(s.file + ": " + b.name + ": the same emblem design and layout as " + it->second +
+                         " in group " + std::to_string(s.group) + " (" + sig + "); give it a design of its own");
+      for (const Change& c : b.lookalikes) {
+        ++kinds[c.property];
+        ++total;
+        memory += IsMemoryProperty(c.property);
+      }
+      for (const auto& [name, value] : CardFeatures(b.genuine)) ++features[s.group][name][value].first;
+      ++cards[s.group].first;
+      // The mixed exam shows other brands' first and second look-alikes.
+      for (size_t k = 0; k < 2 && k < b.lookalikes.size(); ++k) {
+        const LogoSpec v = Apply(b.genuine, b.lookalikes[k]);
+        for (const auto& [name, value] : CardFeatures(v)) ++features[s.group][name][value].second;
+        ++cards[s.group].second;
+      }
+    }
+  if (total == 0) return errors;
+  for (int p = 0; p < kPropertyCount; ++p) {
+    const Property prop = static_cast<Property>(p);
+    const double share = static_cast<double>(kinds[prop]) / total;
+    const double low = prop == Property::Colour ? 0.10 : 0.08;
+    if (share < low - 1e-9 || share > 0.20 + 1e-9)
+      errors.push_back(std::string("pack: ") + PropertyName(prop) + " changes are " + Fmt("%.1f%% of the look-alikes (%.0f of %.0f)", share * 100, kinds[prop], total) +
+                       Fmt("; each kind makes up %.0f to 20%%", low * 100));
+  }
+  if (2 * memory <= total)
+    errors.push_back(Fmt("pack: changes that memory keeps are %.0f of %.0f look-alikes; they are the majority", memory, total));
+  if (families.size() < 8)
+    errors.push_back(Fmt("pack: the wordmarks use %.0f typeface families; at least 8", static_cast<double>(families.size())));
+  if (designs.size() < 40)
+    errors.push_back(Fmt("pack: %.0f distinct emblem designs; at least 40", static_cast<double>(designs.size())));
+  for (const auto& [group, byFeature] : features) {
+    const auto [genuine, shown] = cards[group];
+    if (genuine == 0 || shown == 0) continue;
+    for (const auto& [name, values] : byFeature)
+      for (const auto& [value, counts] : values) {
+        const double shareGenuine = static_cast<double>(counts.first) / genuine;
+        const double shareShown = static_cast<double>(counts.second) / shown;
+        if (counts.second >= 4 && shareGenuine < 0.5 * shareShown)
+          errors.push_back("group " + std::to_string(group) + ": a structural tell: " + name + " " + value + " on " +
+                           Fmt("%.0f%% of the look-alikes the mixed exam shows but %.0f%% of the genuine logos", shareShown * 100, shareGenuine * 100));
+      }
   }
   return errors;
 }

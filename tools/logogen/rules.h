@@ -1,8 +1,11 @@
 #pragma once
 // The fairness rules over the brand source: each look-alike changes exactly
-// one property, a brand's three changes differ and sit in its section's
-// salience band, and every change keeps to the parameters that held up when
-// logos were judged blind at phone size, in greyscale and for colour-blind eyes.
+// one property and nothing its property does not explain, a brand's three
+// changes are of three kinds and their salience sits in the section's band,
+// every change keeps to the parameters that held up when logos were judged
+// blind at phone size, and across the pack the kinds are balanced, the brands
+// are not palette swaps of each other and no single-card property gives a
+// look-alike away.
 #include <string>
 #include <vector>
 
@@ -13,22 +16,40 @@ namespace logogen {
 
 constexpr double kTileLightness = 96.0;  // the light answer card behind every logo
 
-// Properties that memory keeps; they lead a brand's look-alikes.
+// The salience range of a band (figures of visibility.h): the first section
+// of a group is seen at a glance, the middle one needs a look, the last one a
+// careful comparison. The low band's minimum is the floor below which a
+// change is not seen at 150 px even by a careful look.
+struct BandRange {
+  double min, max;
+};
+BandRange RangeOf(Band band);
+
+// Properties that memory keeps; a brand's first look-alike changes one, and
+// over the pack they are the majority.
 bool IsMemoryProperty(Property p);
 
 // Share of the genuine logo's ink drawn in palette colour `index` (0..1).
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer);
 
-// The band of one change, or false with a reason when the change breaks a rule
-// of its kind.
-bool SalienceOf(const Brand& brand, const Change& change, double fontSize, Renderer& renderer, Band& band,
-                std::string& why);
+// A brand's emblem design and layout, without its colours and measures: two
+// brands of a group with the same signature are palette swaps of each other.
+std::string DesignSignature(const LogoSpec& design);
 
-// Every broken rule of one brand, as "brand: message".
-std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer);
+// Every broken rule of one brand, as "file: brand: message". The salience of
+// each look-alike goes into `salience` when given.
+std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer, std::vector<double>* salience = nullptr);
 
 // Rules across brands: names that are safe file names and unique, at most 26
 // brands a section, sections numbered from 0 in each group.
 std::vector<std::string> CheckSections(const std::vector<Section>& sections);
+
+// Rules over the whole pack: every kind of change between 8 and 20 % of the
+// look-alikes (colour at least 10 %), memory kinds the majority, at least 8
+// typeface families and 40 emblem designs, no two brands of a group with one
+// design and layout, and no structural property (number of parts, a
+// container, a monogram, outlines, the layout, capitals) that look-alikes
+// shown in the mixed exam carry much more often than genuine logos do.
+std::vector<std::string> CheckPack(const std::vector<Section>& sections);
 
 }  // namespace logogen

@@ -10,19 +10,11 @@ namespace logogen {
 namespace {
 
 constexpr double kCard = 0xf4 / 255.0;  // #f4f4f4, L* 96
-
-// How many strongly changed pixels (|dL*| >= 25) each kind needs at 150 px,
-// measured on the prototype's judged logos: a letter of a 40 px wordmark
-// touches 60-150, a case change several glyphs, a mirror of a small accent
-// a few hundred.
-constexpr int kStrong = 25;
-constexpr int kLetterPixels = 40;
-constexpr int kCasePixels = 90;
-constexpr int kWeightPixels = 120;
-constexpr int kOrientationPixels = 120;
-constexpr int kPartPixels = 30;
-constexpr int kPartExtent = 7;  // 8 px at 150 px, less one for antialiasing
-constexpr float kTileInk = 93.0f;  // darker than this is ink on the card
+constexpr double kFaint = 6;   // L*: a change below this counts nothing
+constexpr double kFull = 40;   // L*: a change above this counts fully
+constexpr float kShiftCost = 4;  // L* a pixel of shift beyond the first costs
+constexpr int kShiftReach = 3;   // pixels: the farthest shift that is forgiven in part
+constexpr int kPatch = 2;        // pixels: the patch that shifts as one reaches this far from its centre
 
 }  // namespace
 
@@ -68,72 +60,49 @@ PhoneView ViewAtPhoneSize(cairo_surface_t* sprite, int size) {
   return v;
 }
 
-Visibility CheckVisible(Property property, const PhoneView& g, const PhoneView& l) {
-  Visibility out;
-  if (g.size != l.size || g.size == 0) {
-    out.measure = "views of different sizes";
-    return out;
-  }
-  const size_t n = g.lightness.size();
-  int strong = 0, changed = 0, ink = 0, hueOnly = 0;
-  int minX = g.size, minY = g.size, maxX = -1, maxY = -1;
-  std::vector<float> changedDl;
-  for (size_t i = 0; i < n; ++i) {
-    float dl = std::fabs(g.lightness[i] - l.lightness[i]);
-    float dc = std::max({std::fabs(g.red[i] - l.red[i]), std::fabs(g.green[i] - l.green[i]), std::fabs(g.blue[i] - l.blue[i])});
-    if (g.lightness[i] < kTileInk || l.lightness[i] < kTileInk) ++ink;
-    if (dc > 0.03f) {
-      ++changed;
-      changedDl.push_back(dl);
-      if (dl < 10) ++hueOnly;
+namespace {
+
+// How much a's patch around (x, y) differs from b's near it: the mean
+// difference over the patch at the best shift, a shift by one pixel free and
+// every further pixel costing kShiftCost L*. One shift for the whole patch,
+// so that a moved stroke is forgiven but a thicker one is not.
+float PatchDifference(const std::vector<float>& a, const std::vector<float>& b, int size, int x, int y) {
+  float best = 1e9f;
+  auto at = [size](const std::vector<float>& f, int u, int v) {
+    return f[static_cast<size_t>(std::clamp(v, 0, size - 1) * size + std::clamp(u, 0, size - 1))];
+  };
+  constexpr int kArea = (2 * kPatch + 1) * (2 * kPatch + 1);
+  for (int dy = -kShiftReach; dy <= kShiftReach; ++dy)
+    for (int dx = -kShiftReach; dx <= kShiftReach; ++dx) {
+      const float cost = kShiftCost * static_cast<float>(std::max(0, std::max(std::abs(dx), std::abs(dy)) - 1));
+      if (cost >= best) continue;
+      float sum = 0;
+      for (int py = -kPatch; py <= kPatch; ++py)
+        for (int px = -kPatch; px <= kPatch; ++px) sum += std::fabs(at(a, x + px, y + py) - at(b, x + px + dx, y + py + dy));
+      best = std::min(best, sum / kArea + cost);
     }
-    if (dl >= kStrong) {
-      ++strong;
-      int x = static_cast<int>(i % static_cast<size_t>(g.size)), y = static_cast<int>(i / static_cast<size_t>(g.size));
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
+  return best;
+}
+
+}  // namespace
+
+Salience MeasureSalience(const PhoneView& g, const PhoneView& l) {
+  Salience out;
+  if (g.size != l.size || g.size == 0) return out;
+  const int n = g.size;
+  int hueOnly = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const size_t i = static_cast<size_t>(y * n + x);
+      const float dc = std::max({std::fabs(g.red[i] - l.red[i]), std::fabs(g.green[i] - l.green[i]), std::fabs(g.blue[i] - l.blue[i])});
+      if (dc <= 0.03f) continue;
+      ++out.changed;
+      if (std::fabs(g.lightness[i] - l.lightness[i]) < kFaint) ++hueOnly;
+      const double d = std::max(PatchDifference(g.lightness, l.lightness, n, x, y), PatchDifference(l.lightness, g.lightness, n, x, y));
+      const double w = std::clamp((d - kFaint) / (kFull - kFaint), 0.0, 1.0);
+      out.figure += w * w;
     }
-  }
-  char buf[160];
-  switch (property) {
-    case Property::Colour: {
-      if (changedDl.empty()) {
-        out.measure = "no pixel changed";
-        return out;
-      }
-      std::nth_element(changedDl.begin(), changedDl.begin() + static_cast<long>(changedDl.size() / 2), changedDl.end());
-      float median = changedDl[changedDl.size() / 2];
-      double share = ink ? static_cast<double>(changed) / ink : 0;
-      // 20 L* for a quarter of the ink or more, 28 for smaller parts, less
-      // what antialiased edges take off the median.
-      double needed = share >= 0.25 ? 18 : 25;
-      double hueShare = static_cast<double>(hueOnly) / changed;
-      out.visible = changed >= 40 && median >= needed && hueShare <= 0.25;
-      std::snprintf(buf, sizeof buf, "median dL* %.1f over %d px (%.0f%% of ink, needs %.0f), %.0f%% changed in hue only", median,
-                    changed, share * 100, needed, hueShare * 100);
-      break;
-    }
-    case Property::Parts: {
-      int ex = maxX - minX + 1, ey = maxY - minY + 1;
-      double contrast = changed ? static_cast<double>(strong) / changed : 0;
-      out.visible = strong >= kPartPixels && ex >= kPartExtent && ey >= kPartExtent && contrast >= 0.45;
-      std::snprintf(buf, sizeof buf, "%d px at dL*>=25 over %dx%d px, %.0f%% of the changed pixels", strong, std::max(ex, 0),
-                    std::max(ey, 0), contrast * 100);
-      break;
-    }
-    default: {
-      int needed = property == Property::Letter ? kLetterPixels
-                   : property == Property::Case ? kCasePixels
-                   : property == Property::Weight ? kWeightPixels
-                                                  : kOrientationPixels;
-      out.visible = strong >= needed;
-      std::snprintf(buf, sizeof buf, "%d px at dL*>=25 (needs %d)", strong, needed);
-      break;
-    }
-  }
-  out.measure = buf;
+  out.hueOnlyShare = out.changed ? static_cast<double>(hueOnly) / out.changed : 0;
   return out;
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // What a player sees on a phone: a sprite on the light answer card at 150 px,
-// reduced to its L* lightness so that a rule that passes here passes in
-// greyscale and for red-green colour blindness too. Each kind of change has its
-// own rule; one pixel-difference threshold would rank them wrongly (a letter
-// change touches 2 % of the pixels and is obvious, a mirror can touch 70 % and
-// be invisible).
+// reduced to its L* lightness so that a figure measured here holds in
+// greyscale and for red-green colour blindness too.
+//
+// The salience of a look-alike is one figure for every kind of change: how
+// many pixels of the 150 px card change, each counted by how strongly its
+// lightness moves (40 L* or more counts 1, less than 6 L* nothing, and faint
+// changes little in between: the count grows with the square). A pixel's
+// change is read on the 5 x 5 patch around it, compared with the patch of
+// the other picture at the best shift: a shift by one pixel is free and one
+// by two or three costs a little, so the letters of a centred name that a
+// little more spacing or a wider letter moves by a pixel or two have not
+// visibly changed, while a stroke made thicker, which no one shift of the
+// patch can match, has. A swap between look-alike
+// letters counts a few dozen, a new first letter a hundred or more, an
+// emblem turned upside down well over a thousand.
 #include <cairo.h>
 
 #include <string>
 #include <vector>
-
-#include "tools/logogen/brand.h"
 
 namespace logogen {
 
@@ -25,11 +33,12 @@ struct PhoneView {
 // Composites an ARGB sprite on the card and scales it to `size` by area averaging.
 PhoneView ViewAtPhoneSize(cairo_surface_t* sprite, int size = kPhoneSize);
 
-struct Visibility {
-  bool visible = false;
-  std::string measure;  // the figures behind the verdict, for messages
+struct Salience {
+  double figure = 0;        // the salience, in fully changed pixels at 150 px
+  int changed = 0;          // pixels whose colour changed at all
+  double hueOnlyShare = 0;  // share of those whose lightness moved less than 6 L*
 };
 
-Visibility CheckVisible(Property property, const PhoneView& genuine, const PhoneView& lookalike);
+Salience MeasureSalience(const PhoneView& genuine, const PhoneView& lookalike);
 
 }  // namespace logogen
