@@ -174,7 +174,10 @@ struct Reader {
     } else if (key == "orientation") {
       c.property = Property::Orientation;
       std::string op = Text(v, "op", "");
-      c.accentOnly = Text(v, "of", "emblem") == "accent";
+      const std::string of = Text(v, "of", "emblem");
+      c.accentOnly = of == "accent" || of == "accent in place";
+      c.inPlace = of == "accent in place";
+      if (of != "emblem" && !c.accentOnly) Fail("orientation 'of' is emblem, accent or accent in place");
       if (op == "mirror") c.turn = {true, 0};
       else if (op == "rotate90") c.turn = {false, 1};
       else if (op == "rotate180") c.turn = {false, 2};
@@ -367,7 +370,7 @@ LogoSpec Apply(const LogoSpec& genuine, const Change& c) {
         s.name.replace(static_cast<size_t>(c.letterAt), c.letterFrom.size(), c.letterTo);
       break;
     case Property::Orientation:
-      (c.accentOnly ? s.accent : s.emblem) = c.turn;
+      (c.inPlace ? s.accentLocal : c.accentOnly ? s.accent : s.emblem) = c.turn;
       break;
     case Property::Parts:
       if (c.added) s.shapes.push_back(*c.added);
@@ -414,7 +417,7 @@ std::vector<Property> Differences(const LogoSpec& a, const LogoSpec& b) {
   for (char32_t ch : a.name) la.push_back(ToLower(ch));
   for (char32_t ch : b.name) lb.push_back(ToLower(ch));
   if (la != lb) add(Property::Letter);
-  if (!(a.emblem == b.emblem) || !(a.accent == b.accent)) add(Property::Orientation);
+  if (!(a.emblem == b.emblem) || !(a.accent == b.accent) || !(a.accentLocal == b.accentLocal)) add(Property::Orientation);
   if (a.shapes.size() != b.shapes.size()) {
     add(Property::Parts);
   } else {
@@ -566,7 +569,7 @@ ChangeText DescribeValues(const Brand& brand, const Change& c) {
       return {ToUtf8(c.letterFrom), ToUtf8(c.letterTo), "letter " + std::to_string(c.letterAt + 1)};
     case Property::Orientation: {
       std::string op = c.turn.mirror ? "mirrored" : "turned " + std::to_string(c.turn.quarterTurns * 90) + " degrees";
-      return {"as drawn", op, c.accentOnly ? "accent" : "emblem"};
+      return {"as drawn", op, c.inPlace ? "accent in place" : c.accentOnly ? "accent" : "emblem"};
     }
     case Property::Parts:
       if (c.added) return {"none", PartName(*c.added), "added"};

@@ -63,6 +63,7 @@ struct Change {
   // Orientation: whole emblem or its accent shapes only.
   Transform turn;
   bool accentOnly = false;
+  bool inPlace = false;  // the accent turned about its own centre, not the emblem's
   // Parts: a shape added, or the index of one removed (-1: none).
   std::optional<Shape> added;
   int removed = -1;
@@ -90,7 +91,8 @@ struct LogoSpec {
   double spacing = 0;     // letter spacing, in em
   std::vector<Shape> shapes;  // drawing order; in the Inside layout shapes[0] holds the name
   Transform emblem;
-  Transform accent;
+  Transform accent;       // accent shapes, about the emblem's centre
+  Transform accentLocal;  // accent shapes, each about its own centre
   double textY = 0.1;     // Inside and Wordmark layouts: the name's centre line, emblem units
 };
 

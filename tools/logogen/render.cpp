@@ -392,6 +392,7 @@ void Renderer::DrawEmblem(cairo_t* cr, const LogoSpec& design, int only) {
     cairo_save(cr);
     if (s.accent) ApplyTransform(cr, design.accent);
     cairo_translate(cr, s.x, s.y);
+    if (s.accent) ApplyTransform(cr, design.accentLocal);
     cairo_rotate(cr, s.turn * kPi / 180.0);
     DrawShape(cr, design, s);
     cairo_restore(cr);

@@ -176,9 +176,9 @@ bool WordmarkKind(Property p) {
 
 BandRange RangeOf(Band band) {
   switch (band) {
-    case Band::High: return {140, 1e9};
-    case Band::Medium: return {45, 140};
-    case Band::Low: return {12, 45};
+    case Band::High: return {100, 1e9};
+    case Band::Medium: return {30, 100};
+    case Band::Low: return {10, 30};
   }
   return {0, 0};
 }
@@ -265,6 +265,11 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     if (g.layout != Layout::Inside && CountBoth(parts[i], parts.back())) fail(PartLabel(g, i) + " runs into the name");
   }
 
+  // The mixed exam shows the first and second look-alikes: one of them changes
+  // what memory keeps.
+  if (!IsMemoryProperty(brand.lookalikes[0].property) && !IsMemoryProperty(brand.lookalikes[1].property))
+    fail("look-alike 1 or 2 changes what memory keeps: a letter, the orientation, a part, the case or a placement");
+
   const Surface genuineSprite = renderer.Render(g, fontSize);
   const PhoneView genuineView = ViewAtPhoneSize(genuineSprite.get());
   std::set<Property> seen;
@@ -273,8 +278,6 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     const LogoSpec& v = variants[k + 1];
     const std::string tag = "look-alike " + std::to_string(k + 1) + " (" + PropertyName(c.property) + "): ";
     if (!seen.insert(c.property).second) fail(tag + "a brand's three look-alikes change three different properties");
-    if (k == 0 && !IsMemoryProperty(c.property))
-      fail(tag + "the first look-alike changes what memory keeps: a letter, the orientation, a part, the case or a placement");
 
     std::vector<Property> diff = Differences(g, v);
     if (diff.size() != 1 || diff[0] != c.property) {
@@ -407,7 +410,8 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
           fail(tag + "an emblem with letters is never turned or mirrored whole: a letter the wrong way round gives the fake away");
         if (c.accentOnly && std::none_of(g.shapes.begin(), g.shapes.end(), [](const Shape& s) { return s.accent; }))
           fail(tag + "the emblem has no accent to turn");
-        bool cue = false;
+        // An accent turned alone must move: it sits off the centre.
+        bool cue = !c.accentOnly || c.inPlace;
         for (const Shape& s : g.shapes)
           if (s.accent && s.size >= 0.12 && std::max(std::fabs(s.x), c.turn.mirror ? 0.0 : std::fabs(s.y)) >= 0.25) cue = true;
         if (!cue) fail(tag + "needs an off-centre accent (size 0.12 or more, 0.25 or more from the centre)");

@@ -25,8 +25,8 @@ struct BandRange {
 };
 BandRange RangeOf(Band band);
 
-// Properties that memory keeps; a brand's first look-alike changes one, and
-// over the pack they are the majority.
+// Properties that memory keeps; a brand's first or second look-alike (those
+// the mixed exam shows) changes one, and over the pack they are the majority.
 bool IsMemoryProperty(Property p);
 
 // Share of the genuine logo's ink drawn in palette colour `index` (0..1).

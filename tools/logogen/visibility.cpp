@@ -12,9 +12,9 @@ namespace {
 constexpr double kCard = 0xf4 / 255.0;  // #f4f4f4, L* 96
 constexpr double kFaint = 6;   // L*: a change below this counts nothing
 constexpr double kFull = 40;   // L*: a change above this counts fully
-constexpr float kShiftCost = 4;  // L* a pixel of shift beyond the first costs
+constexpr float kShiftCost = 6;  // L* a pixel of shift costs
 constexpr int kShiftReach = 3;   // pixels: the farthest shift that is forgiven in part
-constexpr int kPatch = 2;        // pixels: the patch that shifts as one reaches this far from its centre
+constexpr int kPatch = 1;        // pixels: the patch that shifts as one reaches this far from its centre
 
 }  // namespace
 
@@ -63,8 +63,8 @@ PhoneView ViewAtPhoneSize(cairo_surface_t* sprite, int size) {
 namespace {
 
 // How much a's patch around (x, y) differs from b's near it: the mean
-// difference over the patch at the best shift, a shift by one pixel free and
-// every further pixel costing kShiftCost L*. One shift for the whole patch,
+// difference over the patch at the best shift, every pixel of shift costing
+// kShiftCost L*. One shift for the whole patch,
 // so that a moved stroke is forgiven but a thicker one is not.
 float PatchDifference(const std::vector<float>& a, const std::vector<float>& b, int size, int x, int y) {
   float best = 1e9f;
@@ -74,7 +74,7 @@ float PatchDifference(const std::vector<float>& a, const std::vector<float>& b, 
   constexpr int kArea = (2 * kPatch + 1) * (2 * kPatch + 1);
   for (int dy = -kShiftReach; dy <= kShiftReach; ++dy)
     for (int dx = -kShiftReach; dx <= kShiftReach; ++dx) {
-      const float cost = kShiftCost * static_cast<float>(std::max(0, std::max(std::abs(dx), std::abs(dy)) - 1));
+      const float cost = kShiftCost * static_cast<float>(std::max(std::abs(dx), std::abs(dy)));
       if (cost >= best) continue;
       float sum = 0;
       for (int py = -kPatch; py <= kPatch; ++py)
