@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/media/resources.h"
 #include "engine/platform/log.h"
 #include "game/content/sprite_pack.h"
 #include "game/progress/nivel_control.h"
@@ -50,7 +51,31 @@ void ControlGrupoLogos::IniciarCarga(const NivelControl& record) {
       }
     }
   }
+  LoadChanges();
   CargarImgGrupo(0);
+}
+
+void ControlGrupoLogos::LoadChanges() {
+  changes.clear();
+  const std::string text = vx::Resources::LoadText(kChangesPath);
+  if (text.empty()) {
+    vx::Log::Error(std::string("logo catalogue: no change list at ") + kChangesPath + "; look-alikes are shown without it");
+    return;
+  }
+  std::string error;
+  int skipped = 0;
+  if (!changes.Parse(text, error, skipped)) {
+    vx::Log::Error(std::string("logo catalogue: ") + kChangesPath + ": " + error);
+    return;
+  }
+  if (skipped > 0)
+    vx::Log::Error(std::string("logo catalogue: ") + kChangesPath + ": " + std::to_string(skipped) +
+                   " entries without a group, a sprite or a kind were left out");
+}
+
+const LogoChange* ControlGrupoLogos::ChangeOf(int index) const {
+  if (index < 0 || index >= int(imgSeccion.size()) || !imgSeccion[index]) return nullptr;
+  return changes.Find(idGrupoLoad, imgSeccion[index]->name());
 }
 
 std::string ControlGrupoLogos::RutaCarpeta(int g, int s) const {

@@ -25,6 +25,7 @@
 #include "engine/core/component.h"
 #include "engine/media/sprite.h"
 #include "game/content/grupo_examen.h"
+#include "game/content/logo_changes.h"
 
 namespace vexmark {
 
@@ -44,6 +45,16 @@ public:
   std::vector<GrupoExamen> gE;
   // Group whose sprites are in imgSeccion; -1 while none is.
   std::int32_t idGrupoLoad = -1;
+
+  // What every look-alike of the pack changes (Logos/changes.json), read
+  // with the index. A missing or unreadable list is logged and left empty:
+  // the game plays on without it.
+  LogoChanges changes;
+  static constexpr const char* kChangesPath = "Logos/changes.json";
+
+  // The change that sprite `index` of the loaded group shows; null for a
+  // genuine logo, an index outside imgSeccion or a sprite the list lacks.
+  const LogoChange* ChangeOf(int index) const;
 
   // Builds the index from the progress record in SaveLoad and loads group 0.
   // Called once by start-up after the record exists.
@@ -65,6 +76,7 @@ public:
 
 protected:
   void Awake() override;
+  void LoadChanges();
   void OnDestroy() override;
 };
 

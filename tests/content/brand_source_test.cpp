@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -30,10 +31,22 @@ std::set<Property> ChangedProperties(const LogoSpec& a, const LogoSpec& b) {
   for (char32_t& c : fa) c = ToLower(c);
   for (char32_t& c : fb) c = ToLower(c);
   if (fa != fb) d.insert(Property::Letter);
-  if (!(a.emblem == b.emblem) || !(a.accent == b.accent)) d.insert(Property::Orientation);
-  if (!(a.shapes == b.shapes)) d.insert(Property::Parts);
+  if (!(a.emblem == b.emblem) || !(a.accent == b.accent) || !(a.accentLocal == b.accentLocal)) d.insert(Property::Orientation);
+  if (a.shapes.size() != b.shapes.size()) {
+    d.insert(Property::Parts);
+  } else {
+    for (size_t i = 0; i < a.shapes.size(); ++i) {
+      Shape sa = a.shapes[i], sb = b.shapes[i];
+      if (sa.x != sb.x || sa.y != sb.y || sa.size != sb.size) d.insert(Property::Placement);
+      if (sa.outline != sb.outline || sa.width != sb.width) d.insert(Property::Stroke);
+      sa.x = sb.x, sa.y = sb.y, sa.size = sb.size, sa.outline = sb.outline, sa.width = sb.width;
+      if (!(sa == sb)) d.insert(Property::Parts);
+    }
+  }
   if (a.weight != b.weight) d.insert(Property::Weight);
   if (a.textCase != b.textCase) d.insert(Property::Case);
+  if (a.spacing != b.spacing) d.insert(Property::Spacing);
+  if (a.family != b.family) d.insert(Property::Typeface);
   if (a.layout != b.layout || a.textY != b.textY) d.insert(Property::Parts);
   return d;
 }
@@ -71,19 +84,30 @@ TEST(BrandSource, EachLookalikeChangesExactlyOnePropertyAndABrandsThreeDiffer) {
 TEST(BrandSource, EveryBrandKeepsEveryFairnessRule) {
   std::vector<Section> sections = LoadSource();
   for (const std::string& e : CheckSections(sections)) ADD_FAILURE() << e;
-  Renderer renderer(Fonts{});
+  for (const std::string& e : CheckPack(sections)) ADD_FAILURE() << e;
+  Renderer renderer;
   ASSERT_TRUE(renderer.ok()) << renderer.error();
   int names = 0, accented = 0, spaced = 0;
+  std::set<std::string> families, designs, layouts;
+  std::set<size_t> partCounts;
   for (const Section& s : sections)
     for (const Brand& b : s.brands) {
       for (const std::string& e : CheckBrand(b, s.band, renderer)) ADD_FAILURE() << e;
       ++names;
       if (b.name.find(' ') != std::string::npos) ++spaced;
       for (char32_t c : b.genuine.name) if (c > 0x7F) { ++accented; break; }
+      families.insert(b.genuine.family);
+      designs.insert(DesignSignature(b.genuine));
+      layouts.insert(LayoutName(b.genuine.layout));
+      partCounts.insert(std::min<size_t>(b.genuine.shapes.size(), 3));
     }
   EXPECT_EQ(names, 84);
   EXPECT_GE(spaced, 3) << "a few names have a space";
   EXPECT_GE(accented, 3) << "a few names have an accent";
+  EXPECT_GE(families.size(), 8u);
+  EXPECT_GE(designs.size(), 40u);
+  EXPECT_EQ(layouts.size(), 4u) << "above, beside, inside and the name alone";
+  EXPECT_EQ(partCounts, (std::set<size_t>{0, 1, 2, 3})) << "genuine logos of none, one, two and three or more parts";
 }
 
 TEST(BrandSource, AColourChangeMovesLightnessOnlyAndKeepsTheHue) {
@@ -99,7 +123,7 @@ TEST(BrandSource, AColourChangeMovesLightnessOnlyAndKeepsTheHue) {
 // One brand that keeps every rule; each case below breaks exactly one.
 const char* kGoodBrand = R"({
   "name": "Pellomar", "layout": "above", "palette": ["#1e4f8a", "#e0a040"], "ink": "#24242c",
-  "case": "lower", "weight": "regular",
+  "type": {"family": "Lato", "weight": "regular", "case": "lower"},
   "emblem": [
     {"shape": "ring", "at": [0, 0], "size": 0.82, "width": 0.34, "colour": 0},
     {"shape": "leaf", "at": [0.6, -0.6], "size": 0.36, "turn": 35, "colour": 1, "accent": true}],
@@ -116,13 +140,14 @@ std::vector<std::string> ErrorsOf(const std::string& lookalikes, const std::stri
   Section s;
   std::vector<std::string> errors;
   if (!ParseSection(doc, "fixture.json", s, errors)) return errors;
-  Renderer renderer(Fonts{});
+  Renderer renderer;
   return CheckBrand(s.brands.at(0), s.band, renderer);
 }
 
 TEST(BrandSource, RulesCatchUnfairLookalikes) {
-  const std::string good = R"({"letter": {"at": 0, "to": "k"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})";
+  const std::string good = R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})";
   ASSERT_EQ(ErrorsOf(good), std::vector<std::string>{});
+  const std::string rest = R"(, {"case": "upper"}, {"typeface": "Open Sans"})";
 
   struct Case { const char* what; std::string lookalikes; std::string band; std::string from, to; const char* message; };
   const Case cases[] = {
@@ -130,29 +155,40 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
        "high", "", "", "three different properties"},
       {"a look-alike with two changes", R"({"letter": {"at": 0, "to": "k"}, "case": "upper"}, {"orientation": {"op": "rotate180"}}, {"weight": "bold"})",
        "high", "", "", "exactly one property"},
-      {"only two look-alikes", R"({"letter": {"at": 0, "to": "k"}}, {"case": "upper"})", "high", "", "", "exactly three"},
-      {"a hue change at the same lightness", R"({"letter": {"at": 0, "to": "k"}}, {"case": "upper"}, {"colour": {"index": 0, "lightness": 34}})",
-       "high", "", "", "colour change of"},
-      {"a confusable letter", R"({"letter": {"at": 4, "to": "e"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})",
-       "high", "", "", "easily confused"},
-      {"vowel for consonant", R"({"letter": {"at": 0, "to": "a"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})",
-       "high", "", "", "vowel for vowel"},
-      {"a letter of a double", R"({"letter": {"at": 2, "to": "r"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})",
-       "high", "", "", "doubled letter"},
-      {"a case change without capitals", R"({"letter": {"at": 0, "to": "k"}}, {"orientation": {"op": "rotate180"}}, {"case": "title"})",
+      {"only two look-alikes", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"})", "high", "", "", "exactly three"},
+      {"a hue change at the same lightness", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"colour": {"index": 0, "lightness": 34}})",
+       "high", "", "", "lightness step"},
+      {"vowel for consonant", R"({"letter": {"at": 0, "to": "a"}})" + rest, "high", "", "", "vowel for vowel"},
+      {"a letter of a double", R"({"letter": {"at": 2, "to": "r"}})" + rest, "high", "", "", "doubled letter"},
+      {"a case change without capitals", R"({"orientation": {"op": "rotate180"}}, {"case": "title"}, {"typeface": "Open Sans"})",
        "high", "", "", "ALL CAPS"},
-      {"colour before a memory change", R"({"letter": {"at": 0, "to": "k"}}, {"weight": "bold"}, {"case": "upper"})",
-       "high", "", "", "come before colour and weight"},
-      {"a change outside the section's band", R"({"letter": {"at": 7, "to": "t"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})",
-       "high", "", "", "salience low"},
-      {"a part across an edge", R"({"letter": {"at": 0, "to": "k"}}, {"parts": {"add": {"shape": "circle", "at": [0.7, 0], "size": 0.36, "colour": 1}}}, {"case": "upper"})",
+      {"nothing memory keeps in the mixed exam's two", R"({"weight": "bold"}, {"spacing": 0.2}, {"case": "upper"})",
+       "high", "", "", "look-alike 1 or 2 changes what memory keeps"},
+      {"a change outside the section's band", good, "low", "", "", "outside the band's range"},
+      {"a change too faint to see", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"colour": {"index": 1, "lightness": 62}})",
+       "high", "", "", "not visible at 150 px"},
+      {"a part across an edge", R"({"parts": {"add": {"shape": "circle", "at": [0.7, 0], "size": 0.36, "colour": 1}}})" + rest,
        "high", "", "", "across an edge"},
-      {"a part too small", R"({"letter": {"at": 0, "to": "k"}}, {"parts": {"add": {"shape": "circle", "at": [-0.8, 0.8], "size": 0.1, "colour": 0}}}, {"case": "upper"})",
-       "high", "", "", "0.2 of the emblem's radius"},
-      {"a rotation the emblem is symmetric under", R"({"letter": {"at": 0, "to": "k"}}, {"orientation": {"op": "mirror", "of": "emblem"}}, {"case": "upper"})",
+      {"a part too small", R"({"parts": {"add": {"shape": "circle", "at": [-0.8, 0.8], "size": 0.1, "colour": 0}}})" + rest,
+       "high", "", "", "0.16 of the emblem's radius"},
+      {"a turn the emblem is symmetric under", R"({"orientation": {"op": "mirror", "of": "emblem"}})" + rest,
        "medium", "\"leaf\", \"at\": [0.6, -0.6]", "\"circle\", \"at\": [0, -0.6]", "nearly symmetric"},
-      {"a pale wordmark", R"({"letter": {"at": 0, "to": "k"}}, {"orientation": {"op": "rotate180"}}, {"case": "upper"})",
-       "high", "#24242c", "#b0b0b0", "wordmark L*"},
+      {"a mirror that pushes the accent into the body", R"({"orientation": {"op": "mirror", "of": "accent"}})" + rest,
+       "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"circle\", \"at\": [-0.62, -0.62], \"size\": 0.3, \"colour\": 1}]",
+       "a change moves no part into another"},
+      {"a move into another part", R"({"placement": {"part": 1, "at": [-0.62, -0.62]}})" + rest,
+       "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"circle\", \"at\": [-0.62, -0.62], \"size\": 0.3, \"colour\": 1}]",
+       "a change moves no part into another"},
+      {"a pixel change its property does not explain", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})",
+       "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"glyph\", \"text\": \"P\", \"at\": [0, 0], \"size\": 0.3, \"colour\": 1}]",
+       "not explained by its one property"},
+      {"a typeface that is not a near family", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "not a near family"},
+      {"a weight the family lacks", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"weight": "semibold"})",
+       "high", "\"Lato\"", "\"Play\"", "has no semibold weight"},
+      {"a thicker line on a filled shape", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"stroke": {"part": 1, "width": 0.1}})",
+       "high", "", "", "no line to thicken"},
+      {"a pale wordmark", good, "high", "#24242c", "#b0b0b0", "wordmark L*"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors = ErrorsOf(c.lookalikes, c.band, c.from, c.to);
@@ -162,6 +198,58 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
     for (const std::string& e : errors) all += "\n  " + e;
     EXPECT_TRUE(found) << c.what << ": expected \"" << c.message << "\" among:" << all;
   }
+}
+
+// A small pack of brands made from the good one: names and emblems varied
+// by the caller, look-alikes of the kinds given, all in one group.
+std::vector<Section> SmallPack(const std::vector<std::vector<std::string>>& kinds, bool sameDesign = false) {
+  const std::map<std::string, std::string> change = {
+      {"letter", R"({"letter": {"at": 0, "to": "k"}})"}, {"orientation", R"({"orientation": {"op": "rotate180"}})"},
+      {"parts", R"({"parts": {"remove": 1}})"}, {"case", R"({"case": "upper"})"}, {"placement", R"({"placement": {"part": 1, "size": 0.3}})"},
+      {"colour", R"({"colour": {"index": 0, "lightness": 60}})"}, {"weight", R"({"weight": "bold"})"}, {"spacing", R"({"spacing": 0.1})"},
+      {"typeface", R"({"typeface": "Open Sans"})"}, {"stroke", R"({"stroke": {"part": 0, "width": 0.2}})"}};
+  const char* shapes[] = {"ring", "circle", "square", "hexagon", "star", "shield", "diamond", "triangle", "drop", "crescent"};
+  std::string brands;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    std::string b = kGoodBrand;
+    b.replace(b.find("Pellomar"), 8, "Pellomar" + std::string(1, static_cast<char>('a' + i)));
+    if (!sameDesign) b.replace(b.find("\"leaf\""), 6, std::string("\"") + shapes[i % 10] + "\"");
+    std::string l;
+    for (const std::string& k : kinds[i]) l += (l.empty() ? "" : ", ") + change.at(k);
+    b.replace(b.find("LOOKALIKES"), 10, l);
+    brands += (i ? ", " : "") + b;
+  }
+  Section s;
+  std::vector<std::string> errors;
+  EXPECT_TRUE(ParseSection(R"({"group": 0, "section": 0, "band": "high", "brands": [)" + brands + "]}", "pack.json", s, errors));
+  return {s};
+}
+
+bool Has(const std::vector<std::string>& errors, const std::string& what) {
+  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(what) != std::string::npos; });
+}
+
+TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
+  // Ten brands, each kind three times: balanced, memory kinds the majority.
+  const std::vector<std::string> all = {"letter", "orientation", "parts", "case", "placement", "colour", "weight", "spacing", "typeface", "stroke"};
+  std::vector<std::vector<std::string>> balanced;
+  for (size_t i = 0; i < 10; ++i) balanced.push_back({all[i], all[(i + 1) % 10], all[(i + 3) % 10]});
+  const std::vector<std::string> fine = CheckPack(SmallPack(balanced));
+  EXPECT_FALSE(Has(fine, "changes are")) << "every kind 10 %";
+  EXPECT_FALSE(Has(fine, "the same emblem design"));
+  // Small packs have too few families and designs: those rules speak.
+  EXPECT_TRUE(Has(fine, "typeface families; at least 8"));
+  EXPECT_TRUE(Has(fine, "distinct emblem designs; at least 40"));
+
+  std::vector<std::vector<std::string>> lettersEverywhere(10, {"letter", "orientation", "case"});
+  EXPECT_TRUE(Has(CheckPack(SmallPack(lettersEverywhere)), "letter changes are 33.3% of the look-alikes"));
+  EXPECT_TRUE(Has(CheckPack(SmallPack(balanced, true)), "the same emblem design and layout as Pellomara"));
+  std::vector<std::vector<std::string>> appearance(10, {"colour", "weight", "spacing"});
+  EXPECT_TRUE(Has(CheckPack(SmallPack(appearance)), "changes that memory keeps are 0 of 30"));
+  // Every genuine logo has two parts, and the exam's look-alikes lose one:
+  // a single part gives a fake away without any memory.
+  std::vector<std::vector<std::string>> removals(10, {"parts", "letter", "case"});
+  EXPECT_TRUE(Has(CheckPack(SmallPack(removals)), "a structural tell: parts 1"));
 }
 
 TEST(BrandSource, NamesMustBeUniqueAndSafeAsFileNames) {

@@ -1,16 +1,22 @@
 // The generated pack as the game reads it: the sprite folders in the assets
 // folder, their order rule, four distinct sprites a brand, every look-alike
-// visible at phone size, unique display names, and files that match the source.
+// in its section's salience band at phone size, the change list beside them,
+// unique display names, and files that match the source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "tools/logogen/brand.h"
 #include "tools/logogen/pack.h"
 #include "tools/logogen/render.h"
+#include "tools/logogen/rules.h"
 #include "tools/logogen/visibility.h"
 
 namespace logogen {
@@ -112,27 +118,49 @@ TEST_F(LogoPack, EveryBrandHasFourDistinctTransparentSprites) {
   }
 }
 
-TEST_F(LogoPack, EveryChangePassesItsVisibilityRuleAt150Pixels) {
+TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
   for (const Section& s : *sections_) {
     std::vector<std::string> names = SpriteNames(s);
     ASSERT_EQ(names.size(), 4 * s.brands.size());
+    const BandRange range = RangeOf(s.band);
     for (size_t k = 0; k < s.brands.size(); ++k) {
       Surface genuine = Load(s, names[4 * k]);
       PhoneView g = ViewAtPhoneSize(genuine.get());
       for (size_t v = 1; v < 4; ++v) {
-        Property p = s.brands[k].lookalikes[v - 1].property;
         Surface look = Load(s, names[4 * k + v]);
-        Visibility vis = CheckVisible(p, g, ViewAtPhoneSize(look.get()));
-        EXPECT_TRUE(vis.visible) << names[4 * k + v] << " (" << PropertyName(p) << "): " << vis.measure;
+        const double figure = MeasureSalience(g, ViewAtPhoneSize(look.get())).figure;
+        EXPECT_GE(figure, range.min) << names[4 * k + v];
+        EXPECT_LT(figure, range.max) << names[4 * k + v];
       }
     }
+  }
+}
+
+TEST_F(LogoPack, TheChangeListNamesEveryLookalikeWithItsKindAndValues) {
+  std::ifstream in(fs::u8path(VEXMARK_ASSETS) / fs::u8path(kChangesFile));
+  ASSERT_TRUE(in);
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  std::map<std::pair<int, std::string>, nlohmann::json> byName;
+  for (const nlohmann::json& e : doc.at("lookalikes")) byName[{e.at("group").get<int>(), e.at("sprite").get<std::string>()}] = e;
+  EXPECT_EQ(byName.size(), 252u);
+  for (const Section& s : *sections_) {
+    std::vector<std::string> names = SpriteNames(s);
+    for (size_t k = 0; k < s.brands.size(); ++k)
+      for (size_t v = 1; v < 4; ++v) {
+        auto it = byName.find({s.group, names[4 * k + v]});
+        ASSERT_NE(it, byName.end()) << names[4 * k + v];
+        const Change& c = s.brands[k].lookalikes[v - 1];
+        EXPECT_EQ(it->second.at("kind"), PropertyName(c.property)) << names[4 * k + v];
+        EXPECT_NE(it->second.at("before"), it->second.at("after")) << names[4 * k + v];
+        EXPECT_EQ(it->second.at("logo"), s.brands[k].name);
+      }
   }
 }
 
 TEST_F(LogoPack, SpritesOnDiskMatchAFreshRenderOfTheSource) {
   // Catches a stale pack and any drift between builds: rendering is
   // deterministic, with nothing drawn from the clock or a random seed.
-  Renderer renderer(Fonts{});
+  Renderer renderer;
   ASSERT_TRUE(renderer.ok()) << renderer.error();
   for (const Section& s : *sections_) {
     std::vector<std::string> names = SpriteNames(s);

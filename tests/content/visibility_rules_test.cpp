@@ -1,13 +1,12 @@
-// The per-kind visibility rules on fixture logos: they must rank the kinds the
-// way players did, which one pixel-difference threshold cannot (a letter change
-// touches few pixels and is obvious; a hue swap or a mirror of a symmetric
-// emblem can touch many and be invisible).
+// The salience figure on fixture logos: it must rank changes the way players
+// see them at 150 px, which one pixel-difference count cannot (a letter
+// change touches few pixels and is seen; a hue swap, a mirror of a symmetric
+// emblem or a name moved by a pixel can touch many and be invisible).
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "tools/logogen/brand.h"
 #include "tools/logogen/render.h"
+#include "tools/logogen/rules.h"
 #include "tools/logogen/visibility.h"
 
 namespace logogen {
@@ -22,84 +21,111 @@ LogoSpec Fixture() {
   s.palette = {blue, gold};
   s.ink = ink;
   s.name = U"Sorvanel";
-  Shape ring{ShapeKind::Ring, 0, 0, 0.82, 0.34, 0, 0, false};
-  Shape leaf{ShapeKind::Leaf, 0.6, -0.6, 0.36, 0.3, 35, 1, true};
+  s.family = "Lato";
+  s.weight = 400;
+  Shape ring;
+  ring.kind = ShapeKind::Ring;
+  ring.size = 0.82;
+  ring.width = 0.34;
+  Shape leaf;
+  leaf.kind = ShapeKind::Leaf;
+  leaf.x = 0.6;
+  leaf.y = -0.6;
+  leaf.size = 0.36;
+  leaf.turn = 35;
+  leaf.colour = 1;
+  leaf.accent = true;
   s.shapes = {ring, leaf};
   return s;
 }
 
 struct Views {
-  Renderer renderer{Fonts{}};
-  Visibility Compare(Property p, const LogoSpec& a, const LogoSpec& b) {
-    const double size = 44;
+  Renderer renderer;
+  double Salience(const LogoSpec& a, const LogoSpec& b, double size = 44) {
     Surface sa = renderer.Render(a, size), sb = renderer.Render(b, size);
-    return CheckVisible(p, ViewAtPhoneSize(sa.get()), ViewAtPhoneSize(sb.get()));
-  }
-  // Share of the 150 px pixels that changed at all.
-  double TouchedShare(const LogoSpec& a, const LogoSpec& b) {
-    Surface sa = renderer.Render(a, 44), sb = renderer.Render(b, 44);
-    PhoneView va = ViewAtPhoneSize(sa.get()), vb = ViewAtPhoneSize(sb.get());
-    int n = 0;
-    for (size_t i = 0; i < va.lightness.size(); ++i) n += std::fabs(va.lightness[i] - vb.lightness[i]) > 2;
-    return static_cast<double>(n) / static_cast<double>(va.lightness.size());
+    return MeasureSalience(ViewAtPhoneSize(sa.get()), ViewAtPhoneSize(sb.get())).figure;
   }
 };
 
-TEST(VisibilityRules, ALetterChangeIsSeenThoughItTouchesFewPixels) {
+TEST(Salience, NothingChangedCountsNothing) {
   Views v;
-  LogoSpec g = Fixture(), l = g;
-  l.name[3] = U'k';  // Sorkanel
-  EXPECT_LT(v.TouchedShare(g, l), 0.03);
-  Visibility r = v.Compare(Property::Letter, g, l);
-  EXPECT_TRUE(r.visible) << r.measure;
+  EXPECT_EQ(v.Salience(Fixture(), Fixture()), 0);
 }
 
-TEST(VisibilityRules, AHueSwapAtTheSameLightnessIsNotAColourChange) {
+TEST(Salience, ALetterSwapIsSeenAndLookAlikeLettersCountLess) {
+  Views v;
+  LogoSpec g = Fixture(), far = g, near = g;
+  far.name[3] = U'k';   // Sorkanel
+  near.name[7] = U'I';  // SorvaneI
+  const double sf = v.Salience(g, far), sn = v.Salience(g, near);
+  EXPECT_GE(sf, RangeOf(Band::Medium).min);
+  EXPECT_GE(sn, RangeOf(Band::Low).min) << "a careful look still sees l become I";
+  EXPECT_LT(sn, sf);
+}
+
+TEST(Salience, AHueSwapAtTheSameLightnessCountsNextToNothing) {
   Views v;
   LogoSpec g = Fixture(), hue = g, light = g;
   Lab lab = ToLab(g.palette[0]);
   hue.palette[0] = FromLab({lab.l, -lab.a * 0.6, -lab.b * 0.6});  // another hue, same L*
   light.palette[0] = WithLightness(g.palette[0], lab.l + 26);
-  Visibility rh = v.Compare(Property::Colour, g, hue), rl = v.Compare(Property::Colour, g, light);
-  EXPECT_FALSE(rh.visible) << rh.measure;
-  EXPECT_TRUE(rl.visible) << rl.measure;
+  EXPECT_LT(v.Salience(g, hue), RangeOf(Band::Low).min);
+  EXPECT_GE(v.Salience(g, light), RangeOf(Band::High).min);
 }
 
-TEST(VisibilityRules, AMirrorNeedsAHandednessCue) {
+TEST(Salience, BiggerStepsOfOneKindCountMore) {
+  Views v;
+  LogoSpec g = Fixture();
+  double last = 0;
+  for (double step : {10.0, 16.0, 24.0}) {
+    LogoSpec l = g;
+    l.palette[0] = WithLightness(g.palette[0], Lightness(g.palette[0]) + step);
+    const double s = v.Salience(g, l);
+    EXPECT_GT(s, last) << "lightness step " << step;
+    last = s;
+  }
+  last = 0;
+  for (double spacing : {0.02, 0.05, 0.12}) {
+    LogoSpec l = g;
+    l.spacing = spacing;
+    const double s = v.Salience(g, l, 40);
+    EXPECT_GT(s, last) << "spacing " << spacing;
+    last = s;
+  }
+}
+
+TEST(Salience, AMirrorNeedsAHandednessCue) {
   Views v;
   LogoSpec g = Fixture(), mirrored = g;
   mirrored.emblem.mirror = true;
-  Visibility cued = v.Compare(Property::Orientation, g, mirrored);
-  EXPECT_TRUE(cued.visible) << cued.measure;
-
+  EXPECT_GE(v.Salience(g, mirrored), RangeOf(Band::High).min);
   LogoSpec plain = Fixture();
   plain.shapes = {plain.shapes[0]};  // the ring alone is symmetric
   LogoSpec plainMirrored = plain;
   plainMirrored.emblem.mirror = true;
-  Visibility uncued = v.Compare(Property::Orientation, plain, plainMirrored);
-  EXPECT_FALSE(uncued.visible) << uncued.measure;
+  EXPECT_LT(v.Salience(plain, plainMirrored), RangeOf(Band::Low).min);
 }
 
-TEST(VisibilityRules, AnAddedPartMustBeEightPixelsAtPhoneSize) {
+// A whole logo moved by a pixel of the card is forgiven in part only (the
+// patch is matched at whole-pixel shifts, each costing a little): it must
+// count less than the changes a careful look is asked to find.
+TEST(Salience, ALogoMovedByAPixelCountsLessThanALetterOrAWeightChange) {
   Views v;
-  LogoSpec g = Fixture(), tiny = g, fair = g;
-  tiny.shapes.push_back({ShapeKind::Circle, -0.8, 0.8, 0.06, 0.3, 0, 0, false});
-  fair.shapes.push_back({ShapeKind::Circle, -0.8, 0.8, 0.22, 0.3, 0, 0, false});
-  Visibility rt = v.Compare(Property::Parts, g, tiny), rf = v.Compare(Property::Parts, g, fair);
-  EXPECT_FALSE(rt.visible) << rt.measure;
-  EXPECT_TRUE(rf.visible) << rf.measure;
-}
-
-TEST(VisibilityRules, WeightAndCaseChangesReadAtPhoneSize) {
-  Views v;
-  LogoSpec g = Fixture(), bold = g, caps = g;
-  bold.weight = Weight::Bold;
-  caps.textCase = Case::Upper;
-  Visibility rb = v.Compare(Property::Weight, g, bold), rc = v.Compare(Property::Case, g, caps);
-  EXPECT_TRUE(rb.visible) << rb.measure;
-  EXPECT_TRUE(rc.visible) << rc.measure;
-  Visibility same = v.Compare(Property::Weight, g, g);
-  EXPECT_FALSE(same.visible) << same.measure;
+  LogoSpec g = Fixture(), bolder = g, letter = g;
+  bolder.weight = 900;
+  letter.name[3] = U'k';
+  Surface a = v.renderer.Render(g, 44);
+  // The same sprite drawn a pixel of the phone's card to the right (two of
+  // the sprite's), as a centred name moves when a letter is a little wider.
+  Surface b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSpriteSize, kSpriteSize));
+  cairo_t* cr = cairo_create(b.get());
+  cairo_set_source_surface(cr, a.get(), 2, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const double moved = MeasureSalience(ViewAtPhoneSize(a.get()), ViewAtPhoneSize(b.get())).figure;
+  EXPECT_LT(moved, RangeOf(Band::Low).max);
+  EXPECT_LT(moved, v.Salience(g, bolder));
+  EXPECT_LT(moved, v.Salience(g, letter));
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // switches, the singleton rule across scene loads, and content errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
 #include "game/content/carga_logos_imgs.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/content/logo_changes.h"
 #include "game/content/sprite_pack.h"
 #include "game/progress/save_load.h"
 #include "logo_fixture.h"
@@ -181,3 +186,88 @@ TEST_F(Catalogue, TheSimpleLoaderJoinsTheNumberedFolders) {
 }
 
 }  // namespace
+
+// The change list beside the sprites: each look-alike's kind and values,
+// found by the loaded group's sprite index; genuine sprites have none.
+TEST_F(Catalogue, TheChangeListIsLoadedWithTheIndexAndFollowsTheLoadedGroup) {
+  {
+    std::ofstream out(assets.root() / "Logos" / "changes.json");
+    out << R"({"lookalikes": [
+      {"group": 0, "section": 0, "sprite": ")" << SpriteName(0, 0, 0, 1) << R"(", "kind": "letter", "before": "K", "after": "Z", "detail": "letter 1", "salience": 120.5},
+      {"group": 0, "section": 1, "sprite": ")" << SpriteName(0, 1, 4, 3) << R"(", "kind": "weight", "before": "regular", "after": "bold", "detail": "bolder"},
+      {"group": 1, "section": 0, "sprite": ")" << SpriteName(1, 0, 0, 2) << R"(", "kind": "typeface", "before": "Lato", "after": "Open Sans"},
+      {"group": 1, "sprite": "no kind"},
+      "not an entry"
+    ]})";
+  }
+  vx::Log::StartCapture();
+  catalogue().IniciarCarga(FreshRecord());
+  EXPECT_EQ(catalogue().changes.size(), 3u);
+  EXPECT_TRUE(vx::Log::CapturedContains("2 entries without a group, a sprite or a kind were left out"));
+  ASSERT_NE(catalogue().ChangeOf(1), nullptr);
+  EXPECT_EQ(*catalogue().ChangeOf(1), (vexmark::LogoChange{"letter", "K", "Z", "letter 1", 120.5}));
+  ASSERT_NE(catalogue().ChangeOf(83), nullptr) << "logo 20 of the group, look-alike 3";
+  EXPECT_EQ(catalogue().ChangeOf(83)->detail, "bolder");
+  EXPECT_EQ(catalogue().ChangeOf(0), nullptr) << "a genuine logo changes nothing";
+  EXPECT_EQ(catalogue().ChangeOf(2), nullptr) << "group 1's entry is not group 0's";
+  EXPECT_EQ(catalogue().ChangeOf(-1), nullptr);
+  EXPECT_EQ(catalogue().ChangeOf(176), nullptr);
+
+  catalogue().CargarImgGrupo(1);
+  ASSERT_NE(catalogue().ChangeOf(2), nullptr);
+  EXPECT_EQ(catalogue().ChangeOf(2)->after, "Open Sans");
+  EXPECT_EQ(catalogue().ChangeOf(1), nullptr);
+}
+
+TEST_F(Catalogue, AMissingOrBrokenChangeListIsLoggedAndTheGroupStillLoads) {
+  vx::Log::StartCapture();
+  catalogue().IniciarCarga(FreshRecord());
+  EXPECT_TRUE(vx::Log::CapturedContains("no change list at Logos/changes.json"));
+  EXPECT_EQ(catalogue().idGrupoLoad, 0);
+  EXPECT_EQ(catalogue().ChangeOf(1), nullptr);
+
+  std::ofstream(assets.root() / "Logos" / "changes.json") << "{\"lookalikes\": 3}";
+  vx::Log::StartCapture();
+  catalogue().idGrupoLoad = -1;
+  catalogue().IniciarCarga(FreshRecord());
+  EXPECT_TRUE(vx::Log::CapturedContains("not a change list"));
+  EXPECT_EQ(catalogue().changes.size(), 0u);
+  EXPECT_EQ(catalogue().imgSeccion.size(), 176u);
+}
+
+#ifdef VEXMARK_ASSETS
+// The list the build writes: the game reads an entry for every look-alike
+// of the real pack.
+TEST(CatalogueChangeList, TheBuiltPackHasAChangeForEveryLookalike) {
+  std::ifstream in(std::string(VEXMARK_ASSETS) + "/Logos/changes.json");
+  ASSERT_TRUE(in) << "the build writes Logos/changes.json";
+  std::stringstream text;
+  text << in.rdbuf();
+  vexmark::LogoChanges changes;
+  std::string error;
+  int skipped = 0;
+  ASSERT_TRUE(changes.Parse(text.str(), error, skipped)) << error;
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(changes.size(), 252u) << "84 logos, three look-alikes each";
+  const std::vector<std::vector<int>> sections = {{16, 12, 16}, {12, 16, 12}};
+  for (int g = 0; g < 2; ++g)
+    for (int s = 0; s < 3; ++s) {
+      const std::string folder = std::string(VEXMARK_ASSETS) + "/Logos/Grupo" + std::to_string(g) + "/Seccion" + std::to_string(s);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".png") names.push_back(e.path().stem().string());
+      std::sort(names.begin(), names.end());
+      ASSERT_EQ(names.size(), size_t(sections[g][s]) * 4);
+      for (size_t i = 0; i < names.size(); ++i) {
+        const vexmark::LogoChange* c = changes.Find(g, names[i]);
+        if (i % 4 == 0) {
+          EXPECT_EQ(c, nullptr) << names[i];
+        } else {
+          ASSERT_NE(c, nullptr) << names[i];
+          EXPECT_FALSE(c->kind.empty());
+          EXPECT_NE(c->before, c->after) << names[i];
+        }
+      }
+    }
+}
+#endif
