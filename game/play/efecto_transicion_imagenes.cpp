@@ -33,6 +33,8 @@ void EfectoTransicionImagenes::OnEnable() {
   // The lock is cleared only for the turn whose set-up showed the panel.
   std::uint32_t token = TurnLock::Current();
 
+  // The list's last entry (the dissolve-in) is left out of the draw while
+  // others remain: that is what ends every cycle with it.
   int x = vx::Random::Range(0, static_cast<int>(temp_posTransStilos.size()) - 1);
   stilo = x;
   if (x > 2) {

@@ -219,6 +219,8 @@ void GameControl::ComerzarTurno() {
   StaticValues::isPulsado = true;
   TurnLock::Issue();
 
+  // The last material is never the turn's, so the tapped card always has
+  // the one after it to stay drawn on (SeleccionButton).
   mtIndex_ = vx::Random::Range(0, totalMt_ - 1);
   for (const vx::MaterialPtr& m : mtDisolver) {
     if (m) m->SetFloat(vx::Material::kProgress, 1.0f);
@@ -226,8 +228,10 @@ void GameControl::ComerzarTurno() {
   StaticValues::mtIndex = mtIndex_;
   vx::MaterialPtr material = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[mtIndex_] : nullptr;
 
-  int a = vx::Random::Range(0, totalImgBt - 1);
-  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()) - 1);
+  // Every button can carry the genuine logo and every deck entry can come
+  // next: a position or an order that never occurs would give the answer away.
+  int a = vx::Random::Range(0, totalImgBt);
+  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()));
   int base = cajaLogos.empty() ? 0 : cajaLogos[static_cast<std::size_t>(indexLogo)];
 
   std::vector<int> libres;
@@ -267,26 +271,40 @@ void GameControl::ComerzarTurno() {
       if (fondo != nullptr) fondo->material = material;
       if (logo != nullptr) logo->material = material;
       if (seccion >= -1) {
-        int x = vx::Random::Range(0, static_cast<int>(libres.size()) - 1);
+        // Look-alike v goes to any button still free: every arrangement of
+        // the look-alikes on the wrong buttons is equally likely.
+        int x = vx::Random::Range(0, static_cast<int>(libres.size()));
         if (!libres.empty()) {
           if (vx::Image* destino = At(imgButtons, libres[static_cast<std::size_t>(x)])) destino->sprite = SpriteAt(base + v);
           libres.erase(libres.begin() + x);
         }
         v += 1;
-      } else if (!cajaExamenLogos.empty()) {
-        int size = static_cast<int>(cajaExamenLogos.size());
-        int x = vx::Random::Range(0, size - 1);
-        if (cajaExamenLogos[static_cast<std::size_t>(x)] == base) x = x + 1 < size ? x + 1 : 0;
-        int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
-        tomados.push_back(otro);
-        int c = vx::Random::Range(1, totalImgBt - 1);
-        if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
-        cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
       } else {
-        vx::Log::Error("GameControl: the exam look-alike pool is empty");
+        // The draw runs over the pool without the turn's own logo and passes
+        // over that entry, so every other logo is equally likely; moving on
+        // to the next entry after a hit on the own logo would give that
+        // neighbour twice the chance.
+        auto propio = std::find(cajaExamenLogos.begin(), cajaExamenLogos.end(), base);
+        const int size = static_cast<int>(cajaExamenLogos.size());
+        const int candidatos = size - (propio != cajaExamenLogos.end() ? 1 : 0);
+        if (candidatos > 0) {
+          int x = vx::Random::Range(0, candidatos);
+          if (propio != cajaExamenLogos.end() && x >= propio - cajaExamenLogos.begin()) x += 1;
+          int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
+          tomados.push_back(otro);
+          int c = vx::Random::Range(1, totalImgBt);  // any of its look-alikes
+          if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
+          cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
+        } else {
+          vx::Log::Error("GameControl: the exam look-alike pool holds no other logo");
+        }
       }
     }
   }
+
+  // One line per set-up, for support and soak replays.
+  vx::Log::Debug("turn: group " + std::to_string(idGrupo) + " section " + std::to_string(seccion) + " logo " +
+                 logoBuenoName_ + " genuine on button " + std::to_string(a));
 
   if (isExamen) {
     if (seccion == -2) cajaExamenLogos.insert(cajaExamenLogos.end(), tomados.begin(), tomados.end());
