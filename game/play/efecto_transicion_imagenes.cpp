@@ -66,6 +66,14 @@ void EfectoTransicionImagenes::OnEnable() {
 
 void EfectoTransicionImagenes::OnDisable() { running_ = false; }
 
+void EfectoTransicionImagenes::HandOverMaterial() {
+  if (!running_ || stilo < 3) return;
+  // The answer has retired the turn's token, so the lock's clearing that
+  // ends here was moot anyway.
+  StopCoroutine("efectoDisolver");
+  running_ = false;
+}
+
 void EfectoTransicionImagenes::Terminar(std::uint32_t token) {
   running_ = false;
   TurnLock::Release(token);

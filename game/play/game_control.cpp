@@ -13,6 +13,7 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/turn_lock.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -284,12 +285,12 @@ void GameControl::ComerzarTurno() {
         // over that entry, so every other logo is equally likely; moving on
         // to the next entry after a hit on the own logo would give that
         // neighbour twice the chance.
-        auto propio = std::find(cajaExamenLogos.begin(), cajaExamenLogos.end(), base);
+        auto own = std::find(cajaExamenLogos.begin(), cajaExamenLogos.end(), base);
         const int size = static_cast<int>(cajaExamenLogos.size());
-        const int candidatos = size - (propio != cajaExamenLogos.end() ? 1 : 0);
-        if (candidatos > 0) {
-          int x = vx::Random::Range(0, candidatos);
-          if (propio != cajaExamenLogos.end() && x >= propio - cajaExamenLogos.begin()) x += 1;
+        const int candidates = size - (own != cajaExamenLogos.end() ? 1 : 0);
+        if (candidates > 0) {
+          int x = vx::Random::Range(0, candidates);
+          if (own != cajaExamenLogos.end() && x >= own - cajaExamenLogos.begin()) x += 1;
           int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
           tomados.push_back(otro);
           int c = vx::Random::Range(1, totalImgBt);  // any of its look-alikes
@@ -334,19 +335,26 @@ void GameControl::SeleccionButton(int i) {
   vx::MaterialPtr material = static_cast<std::size_t>(m) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(m)] : nullptr;
   if (vx::Image* fondo = At(img_ButtonGlobal, i)) fondo->material = material;
   if (vx::Image* logo = At(imgButtons, i)) logo->material = material;
+  // From here the answer's dissolve alone writes the turn material.
+  if (panelGame != nullptr) {
+    if (auto* entrance = panelGame->GetComponent<EfectoTransicionImagenes>()) entrance->HandOverMaterial();
+  }
   StartCoroutine(efectoDisolver(i), "efectoDisolver");
 }
 
 vx::Sequence GameControl::efectoDisolver(int i) {
-  dis_ = 1.0f;
   float t = 0.0f;
   float rate = 1.0f / timerEffectShader;
   if (Sound() != nullptr) Sound()->SonidoDisolver();
   vx::Material* m = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(mtIndex_)].get() : nullptr;
+  // The cards fade out from where they stand: fully drawn after the
+  // entrance, part way when the answer overtook a dissolve-in.
+  const float from = m != nullptr ? std::clamp(m->GetFloat(vx::Material::kProgress, 1.0f), 0.0f, 1.0f) : 1.0f;
+  dis_ = from;
   while (t < 1.0f) {
     if (!isPause_) {
       t += vx::Time::deltaTime() * rate;
-      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f);
+      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f) * from;
       if (m != nullptr) m->SetFloat(vx::Material::kProgress, dis_);
     }
     co_await vx::NextFrame();

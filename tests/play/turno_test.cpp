@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
 #include "game/play/turn_lock.h"
@@ -368,6 +369,60 @@ TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
   EXPECT_EQ(shown, 4);
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_FALSE(gc.isNameActivado);
+}
+
+// Early help during a dissolve-in entrance, then the answer: from the tap on
+// the answer's dissolve is the one writer of the turn material, so the other
+// cards fade out from where the fade-in left them and stay gone through the
+// move and the judgement, until the next turn's set-up.
+TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  EfectoTransicionImagenes& e = j.efecto();
+  // Three answered turns: the fourth entrance is the cycle's dissolve-in.
+  for (int t = 0; t < 3; ++t) {
+    ASSERT_TRUE(j.HastaTocable());
+    ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+    for (int i = 0; i < 600 && TurnLock::Current() == 0; ++i) j.driver().Step(1);
+  }
+  ASSERT_EQ(e.stilo, 3);
+  ASSERT_TRUE(e.enCurso());
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  for (int i = 0; i < 60 && StaticValues::isPulsado; ++i) j.driver().Step(1);
+  ASSERT_FALSE(StaticValues::isPulsado) << "the help was not applied";
+  ASSERT_TRUE(e.enCurso()) << "the fade-in should still be running when the answer comes";
+
+  const vx::Material& turn = *gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())];
+  const int right = j.Correcto();
+  int other = -1;  // the look-alike the help left on screen
+  for (int k = 0; k < 4; ++k)
+    if (k != right && gc.bt[static_cast<std::size_t>(k)]->activeSelf()) other = k;
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(gc.imgButtons[static_cast<std::size_t>(other)]->material.get(), &turn);
+  float last = turn.GetFloat("_Progress");
+  ASSERT_LT(last, 1.0f);
+
+  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(right)).ok);
+  EXPECT_FALSE(e.enCurso()) << "the fade-in goes on writing the material the answer dissolves";
+  bool gone = false;
+  int frame = 0;
+  for (; frame < 240 && TurnLock::Current() == 0; ++frame) {
+    const float p = turn.GetFloat("_Progress");
+    ASSERT_LE(p, last + 1e-6f) << "frame " << frame << " after the tap: the dissolved cards came back";
+    if (p == 0.0f) gone = true;
+    if (gone) {
+      ASSERT_EQ(p, 0.0f) << "frame " << frame;
+    }
+    last = p;
+    j.driver().Step(1);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(gc.aciertos(), 4);
+  ASSERT_NE(TurnLock::Current(), 0u) << "no next turn within " << frame << " frames";
+  ASSERT_LT(e.stilo, 3) << "a new cycle begins with a slide";
+  EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 1.0f)
+      << "the next set-up draws every card again";
 }
 
 // Open point: the exam -2 pool follows the group being played.
