@@ -313,6 +313,7 @@ void GameControl::ComerzarTurno() {
   }
 
   SetActive(panelGame, true);
+  helpUsed_ = false;
   SetActive(buttonBomba, CheckCargarPublicidad());
 }
 
@@ -494,7 +495,7 @@ void GameControl::ButtonPause() {
   } else {
     isPause_ = false;
     SetActive(buttonPause, true);
-    SetActive(buttonBomba, CheckCargarPublicidad());
+    SetActive(buttonBomba, !helpUsed_ && CheckCargarPublicidad());
     SetActive(panelPause, false);
   }
 }
@@ -514,6 +515,7 @@ void GameControl::ButtonBomba() { ButtonBomba(TurnLock::Current()); }
 
 void GameControl::ButtonBomba(std::uint32_t token) {
   if (!TurnLock::IsLive(token)) return;
+  helpUsed_ = true;
   if (Sound() != nullptr) Sound()->SonidoTransition();
   ManagerZentaAnalytics::Pedir50PorCierto(logoBuenoName_);
   bool desdeElUltimo = vx::Random::Range(0, 2) == 0;
