@@ -93,6 +93,12 @@ endif()
   fail("no hit recorded for exam -1 (got ${best})")
 endif()
 endif()
+if(CASE STREQUAL "section_idle")
+  string(FIND "${err}" "idle on a section" idle)
+  if(idle EQUAL -1)
+    fail("the built-in player to quit once nothing could change")
+  endif()
+endif()
 if(CASE STREQUAL "kept_progress")
   # Group 0 exactly as the earlier install left it; group 1 keeps its two
   # unlocks and adds the twelve of the section won now.

@@ -2,6 +2,7 @@
 // rating prompt rule and which openings click.
 #include <functional>
 
+#include "engine/ui/text.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "game/language/idioma_script.h"
@@ -24,6 +25,10 @@ TEST_F(MenusTest, StartUpShowsTheMainMenuAlone) {
   EXPECT_FALSE(m.Activo("Canvas/game"));
   EXPECT_TRUE(BackImage(m, 0));
   EXPECT_EQ(m.menu().seccionPlay, 0);
+  // The footer shows the last entry of the notice's own text resource.
+  m.driver().Step(1);
+  const vx::Text* aviso = m.Find(kMenu + "mainMenu/txtAviso")->GetComponent<vx::Text>();
+  EXPECT_NE(aviso->text.find("Invented brands"), std::string::npos) << aviso->text;
 }
 
 struct FilaVolver {
