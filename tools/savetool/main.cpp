@@ -3,6 +3,8 @@
 //   savetool show FILE                 the record as JSON; exit 1 unreadable, 2 no file
 //   savetool fresh OUT [--version V]   the record of a first launch
 //   savetool write IN.json OUT         exactly the record the JSON describes
+//   savetool export DIR FILE           a backup of a data folder's record and preferences
+//   savetool import FILE DIR [--yes]   shows what a backup holds and replaces; --yes replaces
 //
 // Files are written as the game writes them: whole, replacing OUT atomically.
 
@@ -18,6 +20,7 @@
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/record_json.h"
 #include "game/progress/save_file.h"
+#include "tools/savetool/folder_backup.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ constexpr int kExitUsage = 64;
 int Usage() {
   std::cerr << "usage: savetool show FILE\n"
                "       savetool fresh OUT [--version V]\n"
-               "       savetool write IN.json OUT\n";
+               "       savetool write IN.json OUT\n"
+               "       savetool export DIR FILE\n"
+               "       savetool import FILE DIR [--yes]\n";
   return kExitUsage;
 }
 
@@ -124,5 +129,9 @@ int main(int argc, char** argv) {
   if (args[0] == "show" && args.size() == 2) return Show(args[1]);
   if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
   if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
+  if (args[0] == "export" && args.size() == 3) return savetool::Export(args[1], args[2], std::cout, std::cerr);
+  if (args[0] == "import" && (args.size() == 3 || (args.size() == 4 && args[3] == "--yes"))) {
+    return savetool::Import(args[1], args[2], args.size() == 4, std::cout, std::cerr);
+  }
   return Usage();
 }
