@@ -147,14 +147,14 @@ TEST_F(ProgressSave, ReadableFileIsReplacedWithoutACopy) {
   EXPECT_TRUE(AsideCopies().empty());
 }
 
-TEST_F(ProgressSave, CopyThatFailsSkipsTheSave) {
-  // A folder at the file's path cannot be read, so it cannot be copied either.
+TEST_F(ProgressSave, FolderAtTheFilesPathIsLeftAndNothingIsWritten) {
   fs::create_directory(File());
   EXPECT_EQ(SaveLoad::Load(), -1);
   SaveLoad::nivelesGameControl = FreshRecord(1);
   EXPECT_FALSE(SaveLoad::Save());
   EXPECT_TRUE(fs::is_directory(File()));
-  EXPECT_TRUE(vx::Log::CapturedContains("save skipped"));
+  EXPECT_EQ(Entries(), std::vector<fs::path>{"vorbGGG.ggg"});
+  EXPECT_TRUE(vx::Log::CapturedContains("is a folder, which is left as it is"));
 }
 
 TEST_F(ProgressSave, FailedSavesKeepThePreviousFile) {
