@@ -30,6 +30,7 @@ void SaveLoad::SetPersistentDataPath(const std::string& folder) {
   persistentDataPath_ = folder;
   fileCheck_ = FileCheck::Unknown;
   failedSaves_ = 0;
+  failureLogged_ = false;
 }
 
 const std::string& SaveLoad::PersistentDataPath() { return persistentDataPath_; }
@@ -55,8 +56,14 @@ int SaveLoad::Load() {
       fileCheck_ = FileCheck::Replaceable;
       return 0;
     case ReadFileStatus::Failed:
-      vx::Log::Warning("save file unreadable, playing on without it: " + error);
       fileCheck_ = FileCheck::Unreadable;
+      if (!vx::NonRegularKind(path).empty()) {
+        // Saves fail while it is there; this line says so for them.
+        vx::Log::Warning("save file unreadable, playing on without it, and nothing is saved while it stays: " + error);
+        failureLogged_ = true;
+        return -1;
+      }
+      vx::Log::Warning("save file unreadable, playing on without it: " + error);
       return -1;
     case ReadFileStatus::Ok:
       break;
@@ -138,9 +145,10 @@ bool SaveLoad::Save() {
   // A save that keeps failing (a full disk, a folder where the file belongs)
   // fails on every answer: one line when it starts, one when it ends.
   if (!saved) {
-    if (failedSaves_ == 0) {
+    if (!failureLogged_) {
       vx::Log::Error("progress not saved, the previous save file is kept: " + error +
                      " (saves that fail after this one are counted, not logged)");
+      failureLogged_ = true;
     }
     ++failedSaves_;
     return false;
@@ -148,8 +156,9 @@ bool SaveLoad::Save() {
   if (failedSaves_ > 0) {
     vx::Log::Info("progress saved again after " + std::to_string(failedSaves_) + " failed save" +
                   (failedSaves_ == 1 ? "" : "s"));
-    failedSaves_ = 0;
   }
+  failedSaves_ = 0;
+  failureLogged_ = false;
   return true;
 }
 

@@ -64,8 +64,10 @@ class SaveLoad {
   static inline std::string persistentDataPath_;
   static inline bool flushToDisk_ = true;
   static inline FileCheck fileCheck_ = FileCheck::Unknown;
-  // Saves failed since the last one that worked.
+  // Saves failed since the last one that worked, and whether that spell has been
+  // logged (by its first failure, or by Load finding something that makes saves fail).
   static inline int failedSaves_ = 0;
+  static inline bool failureLogged_ = false;
 };
 
 }  // namespace vexmark

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "fuzz/hostile_streams.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "tests/progress/progress_test_support.h"
@@ -290,6 +291,37 @@ TEST(ProgressStream, HugeDeclaredLengthsAreRefusedBeforeAllocating) {
     EXPECT_FALSE(ReadNivelControlStream(p.Stream(), &error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(ProgressStream, AGroupMetTwiceIsCopiedAndSharingCannotMultiplyTheRecord) {
+  Pieces p;
+  p.piece["groups"] = Nrbf().GroupsArray(3, 2, 2);
+  p.piece["group"].Ref(4);  // the second element is the first group again
+  std::string error;
+  auto record = ReadNivelControlStream(p.Stream(), &error);
+  ASSERT_TRUE(record) << error;
+  NivelControl expected = SmallRecord();
+  expected.controlGrupos->push_back(expected.controlGrupos->front());
+  EXPECT_EQ(*record, expected);
+
+  // Made to cost far more than their size, 1 MB each; why each is refused.
+  const std::vector<std::pair<std::string, std::string>> hostile = {
+      {"many-member-names", "more members than any record needs"},
+      {"many-strings", "more objects than any record needs"},
+      {"shared-groups", "shared by more references than any record needs"},
+  };
+  for (const auto& [name, why] : hostile) {
+    SCOPED_TRACE(name);
+    const auto* shape = std::find_if(std::begin(vexmark::hostile::kShapes), std::end(vexmark::hostile::kShapes),
+                                     [&](const auto& s) { return s.name == name; });
+    ASSERT_NE(shape, std::end(vexmark::hostile::kShapes));
+    EXPECT_FALSE(ReadNivelControlStream(shape->make(1 << 20), &error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  // As many null sections as the reader takes are still a record.
+  record = ReadNivelControlStream(vexmark::hostile::LongNullRun(0), &error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_EQ(record->controlGrupos->at(0).secciones->size(), vexmark::kNrbfMaxReferenceSlots - 64);
 }
 
 TEST(ProgressStream, DeepNestingIsRefusedWithoutRecursion) {
