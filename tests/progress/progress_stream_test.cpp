@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "fuzz/hostile_streams.h"
 #include "game/progress/nrbf_reader.h"
@@ -304,18 +305,19 @@ TEST(ProgressStream, AGroupMetTwiceIsCopiedAndSharingCannotMultiplyTheRecord) {
   expected.controlGrupos->push_back(expected.controlGrupos->front());
   EXPECT_EQ(*record, expected);
 
-  // Made to cost far more than their size, 1 MB each; why each is refused.
-  const std::vector<std::pair<std::string, std::string>> hostile = {
-      {"many-member-names", "more members than any record needs"},
-      {"many-strings", "more objects than any record needs"},
-      {"shared-groups", "shared by more references than any record needs"},
+  // Made to cost far more than their size; why each is refused. (Sizes a reader
+  // without the caps would still survive: the memory test has the large ones.)
+  const std::vector<std::tuple<std::string, std::size_t, std::string>> hostile = {
+      {"many-member-names", 1 << 20, "more members than any record needs"},
+      {"many-strings", 1 << 20, "more objects than any record needs"},
+      {"shared-groups", 64 << 10, "shared by more references than any record needs"},
   };
-  for (const auto& [name, why] : hostile) {
+  for (const auto& [name, size, why] : hostile) {
     SCOPED_TRACE(name);
     const auto* shape = std::find_if(std::begin(vexmark::hostile::kShapes), std::end(vexmark::hostile::kShapes),
                                      [&](const auto& s) { return s.name == name; });
     ASSERT_NE(shape, std::end(vexmark::hostile::kShapes));
-    EXPECT_FALSE(ReadNivelControlStream(shape->make(1 << 20), &error));
+    EXPECT_FALSE(ReadNivelControlStream(shape->make(size), &error));
     EXPECT_NE(error.find(why), std::string::npos) << error;
   }
   // As many null sections as the reader takes are still a record.
