@@ -96,10 +96,10 @@ bool SaveLoad::CopyAsideIfUnreadable(std::string& error) {
     fileCheck_ = FileCheck::Replaceable;
     return true;
   }
-  return CopyAsideQuietly("unreadable", error);
+  return CopyAside("unreadable", error);
 }
 
-bool SaveLoad::CopyAsideQuietly(const std::string& why, std::string& error) {
+bool SaveLoad::CopyAside(const std::string& why, std::string& error) {
   const std::string path = Ruta();
   const std::string stamp = path + "." + why + "-" + UtcStamp();
   std::string aside = stamp;
@@ -123,13 +123,6 @@ bool SaveLoad::CopyAsideQuietly(const std::string& why, std::string& error) {
   vx::Log::Warning("the " + why + " save file was kept as " + aside);
   fileCheck_ = FileCheck::Replaceable;
   return true;
-}
-
-bool SaveLoad::CopyAside(const std::string& why) {
-  std::string error;
-  if (CopyAsideQuietly(why, error)) return true;
-  vx::Log::Error("save skipped: " + error);
-  return false;
 }
 
 bool SaveLoad::Save() {

@@ -38,11 +38,6 @@ class SaveLoad {
   // failed saves when a save works again.
   static bool Save();
 
-  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
-  // + a UTC stamp, so a later save may replace it. For a file that decodes but
-  // cannot be played; Save does the same on its own for files it cannot read.
-  static bool CopyAside(const std::string& why);
-
   // 0: no file (record unchanged). 1: the record was read and is now
   // nivelesGameControl. -1: the file exists but cannot be read or decoded, or its
   // root is not the record (record unchanged, file untouched); a link, a folder
@@ -58,8 +53,11 @@ class SaveLoad {
   // Whether the file at Ruta() may be replaced as it is, or must first be copied
   // aside because it held something this reader could not read.
   enum class FileCheck { Unknown, Replaceable, Unreadable };
+  // Both false with `error` saying why, for Save to report.
   static bool CopyAsideIfUnreadable(std::string& error);
-  static bool CopyAsideQuietly(const std::string& why, std::string& error);
+  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
+  // + a UTC stamp, so a later save may replace it.
+  static bool CopyAside(const std::string& why, std::string& error);
 
   static inline std::string persistentDataPath_;
   static inline bool flushToDisk_ = true;
