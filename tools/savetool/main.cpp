@@ -6,7 +6,12 @@
 //   savetool export DIR FILE           a backup of a data folder's record and preferences
 //   savetool import FILE DIR [--yes]   shows what a backup holds and replaces; --yes replaces
 //
-// Files are written as the game writes them: whole, replacing OUT atomically.
+// Files are read and written as the game does: FILE must be a regular file (a
+// link, a pipe or a folder is refused at once with one line, exit 1), and OUT is
+// written whole, replacing it atomically, never through a link at its name.
+// Only import takes the data folder's lock (and is refused while a game holds
+// it); the other commands may run beside the game, which leaves their
+// temporary files alone while it runs.
 
 #include <cstdio>
 #include <fstream>
