@@ -10,13 +10,19 @@
 #include "game/progress/backup.h"
 #include "game/progress/sha256.h"
 #include "tests/progress/progress_test_support.h"
-#include "tests/progress/savetool_run.h"
+#include "tests/progress/child_process.h"
 
 namespace {
 
 using namespace progress_test;
 namespace fs = std::filesystem;
 using Prefs = std::map<std::string, std::int64_t>;
+using ToolRun = ChildRun;
+
+ToolRun Savetool(const TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), VEXMARK_SAVETOOL);
+  return RunChild(dir.path(), args, 10);
+}
 
 // A store as the game leaves it: the prefs table, in write-ahead-log mode.
 void WriteStore(const fs::path& path, const Prefs& prefs) {
@@ -187,7 +193,7 @@ TEST(ProgressBackup, ImportRefusedWhileTheFolderIsLocked) {
   ASSERT_EQ(Savetool(tmp, {"export", played.dir.string(), backup.string()}).exitCode, 0);
 
   // The lock a running game holds on its folder for its whole run.
-  const int fd = ::open((target.dir / "instance.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  const int fd = ::open((target.dir / "instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   const ToolRun refused = Savetool(tmp, {"import", backup.string(), target.dir.string(), "--yes"});

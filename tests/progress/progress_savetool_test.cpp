@@ -1,25 +1,16 @@
 // savetool as support runs it: show, fresh and write, with their exit codes.
 
-<<<<<<< HEAD
-#include "game/progress/nrbf_reader.h"
-#include "game/progress/nrbf_writer.h"
-#include "tests/progress/progress_test_support.h"
-#include "tests/progress/savetool_run.h"
-=======
 #include <sys/stat.h>
 
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "tests/progress/child_process.h"
->>>>>>> main
 
 namespace {
 
 using namespace progress_test;
 namespace fs = std::filesystem;
 
-<<<<<<< HEAD
-=======
 using ToolRun = ChildRun;
 
 ToolRun Savetool(const TempDir& dir, std::vector<std::string> args) {
@@ -27,7 +18,6 @@ ToolRun Savetool(const TempDir& dir, std::vector<std::string> args) {
   return RunChild(dir.path(), args, 5);
 }
 
->>>>>>> main
 TEST(ProgressSavetool, ShowPrintsTheSamplesAsTheirJson) {
   TempDir dir;
   for (const char* name : {"fresh", "progress", "nulls", "fresh-posids"}) {
