@@ -110,8 +110,8 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
       out.playGroup = group;
     } else if (flag == "--autoplay") {
       if (!value(v)) return false;
-      if (v != "perfect" && v != "wrong" && v != "idle" && v != "random") {
-        error = "--autoplay needs perfect, wrong, idle or random, got \"" + std::string(v) + "\"";
+      if (v != "perfect" && v != "wrong" && v != "idle" && v != "random" && v != "perfect-keys") {
+        error = "--autoplay needs perfect, wrong, idle, random or perfect-keys, got \"" + std::string(v) + "\"";
         return false;
       }
       out.autoplay = std::string(v);
@@ -153,7 +153,8 @@ std::string AppUsage() {
       "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
       "  --play G S          start a game on group G, section S (-1, -2: the exams)\n"
       "  --autoplay MODE     perfect, wrong, idle or random: a built-in player answers;\n"
-      "                      without --script the game quits a second after it ends\n"
+      "                      without --script the game quits a second after it ends;\n"
+      "                      perfect-keys answers like perfect with the keys 1 to 4\n"
       "  --monkey EVENTS     with --headless: a seeded soak of EVENTS random events over\n"
       "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n";
   text += PlatformFlagsHelp();

@@ -31,6 +31,7 @@
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
+#include "game/play/game_keys.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -320,8 +321,11 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoOscuro);
   gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 56.0f}),
                                 -1, 32.0f, false, kTextoSuave);
-  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true,
-          [controles] { controles->ButtonPause(); });
+  GameObject* seguirPausa = b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true,
+                                    [controles] { controles->ButtonPause(); });
+  auto* teclas = game->AddComponent<GameKeys>();
+  teclas->game = gc;
+  teclas->resumeButton = seguirPausa;
   b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {460.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
   b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {460.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
   gc->panelPause = panelPause;
