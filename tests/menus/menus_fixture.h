@@ -46,6 +46,7 @@ public:
   void Parar();
 
   vx::HeadlessDriver& driver() { return *driver_; }
+  vx::UiSystem& ui() { return *ui_; }
   vx::GameObject* Find(const std::string& path) const;
   bool Activo(const std::string& path) const;
   std::string Texto(const std::string& path) const;

@@ -55,6 +55,7 @@ public:
   bool QuitRequested() override { return quit_; }
 
   SDL_Window* window() const { return window_; }
+  int gamepadCount() const { return gamepads_.openCount(); }
   SDL_Renderer* renderer() const { return renderer_; }
 
 private:
