@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
+      play.reducedMotion = options.reducedMotion;
       game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);

@@ -62,6 +62,9 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     if (flag == "--help" || flag == "-h") {
       if (!noValue()) return false;
       out.help = true;
+    } else if (flag == "--reduced-motion") {
+      if (!noValue()) return false;
+      out.reducedMotion = true;
     } else if (flag == "--headless") {
       if (!noValue()) return false;
       out.headless = true;
@@ -155,6 +158,7 @@ std::string AppUsage() {
       "  --autoplay MODE     perfect, wrong, idle or random: a built-in player answers;\n"
       "                      without --script the game quits a second after it ends;\n"
       "                      perfect-keys answers like perfect with the keys 1 to 4\n"
+      "  --reduced-motion    the system asks for reduced motion (the option's first value)\n"
       "  --monkey EVENTS     with --headless: a seeded soak of EVENTS random events over\n"
       "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n";
   text += PlatformFlagsHelp();

@@ -27,6 +27,7 @@ struct AppOptions {
   std::string autoplay;
   // --monkey EVENTS (with --headless): the seeded monkey soak over the whole game.
   std::int64_t monkey = 0;
+  bool reducedMotion = false;      // --reduced-motion: the system asks for calmer motion
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 

@@ -20,12 +20,14 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/effects/calm_veil.h"
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/effects/transition_menu.h"
 #include "game/shell/canvas_menu.h"
 #include "engine/ui/canvas_group.h"
 #include "game/language/idioma_script.h"
+#include "game/language/reduced_motion_option.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
 #include "game/play/canvas_game.h"
@@ -426,12 +428,14 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     menuDeps.onShare = [compartir] { compartir->ShareBtnPress(); };
   }
   MenuPanel menuPanel = BuildMenuPanel(menuDeps);
+  AddReducedMotionRow(root, menu->FindChild("optionsMenu/tarjeta"), idioma, services.store, options.reducedMotion);
   if (compartir != nullptr) {
     compartir->bttonShare = menuPanel.canvasMenu->mainMenu->FindChild("botones/buttonShare");
     GameObject* velo = b.Stretched("CanvasShareObj", root);
     auto* veloImg = velo->AddComponent<vx::Image>();
     veloImg->color = Color::White().WithAlpha(0.85f);
     veloImg->raycastTarget = false;
+    velo->AddComponent<CalmVeil>()->bright = veloImg->color;
     velo->SetActive(false);
     compartir->CanvasShareObj = velo;
 

@@ -7,6 +7,7 @@
 #include "engine/media/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/menus/menus_fixture.h"
 
 namespace vexmark::menus_test {
@@ -77,6 +78,42 @@ TEST_F(MenusTest, ReturnPressesTheFocusedButtonAndBackKeepsItsMeaning) {
   m.driver().Advance(1.0);
   EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
   EXPECT_FALSE(m.Activo(kMenu + "optionsMenu"));
+}
+
+}  // namespace
+}  // namespace vexmark::menus_test
+
+namespace vexmark::menus_test {
+namespace {
+
+TEST_F(MenusTest, TheReducedMotionRowTogglesStoresAndFitsTheOptionsCard) {
+  m.Arrancar("English");
+  EXPECT_EQ(m.store->GetInt("reducedMotion"), 0);
+  m.Tap(kMenu + "mainMenu/botones/buttonOptions");
+  m.driver().Step(2);
+  const std::string row = kMenu + "optionsMenu/tarjeta/filaMovimiento/";
+  EXPECT_EQ(m.Texto(row + "label"), "Reduced motion");
+  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "Off");
+  m.Tap(row + "buttonMovimiento");
+  m.driver().Step(1);
+  EXPECT_EQ(m.store->GetInt("reducedMotion"), 1);
+  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "On");
+  m.Tap(kMenu + "optionsMenu/tarjeta/filaIdioma/buttonIdioma");  // to Spanish
+  m.driver().Step(1);
+  EXPECT_EQ(m.Texto(row + "label"), "Movimiento reducido");
+  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "Sí");
+  // Every row and button lies inside the grown card.
+  const vx::RectF card = m.Find(kMenu + "optionsMenu/tarjeta")->GetComponent<vx::RectTransform>()->pixelRect();
+  for (const char* p : {"filaIdioma/buttonIdioma", "filaSonido/buttonSonido", "filaMovimiento/buttonMovimiento",
+                        "buttonPrivacidad"}) {
+    vx::GameObject* o = m.Find(kMenu + "optionsMenu/tarjeta/" + p);
+    if (o == nullptr) continue;
+    const vx::RectF r = o->GetComponent<vx::RectTransform>()->pixelRect();
+    EXPECT_TRUE(r.x >= card.x && r.right() <= card.right() && r.y >= card.y && r.bottom() <= card.bottom()) << p;
+  }
+  m.Parar();
+  m.Arrancar("English");
+  EXPECT_EQ(m.store->GetInt("reducedMotion"), 1);
 }
 
 }  // namespace

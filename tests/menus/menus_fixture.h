@@ -19,6 +19,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/ui_system.h"
+#include "game/scenes/main_scene.h"
 
 namespace vexmark {
 
@@ -66,6 +67,7 @@ public:
   void JugarYVolver(int g, int s);
 
   int clicks = 0;
+  MainSceneOptions options;  // of the next Arrancar
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
   vx::SettableReachability reachability{true};
