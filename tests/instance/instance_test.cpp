@@ -225,3 +225,34 @@ TEST(Instance, PairsStartedTogetherLoseNoWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A named pipe given as --settings or --script: the game does not wait on
+// it. With the settings it runs on its defaults (one line says why), with
+// the script it exits 2; either way within five seconds.
+TEST(Instance, PipesNamedOnTheCommandLineDoNotHang) {
+  TempDir scratch;
+  const fs::path data = scratch.path() / "data";
+  const fs::path pipe = scratch.path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  struct Case {
+    const char* flag;
+    int code;
+  };
+  for (const Case c : {Case{"--settings", 0}, Case{"--script", 2}}) {
+    SCOPED_TRACE(c.flag);
+    auto started = Clock::now();
+    Child game = Start(Game(data, {"--headless", "--play", "0", "0", "--autoplay", "perfect", c.flag, pipe.string()}),
+                       scratch.path() / "game.err");
+    EXPECT_EQ(Wait(game, 5), c.code) << ReadText(game.err);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 5.0);
+    const std::string err = ReadText(game.err);
+    int naming = 0;
+    for (std::size_t at = err.find(pipe.string()); at != std::string::npos; at = err.find(pipe.string(), at + 1)) ++naming;
+    EXPECT_EQ(naming, 1) << err;
+    EXPECT_NE(err.find("named pipe"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
