@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 
@@ -42,11 +43,12 @@ InstanceLock InstanceLock::Acquire(const std::filesystem::path& folder) {
     if (!plain) {
       // A link (ELOOP under O_NOFOLLOW), a pipe or a device: the name is the
       // game's own, so it is taken back; a folder is left to the player.
+      std::string kind = NonRegularKind(file);
       if (attempt == 0 && unlink(file.c_str()) == 0) {
-        Log::Warning("data folder: removed " + file.string() + ", which was not a plain file");
+        Log::Warning("data folder: removed " + file.string() + ", which was " + kind + ", not a regular file");
         continue;
       }
-      Unguarded(file, "it is not a plain file");
+      Unguarded(file, "it is " + kind + ", not a regular file");
       return lock;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {

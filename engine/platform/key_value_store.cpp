@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 namespace {
@@ -78,12 +79,6 @@ private:
   sqlite3_stmt* stmt_;
 };
 
-bool PlainFileOrAbsent(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode);
-}
-
 // Write-ahead log with synchronous=NORMAL: each queued value is its own
 // committed transaction, so a process killed a moment after a SetInt keeps
 // the value; only a power cut may lose the last few, never corrupt the file.
@@ -115,10 +110,12 @@ public:
   }
 
   bool Open() {
+    // SQLite would open through a link at any of its three files (NOFOLLOW
+    // below guards only the first) and wait on a pipe.
     for (const char* suffix : {"", "-wal", "-shm"}) {
-      if (!PlainFileOrAbsent(path_ + suffix)) {
-        Log::Error("key-value store: " + path_ + suffix +
-                   " is not a plain file (a link, a pipe or a folder); settings are kept in memory only");
+      if (std::string kind = NonRegularKind(path_ + suffix); !kind.empty()) {
+        Log::Error("key-value store: " + path_ + suffix + " is " + kind +
+                   ", not a regular file, and is left alone; settings are kept in memory only");
         return false;
       }
     }
@@ -358,7 +355,7 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
 
 std::optional<std::int64_t> PeekSqliteInt(const std::string& path, const std::string& key) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // immutable=1: no lock, no journal, no -wal or -shm is opened or made.
   std::string uri = "file:";
   for (char c : path) {

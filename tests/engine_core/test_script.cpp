@@ -54,7 +54,7 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
     alarm(5);
     Script piped;
     std::string why;
-    _exit(!LoadScript(fifo, piped, why) && why.find("named pipe") != std::string::npos ? 0 : 1);
+    _exit(!LoadScript(fifo, piped, why) && why.find("is a pipe") != std::string::npos ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -65,7 +65,7 @@ TEST(InstanceLock, PlantedLinkOrPipeIsReplacedNeverFollowed) {
     InstanceLock lock = InstanceLock::Acquire(data);
     Log::StopCapture();
     EXPECT_EQ(lock.state(), State::Held);
-    EXPECT_TRUE(Log::CapturedContains("not a plain file"));
+    EXPECT_TRUE(Log::CapturedContains("not a regular file"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kInstanceLockFile)));
     EXPECT_FALSE(fs::exists(dir.path() / "new"));
     std::ifstream in(canary);

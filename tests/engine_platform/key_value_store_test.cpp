@@ -336,7 +336,7 @@ TEST(KeyValueStore, LinkOrPipeAtTheFileIsNeverFollowed) {
       auto store = OpenSqliteStore((data / "prefs.sqlite").string());
       store->SetInt("IdiomaUK", 1);
       store->Flush();
-      bool ok = store->GetInt("IdiomaUK") == 1 && CountLines("not a plain file") == 1 &&
+      bool ok = store->GetInt("IdiomaUK") == 1 && CountLines("not a regular file") == 1 &&
                 Log::CapturedContains(c.planted);
       store.reset();
       _exit(ok ? 0 : 1);

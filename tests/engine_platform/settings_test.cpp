@@ -246,7 +246,7 @@ TEST(Settings, PipeOrFolderAsTheFileIsRefusedAtOnce) {
       Log::StartCapture();
       Settings s = Settings::Load(dir.path() / name);
       Log::StopCapture();
-      ok = ok && Log::Captured().size() == 1 && Log::CapturedContains("not a plain file") &&
+      ok = ok && Log::Captured().size() == 1 && Log::CapturedContains("not a regular file") &&
            s.GetString(setting::kAdsAppId) == Settings().GetString(setting::kAdsAppId);
     }
     ok = ok && Settings::Load(dir.path() / "link.json").GetString(setting::kAdsAppId) == "through-link";

@@ -251,7 +251,7 @@ TEST(Instance, PipesNamedOnTheCommandLineDoNotHang) {
     int naming = 0;
     for (std::size_t at = err.find(pipe.string()); at != std::string::npos; at = err.find(pipe.string(), at + 1)) ++naming;
     EXPECT_EQ(naming, 1) << err;
-    EXPECT_NE(err.find("named pipe"), std::string::npos) << err;
+    EXPECT_NE(err.find("is a pipe"), std::string::npos) << err;
   }
 }
 
