@@ -39,6 +39,25 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
     });
   }
 
+  // A database the browser deletes under the page (its site data cleared)
+  // closes this page's connection: the next flush opens a new one instead
+  // of failing on the closed one for ever. A set that could not be read is
+  // a failure, never an empty folder.
+  var getDB = IDBFS.getDB, reconcile = IDBFS.reconcile;
+  IDBFS.getDB = function(name, callback) {
+    getDB(name, function(err, db) {
+      if (!err && db && !db.vexmarkWatched) {
+        db.vexmarkWatched = true;
+        db.onversionchange = function() { db.close(); if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+        db.onclose = function() { if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+      }
+      callback(err, db);
+    });
+  };
+  IDBFS.reconcile = function(src, dst, callback) {
+    if (!src || !dst) return callback(new Error('the stored data could not be listed'));
+    return reconcile(src, dst, callback);
+  };
   FS.mkdir(VEXMARK_DATA);
   FS.mount(IDBFS, {}, VEXMARK_DATA);
   addRunDependency('vexmark-data');

@@ -4,11 +4,13 @@ no special headers; this server adds only the right types and, where the
 build left a precompressed copy beside a file (NAME.br, NAME.gz), sends that
 copy to a browser that accepts it, with its Content-Encoding.
 Usage: serve.py DIR [PORT]"""
+import email.utils
 import functools
 import http.server
 import os
 import sys
 
+LOG = bool(os.environ.get('VEXMARK_SERVE_LOG'))
 ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
 
 
@@ -30,9 +32,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def send_encoded(self, original, encoded, encoding):
+        modified = os.stat(original).st_mtime
+        since = self.headers.get('If-Modified-Since')
+        if since:
+            try:
+                if int(modified) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
         f = open(encoded, 'rb')
         try:
             self.send_response(200)
+            self.send_header('Last-Modified', self.date_time_string(int(modified)))
             self.send_header('Content-Type', self.guess_type(original))
             self.send_header('Content-Encoding', encoding)
             self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
@@ -42,6 +55,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except Exception:
             f.close()
             raise
+
+    def copyfile(self, source, outputfile):
+        # With VEXMARK_SERVE_LOG set, each body sent is told on stdout (the
+        # test adds them up as the page's transfer).
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        if LOG:
+            print(f'sent {self.path} {source.tell() - start}', flush=True)
 
     def end_headers(self):
         # The service worker keeps the page offline; the server is asked
