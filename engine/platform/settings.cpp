@@ -179,6 +179,10 @@ Settings Settings::Load(const std::filesystem::path& file,
     std::string ignored;
     nlohmann::json parsed = ParseLimited(value, ignored);
     bool scalar = !parsed.is_discarded() && (parsed.is_number() || parsed.is_boolean() || parsed.is_string());
+    // A text setting takes the command line's value as written: a test
+    // device id of digits is still an id, not a number.
+    const Rule* rule = RuleFor(key);
+    if (rule != nullptr && rule->kind == Kind::Text && !parsed.is_string()) scalar = false;
     settings.Accept(key, scalar ? parsed : nlohmann::json(value), "--set");
   }
   return settings;

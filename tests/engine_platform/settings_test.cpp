@@ -172,7 +172,9 @@ TEST(Settings, EveryKeyOutOfRangeOrOfTheWrongTypeIsRefused) {
       // The same as an override, over a good value from the file: refused,
       // the file's value stays. (--set takes anything but a number, true,
       // false or a quoted text as plain text.)
-      if (value.is_array() || value.is_null()) continue;
+      // A text setting takes the command line's words as written, so only
+      // number settings can refuse an override.
+      if (value.is_array() || value.is_null() || c.taken.front().is_string()) continue;
       const nlohmann::json good = c.taken.front();
       WriteText(dir.path() / "s.json", nlohmann::json{{c.key, good}}.dump());
       Log::StartCapture();
@@ -190,6 +192,14 @@ TEST(Settings, EveryKeyOutOfRangeOrOfTheWrongTypeIsRefused) {
       EXPECT_TRUE(Log::Captured().empty());
       EXPECT_EQ(s.Values()[c.key], value);
     }
+  }
+  // On the command line a text setting of digits or "true" stays text.
+  for (const char* written : {"12345", "true", "4.5"}) {
+    Log::StartCapture();
+    Settings overridden = Settings::Load(dir.path() / "absent.json", {{setting::kAdsTestDevice, written}});
+    Log::StopCapture();
+    EXPECT_EQ(overridden.GetString(setting::kAdsTestDevice), written);
+    EXPECT_EQ(LinesNaming(setting::kAdsTestDevice), 0);
   }
   // The game's own Set keeps the same rules.
   Settings s;
