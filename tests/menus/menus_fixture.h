@@ -68,6 +68,7 @@ public:
 
   int clicks = 0;
   MainSceneOptions options;  // of the next Arrancar
+  bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
   vx::SettableReachability reachability{true};

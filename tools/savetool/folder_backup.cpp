@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/instance_lock.h"
 #include "game/progress/backup.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/save_file.h"
@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kRecordName = "vorbGGG.ggg";
 constexpr const char* kPrefsName = "prefs.sqlite";
-// The file on which a running game holds its advisory lock for its whole run.
-constexpr const char* kLockName = "instance.lock";
 constexpr const char* kBeforeImport = ".before-import";
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
@@ -43,38 +41,6 @@ std::string UtcNow() {
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
 }
-
-// The folder's lock, taken without waiting, as the game takes it.
-class FolderLock {
-public:
-  enum class State { Held, HeldByGame, Failed };
-  explicit FolderLock(const fs::path& dir) {
-    fd_ = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd_ < 0) {
-      why_ = std::string("cannot open ") + (dir / kLockName).string() + ": " + std::strerror(errno);
-      return;
-    }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-      state_ = State::Held;
-    } else if (errno == EWOULDBLOCK) {
-      state_ = State::HeldByGame;
-    } else {
-      why_ = std::string("cannot lock ") + (dir / kLockName).string() + ": " + std::strerror(errno);
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  State state() const { return state_; }
-  const std::string& why() const { return why_; }
-
-private:
-  int fd_ = -1;
-  State state_ = State::Failed;
-  std::string why_;
-};
 
 class Db {
 public:
@@ -287,13 +253,14 @@ int Import(const fs::path& file, const fs::path& dir, bool apply, std::ostream& 
 
   // Held from the look at the folder to the last rename, so that no game
   // starts on the folder in between.
-  FolderLock lock(dir);
-  if (lock.state() == FolderLock::State::HeldByGame) {
+  vx::InstanceLock lock = vx::InstanceLock::Acquire(dir);
+  if (lock.state() == vx::InstanceLock::State::HeldByOther) {
     err << "savetool: a game is running on " << dir.string() << "; close it, then import again\n";
     return kExitInUse;
   }
-  if (lock.state() == FolderLock::State::Failed) {
-    err << "savetool: " << lock.why() << "\n";
+  if (lock.state() != vx::InstanceLock::State::Held) {
+    err << "savetool: cannot lock " << (dir / vx::kInstanceLockFile).string()
+        << "; nothing was replaced, so that no game can start on a half-replaced folder\n";
     return kExitFailed;
   }
   std::optional<FolderState> now = ReadFolder(dir, error);
