@@ -114,6 +114,9 @@ public:
   float dis() const { return dis_; }
   const std::string& txtAcierto() const { return txtAcierto_; }
   const std::string& logoBuenoName() const { return logoBuenoName_; }
+  // The answer button tapped in this turn; -1 until the tap (and after an
+  // exam's time-out, which ends a turn without one).
+  int chosenButton() const { return chosen_; }
   // "label:  p %", the line of the loss, win and pause panels.
   std::string LineaPorcentaje() const;
   int Porcentaje() const;
@@ -142,6 +145,7 @@ private:
   float dis_ = 1.0f;
   // The help was taken on this turn; cleared by every set-up.
   bool helpUsed_ = false;
+  int chosen_ = -1;
 };
 
 }  // namespace vexmark

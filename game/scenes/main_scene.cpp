@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/media/material.h"
+#include "engine/media/resources.h"
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -33,7 +34,9 @@
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
+#include "game/play/fit_height.h"
 #include "game/play/game_keys.h"
+#include "game/play/reveal.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -361,13 +364,14 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   gc->panelWin = panelWin;
 
   // Loss.
-  constexpr float kAltoLose = 760.0f, kPrimeraLose = 252.0f;
+  // The buttons stand under the reveal row (game/play/reveal.h).
+  constexpr float kAltoLose = 760.0f + kRevealHeight, kPrimeraLose = 252.0f + kRevealHeight;
   GameObject* panelLose = b.Panel("panelLose", game, {kAnchoTarjeta, kAltoLose}, &card);
   GameObject* cardLose = card;
   auto* marcaLose = b.Placed("imgMarca", card, {0.5f, 1.0f}, {0.0f, 64.0f}, {136.0f, 136.0f})->AddComponent<vx::Image>();
   marcaLose->sprite = gc->spFallo;
-  b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -84.0f}, {500.0f, 72.0f}), kPerderTitulo, 42.0f, true,
-          kTextoOscuro);
+  vx::Text* tituloLose = b.Label(b.Placed("txtTitulo", card, {0.5f, 1.0f}, {0.0f, -84.0f}, {500.0f, 72.0f}),
+                                 kPerderTitulo, 42.0f, true, kTextoOscuro);
   gc->txtInfoLose = b.Label(b.Placed("txtInfoLose", card, {0.5f, 1.0f}, {0.0f, -164.0f}, {480.0f, 64.0f}),
                             kEtiquetaAciertos, 40.0f, true, kTextoOscuro);
   GameObject* seguir = b.Boton("butonContinuarVideo", card, bajoArriba(kAltoLose, kPrimeraLose), {480.0f, kAltoBoton},
@@ -400,6 +404,15 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   idioma->systemLanguage = services.language;
   idioma->cajaTxt = b.cajas;
   idioma->cajaTxtAciertos = {gc->txtInfoLose};
+
+  // The lost turn's genuine logo and pick, under the loss card's texts; the
+  // grown card keeps inside a short canvas.
+  AddRevealRow(cardLose, 236.0f, gc, idioma, tituloLose,
+               std::make_shared<const LookalikeChanges>(
+                   LookalikeChanges::Load(vx::Resources::PathOf(LookalikeChanges::kFile))));
+  auto* encaje = cardLose->AddComponent<FitHeight>();
+  encaje->restY = kBajoCentro;
+  encaje->overTop = 64.0f;  // the mark over the card's top edge
 
   // The consent panel over both panels, opened from the options panel.
   Gdpr_Panel* gdpr = BuildGdprPanel(root, services.language);
