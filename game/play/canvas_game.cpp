@@ -28,6 +28,8 @@ void CanvasGame::OnEnable() {
 
 void CanvasGame::OnDisable() {
   EventMediationManager::RemoveOnVideoFinalizado<&CanvasGame::EventoVideoRewardFinished>(this);
+  // Leaving the game panel gives the lost game up.
+  seguirPartida_ = 0;
 }
 
 void CanvasGame::EventoVideoRewardFinished(bool s) {
@@ -36,8 +38,13 @@ void CanvasGame::EventoVideoRewardFinished(bool s) {
     if (panelError != nullptr) panelError->SetActive(true);
     return;
   }
+  if (scriptGame == nullptr || seguirPartida_ == 0 || seguirPartida_ != scriptGame->partida()) {
+    vx::Log::Info("CanvasGame: a closed video that no continue of this game waits for is ignored");
+    return;
+  }
+  seguirPartida_ = 0;
   Click();
-  if (scriptGame != nullptr) scriptGame->ButtonSeguirGameVideo();
+  scriptGame->ButtonSeguirGameVideo();
 }
 
 void CanvasGame::Button_CERRAR_ERROR_ADS() {
@@ -58,6 +65,7 @@ void CanvasGame::ButtonVideoSeguirGame() {
   isBomba = false;
   if (btContinuar != nullptr) btContinuar->SetActive(false);
   if (Online() && Ads()->CheckInterstitialVideo_State()) {
+    seguirPartida_ = scriptGame != nullptr ? scriptGame->partida() : 0;
     Ads()->ShowInterstitial_Video();
   } else {
     EventoVideoRewardFinished(false);

@@ -111,6 +111,10 @@ public:
   float dis() const { return dis_; }
   const std::string& txtAcierto() const { return txtAcierto_; }
   const std::string& logoBuenoName() const { return logoBuenoName_; }
+  // Which game is being played: a new number at every start and restart, so
+  // that a late result (an ad closed after a restart) can tell it was asked
+  // for by another game.
+  std::uint64_t partida() const { return partida_; }
   // "label:  p %", the line of the loss, win and pause panels.
   std::string LineaPorcentaje() const;
   int Porcentaje() const;
@@ -137,6 +141,7 @@ private:
   int aciertos_ = 0;
   std::string logoBuenoName_;
   float dis_ = 1.0f;
+  std::uint64_t partida_ = 0;
 };
 
 }  // namespace vexmark
