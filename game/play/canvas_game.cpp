@@ -1,5 +1,7 @@
 #include "game/play/canvas_game.h"
 
+#include <utility>
+
 #include "engine/platform/log.h"
 #include "game/ads/event_mediation_manager.h"
 #include "game/ads/manager_ad_controler.h"
@@ -33,16 +35,18 @@ void CanvasGame::OnDisable() {
 }
 
 void CanvasGame::EventoVideoRewardFinished(bool s) {
+  // A closed video ends the wait of the continue that showed it, whatever
+  // becomes of the close below.
+  const std::uint64_t partida = s ? std::exchange(seguirPartida_, 0) : 0;
   if (isBomba) return;
   if (!s) {
     if (panelError != nullptr) panelError->SetActive(true);
     return;
   }
-  if (scriptGame == nullptr || seguirPartida_ == 0 || seguirPartida_ != scriptGame->partida()) {
+  if (scriptGame == nullptr || partida == 0 || partida != scriptGame->partida()) {
     vx::Log::Info("CanvasGame: a closed video that no continue of this game waits for is ignored");
     return;
   }
-  seguirPartida_ = 0;
   Click();
   scriptGame->ButtonSeguirGameVideo();
 }
