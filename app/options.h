@@ -27,6 +27,10 @@ struct AppOptions {
   std::string autoplay;
   // --monkey EVENTS (with --headless): the seeded monkey soak over the whole game.
   std::int64_t monkey = 0;
+  // --monkey-from EVENT LAUNCH: replay one launch of the soak from a copy of
+  // its data folder.
+  std::int64_t monkeyFromEvent = 0;
+  int monkeyFromLaunch = 0;
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 
