@@ -41,6 +41,7 @@ protected:
     ASSERT_TRUE(j.HastaTocable());
     j.Responder(j.Incorrecto());
     ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    j.driver().Advance(0.8);  // the card slides in from below the screen
   }
 };
 
@@ -176,6 +177,7 @@ void CerrarTrasReemplazo(Juego& j, CanvasGame& cg, const std::function<void()>& 
   ASSERT_TRUE(j.HastaTocable());
   j.Responder(j.Incorrecto());
   ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.driver().Advance(0.8);  // the card slides in from below the screen
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   ASSERT_NE(cg.continueWaitingForTests(), 0u);
   replace();
