@@ -63,7 +63,7 @@ public:
     }
   }
 
-  void LogEvent(const std::string& name) override { Append(FormatAnalyticsLine(options_.clock(), name, {})); }
+  void LogEvent(const std::string& name) override { Append(FormatAnalyticsLine(options_.clock(), name)); }
 
   void LogEvent(const std::string& name, const AnalyticsParams& params) override {
     Append(FormatAnalyticsLine(options_.clock(), name, params));
@@ -185,6 +185,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Invalid UTF-8 in a name is replaced rather than thrown on: reporting never fails.
+std::string Dump(const nlohmann::ordered_json& line) {
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string FormatAnalyticsLine(double t, const std::string& name) {
+  nlohmann::ordered_json line;
+  line["t"] = t;
+  line["name"] = name;
+  return Dump(line);
+}
+
 std::string FormatAnalyticsLine(double t, const std::string& name, const AnalyticsParams& params) {
   nlohmann::ordered_json line;
   line["t"] = t;
@@ -196,8 +212,7 @@ std::string FormatAnalyticsLine(double t, const std::string& name, const Analyti
     else values[key] = std::get<std::string>(value);
   }
   line["params"] = std::move(values);
-  // Invalid UTF-8 in a name is replaced rather than thrown on: reporting never fails.
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return Dump(line);
 }
 
 std::unique_ptr<AnalyticsService> MakeFileAnalytics(FileAnalyticsOptions options) {

@@ -37,7 +37,9 @@ public:
 // One line of analytics.jsonl: {"t": 12.5, "name": "NuevoGame", "params": {"grupo": 0}}.
 // A float is written with the digits that read back as the same float (1.1f
 // as 1.1, 2.0f as 2.0); integers without a point; texts unchanged (UTF-8).
-// An event sent by name alone has "params": {}.
+// An event sent by name alone has no "params" member, so the log shows which
+// of the two forms was called: {"t": 2.5, "name": "Share"}.
+std::string FormatAnalyticsLine(double t, const std::string& name);
 std::string FormatAnalyticsLine(double t, const std::string& name, const AnalyticsParams& params);
 
 struct AnalyticsUpload {

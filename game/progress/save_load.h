@@ -35,11 +35,6 @@ class SaveLoad {
   // logged and the game goes on with the previous file in place.
   static bool Save();
 
-  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
-  // + a UTC stamp, so a later save may replace it. For a file that decodes but
-  // cannot be played; Save does the same on its own for files it cannot read.
-  static bool CopyAside(const std::string& why);
-
   // 0: no file (record unchanged). 1: the record was read and is now
   // nivelesGameControl. -1: the file exists but cannot be read or decoded, or its
   // root is not the record (record unchanged, file untouched). A temporary file
@@ -55,6 +50,9 @@ class SaveLoad {
   // aside because it held something this reader could not read.
   enum class FileCheck { Unknown, Replaceable, Unreadable };
   static bool CopyAsideIfUnreadable();
+  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
+  // + a UTC stamp, so a later save may replace it.
+  static bool CopyAside(const std::string& why);
 
   static inline std::string persistentDataPath_;
   static inline bool flushToDisk_ = true;

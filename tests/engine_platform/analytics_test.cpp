@@ -42,11 +42,14 @@ TEST(AnalyticsLine, KeepsTypesOrderAndTextsAsSent) {
       {"NuevoJuego", {{"Timer", 1.1f}}, R"({"t":2.5,"name":"NuevoJuego","params":{"Timer":1.1}})"},
       // A whole float stays a float in the log.
       {"ContinuarNivel", {{"Timer", 2.0f}}, R"({"t":2.5,"name":"ContinuarNivel","params":{"Timer":2.0}})"},
+      // Sent with an empty map: the map form, so a "params" member.
       {"Share", {}, R"({"t":2.5,"name":"Share","params":{}})"},
       {"quote\"d", {{"k", std::string("line\nbreak")}},
        R"({"t":2.5,"name":"quote\"d","params":{"k":"line\nbreak"}})"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatAnalyticsLine(2.5, c.name, c.params), c.expected) << c.name;
+  // Sent by name alone: no "params" member at all.
+  EXPECT_EQ(FormatAnalyticsLine(2.5, "Share"), R"({"t":2.5,"name":"Share"})");
 
   // Broken UTF-8 from a caller does not throw out of the reporting call.
   std::string line = FormatAnalyticsLine(0, "x", {{"bad", std::string("\xff\xfe")}});
@@ -78,7 +81,7 @@ TEST(AnalyticsFile, EveryLineIsOnDiskWhenTheProcessIsKilled) {
   auto lines = ReadLines(file);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], R"({"t":1.0,"name":"NuevoGame","params":{"grupo":1,"seccion":2}})");
-  EXPECT_EQ(lines[1], R"({"t":2.0,"name":"AnuncioCorrecto","params":{}})");
+  EXPECT_EQ(lines[1], R"({"t":2.0,"name":"AnuncioCorrecto"})");
   EXPECT_EQ(lines[2], R"({"t":10.0,"name":"grupo1_seccion","params":{"valor":2}})");
 }
 
@@ -155,7 +158,7 @@ TEST(AnalyticsUpload, BatchesArePostedAndAFailedOneIsSentAgainLater) {
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].target, "/collect");
   EXPECT_EQ(requests[0].content_type, "application/x-ndjson");
-  EXPECT_EQ(requests[0].body, "{\"t\":1.0,\"name\":\"a\",\"params\":{}}\n{\"t\":1.0,\"name\":\"b\",\"params\":{}}\n");
+  EXPECT_EQ(requests[0].body, "{\"t\":1.0,\"name\":\"a\"}\n{\"t\":1.0,\"name\":\"b\"}\n");
   // After the failed first request every event arrives exactly once, in order.
   std::vector<std::string> names;
   for (const auto& line : UploadedLines(server, 1)) names.push_back(nlohmann::json::parse(line)["name"]);
