@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     vexmark::MonkeyConfig monkey;
     monkey.events = options.monkey;
     monkey.seed = options.seed.value_or(0);
+    monkey.firstEvent = options.monkeyFromEvent;
+    monkey.firstLaunch = options.monkeyFromLaunch;
     monkey.width = options.windowWidth;
     monkey.height = options.windowHeight;
     monkey.platform = options.platform;

@@ -124,6 +124,19 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         error = "--monkey needs a whole number of events above 0, got \"" + std::string(v) + "\"";
         return false;
       }
+    } else if (flag == "--monkey-from") {
+      if (hasInline || i + 1 >= argc) {
+        error = "--monkey-from needs an event and a launch number, e.g. --monkey-from 3900 6";
+        return false;
+      }
+      std::string_view e = argv[i++];
+      std::string_view l = argv[i++];
+      if (!ParseWhole(e, out.monkeyFromEvent) || !ParseWhole(l, out.monkeyFromLaunch) || out.monkeyFromEvent < 0 ||
+          out.monkeyFromLaunch < 0) {
+        error = "--monkey-from needs two whole numbers, an event and a launch, got \"" + std::string(e) + " " +
+                std::string(l) + "\"";
+        return false;
+      }
     } else if (flag == "--log-level") {
       if (!value(v)) return false;
       if (!ParseLogLevel(v, out.logLevel)) {
@@ -136,6 +149,12 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     }
   }
   out.platform.headless = out.headless;
+  if (out.monkeyFromEvent > 0 || out.monkeyFromLaunch > 0) {
+    if (out.monkey <= 0 || out.monkeyFromEvent >= out.monkey) {
+      error = "--monkey-from needs --monkey with more events than its first event";
+      return false;
+    }
+  }
   if (out.monkey > 0 && !out.headless) {
     error = "--monkey runs only with --headless";
     return false;
@@ -160,7 +179,9 @@ std::string AppUsage() {
       "                      perfect-keys answers like perfect with the keys 1 to 4\n"
       "  --reduced-motion    the system asks for reduced motion (the option's first value)\n"
       "  --monkey EVENTS     with --headless: a seeded soak of EVENTS random events over\n"
-      "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n";
+      "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n"
+      "  --monkey-from E L   replay the soak's launch L, whose first event is E, from a\n"
+      "                      copy of its data folder\n";
   text += PlatformFlagsHelp();
   return text;
 }

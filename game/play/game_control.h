@@ -117,6 +117,10 @@ public:
   // The answer button tapped in this turn; -1 until the tap (and after an
   // exam's time-out, which ends a turn without one).
   int chosenButton() const { return chosen_; }
+  // Which game is being played: a new number at every start and restart, so
+  // that a late result (an ad closed after a restart) can tell it was asked
+  // for by another game.
+  std::uint64_t partida() const { return partida_; }
   // "label:  p %", the line of the loss, win and pause panels.
   std::string LineaPorcentaje() const;
   int Porcentaje() const;
@@ -146,6 +150,7 @@ private:
   // The help was taken on this turn; cleared by every set-up.
   bool helpUsed_ = false;
   int chosen_ = -1;
+  std::uint64_t partida_ = 0;
 };
 
 }  // namespace vexmark
