@@ -34,7 +34,6 @@
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
-#include "game/play/fit_height.h"
 #include "game/play/game_keys.h"
 #include "game/play/reveal.h"
 #include "game/progress/nivel_control.h"
@@ -405,14 +404,10 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   idioma->cajaTxt = b.cajas;
   idioma->cajaTxtAciertos = {gc->txtInfoLose};
 
-  // The lost turn's genuine logo and pick, under the loss card's texts; the
-  // grown card keeps inside a short canvas.
+  // The lost turn's genuine logo and pick, under the loss card's texts.
   AddRevealRow(cardLose, 236.0f, gc, idioma, tituloLose,
                std::make_shared<const LookalikeChanges>(
                    LookalikeChanges::Load(vx::Resources::PathOf(LookalikeChanges::kFile))));
-  auto* encaje = cardLose->AddComponent<FitHeight>();
-  encaje->restY = kBajoCentro;
-  encaje->overTop = 64.0f;  // the mark over the card's top edge
 
   // The consent panel over both panels, opened from the options panel.
   Gdpr_Panel* gdpr = BuildGdprPanel(root, services.language);
