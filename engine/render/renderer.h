@@ -29,13 +29,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vx {
 
-// Where a text sits in its box.
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-
 struct TextStyle {
   float sizePx = 28.0f;  // em size in pixels
   bool bold = false;

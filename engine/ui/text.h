@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/media/color.h"
-#include "engine/render/renderer.h"
+#include "engine/render/rect.h"
 
 namespace vx {
 
@@ -20,6 +20,13 @@ public:
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;          // false: one line per newline, may run past the rect
   bool raycastTarget = false;  // labels let taps through to what lies below
+
+  // Canvas units of height the text takes wrapped at `width` canvas units
+  // (0 for no text). Measured as the window draws it, at the pixels per unit
+  // of the object's own rectangle once it is laid out: glyph widths do not
+  // scale exactly, so a text measured at one unit per pixel can wrap to other
+  // lines on the window. Before the first layout, at one unit per pixel.
+  float PreferredHeight(float width) const;
 };
 
 }  // namespace vx

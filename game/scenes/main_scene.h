@@ -1,23 +1,25 @@
 #pragma once
 // The main scene (build index 1): the process-wide managers, and the root
-// canvas with its two panels, the menu and the game. Every value the game's
-// components take from the scene is given here.
+// canvas with its two panels, the menu and the game, composed from the
+// panels the subsystems build (game/play/game_panel.h, menu_panel.h).
 //
 //   Canvas                         Canvas, CanvasScaler, ControlResolution, CanvasControl, IdiomaScript
-//     fondo                        the navy-to-indigo backdrop
-//     menu                         placeholder: title and a play button
+//     menu                         the menu panel (menu_panel.h)
 //     game                         GameControl (and the built-in player)
 //       buttonPause txtAciertoActuales txtCountExamen txtNameLogo
-//       panelGame                  EfectoTransicionImagenes, AjusteAncho
+//       panelGame                  EfectoTransicionImagenes, FitWidth
 //         bt0..bt3                 card (img_ButtonGlobal) / imgLogo (imgButtons) / imgStado
 //       buttonBomba
 //       panelPause panelWin panelLose panelError   backdrop + centred card
 //                                  (win and loss: NativeShareScript for card/buttonShare)
+//     GdprPanel  CanvasShareObj
+//   CanvasNieve/fondo              the navy-to-indigo backdrop, under the falling logos
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
 #include "game/play/auto_player.h"
+#include "game/play/game_values.h"
 
 namespace vx {
 class AdsService;
@@ -33,18 +35,9 @@ namespace vexmark {
 
 inline constexpr int kMainSceneIndex = 1;
 
-// Values chosen for this build (written down in one place for the notes and
-// the tests).
-struct ValoresEscena {
-  static constexpr float kTotalTimer = 15.0f;        // most seconds on the exam clock
-  static constexpr float kBonoTimer = 5.0f;          // seconds added at every exam turn
-  static constexpr float kTimerEffectShader = 0.45f; // dissolve and move to the centre, seconds
-  static constexpr int kVersion = 1;                 // content version of this build
-  static constexpr int kTotalImgBt = 4;
-  static constexpr int kMateriales = 3;              // dissolve materials
-  static constexpr float kCarta = 300.0f;            // answer card side, canvas units
-  static constexpr float kPaso = 165.0f;             // card centre from the grid centre
-};
+// The widest shape of the root canvas (width / height): a wider window shows
+// the portrait layout centred on the backdrop.
+inline constexpr float kMaxCanvasAspect = 0.75f;
 
 // What the scene's components need from the platform; every pointer
 // outlives the scene. `ads` null: no ad manager is created.

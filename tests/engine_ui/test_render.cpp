@@ -2,6 +2,7 @@
 // a card, a text, a dissolve at "_Progress" 0.5 and canvas groups at half
 // opacity, checked pixel by pixel. The picture is also written to
 // ui_render.png beside the test for a look.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -47,7 +48,7 @@ SpritePtr TwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 4, 4};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("twoTone", s);
+  return vx::SpriteFromSurface("twoTone", s);
 }
 
 struct RenderScene : ::testing::Test {

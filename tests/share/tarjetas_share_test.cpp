@@ -28,6 +28,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
+#include "game/language/idioma_script.h"
 #include "game/scenes/main_scene.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +178,10 @@ TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
   driver->Advance(2.0);
   EXPECT_EQ(ShareEvents(), 0);
 
+  // A language change as the options panel makes it: the switch, then the
+  // language component writes every box.
   StaticValues::isUK = true;
+  vx::GameObject::Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdioma();
   Mostrar("panelWin");
   EXPECT_EQ(Etiqueta("panelWin"), "Share");
   Compartir("panelWin");

@@ -8,17 +8,17 @@
 
 namespace vexmark {
 
-class AjusteAncho : public vx::Component {
+class FitWidth : public vx::Component {
 public:
-  float anchoDiseno = 660.0f;  // canvas units the object needs across
-  float margen = 24.0f;        // canvas units kept free on each side
+  float designWidth = 660.0f;  // canvas units the object needs across
+  float margin = 24.0f;        // canvas units kept free on each side
 
 protected:
-  void Awake() override { Ajustar(); }
-  void Update() override { Ajustar(); }
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
 
 private:
-  void Ajustar();
+  void Fit();
 };
 
 }  // namespace vexmark

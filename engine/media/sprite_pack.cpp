@@ -1,4 +1,4 @@
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,12 +11,13 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/media/internal/sprite_surface.h"
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
 
 namespace fs = std::filesystem;
 
-namespace vexmark {
+namespace vx {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'X', 'S', 'P', 'A', 'C', 'K', '1'};
@@ -145,7 +146,7 @@ bool LoadFromPack(const fs::path& dir, const std::vector<PngFile>& pngs, std::ve
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(at, int(e.width), int(e.height), 32, int(row),
                                                             SDL_PIXELFORMAT_RGBA32);
         if (s == nullptr) return false;
-        sprites.push_back(vx::Sprite::FromBorrowedSurface(e.name, s, owner));
+        sprites.push_back(SpriteFromBorrowedSurface(e.name, s, owner));
         at += row * e.height;
       }
       out = std::move(sprites);
@@ -175,7 +176,7 @@ bool LoadFromPack(const fs::path& dir, const std::vector<PngFile>& pngs, std::ve
       SDL_FreeSurface(s);
       return false;
     }
-    sprites.push_back(vx::Sprite::FromSurface(e.name, s));
+    sprites.push_back(SpriteFromSurface(e.name, s));
   }
   out = std::move(sprites);
   return true;
@@ -265,7 +266,7 @@ std::vector<vx::SpritePtr> LoadFolderSprites(std::string_view folder) {
       vx::Log::Warning("sprite \"" + png.name + "\": cannot read " + png.path.string() + ": " + IMG_GetError());
       sprites.push_back(vx::Sprite::MakeEmpty(png.name));
     } else {
-      sprites.push_back(vx::Sprite::FromSurface(png.name, s));
+      sprites.push_back(SpriteFromSurface(png.name, s));
     }
   }
   return sprites;
@@ -287,7 +288,7 @@ vx::SpritePtr MakePlaceholderSprite(int width, int height) {
       px[3] = 255;
     }
   }
-  return vx::Sprite::FromSurface("_?_", s);
+  return SpriteFromSurface("_?_", s);
 }
 
-}  // namespace vexmark
+}  // namespace vx

@@ -17,7 +17,7 @@
 
 #include "engine/media/sprite.h"
 
-namespace vexmark {
+namespace vx {
 
 inline constexpr std::string_view kSpritePackFileName = "sprites.vxpack";
 
@@ -39,4 +39,4 @@ bool SpritePackMatches(std::string_view folder);
 // the given size, named "_?_" (display name "?").
 vx::SpritePtr MakePlaceholderSprite(int width = 256, int height = 256);
 
-}  // namespace vexmark
+}  // namespace vx
