@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/plain_file.h"
 #include "engine/platform/web_request.h"
 
 namespace vx {
@@ -40,8 +41,14 @@ class FileAnalytics final : public AnalyticsService {
 public:
   explicit FileAnalytics(FileAnalyticsOptions options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = &WallSeconds;
-    fd_ = open(options_.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) ReportFileError("cannot open", errno);
+    // A link at the log's name is not appended through, and a pipe there is not
+    // waited on: events then stay off the disk, as for any file that cannot be opened.
+    std::string error;
+    fd_ = OpenPlainFile(options_.file, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd_ < 0) {
+      file_failed_ = file_reported_ = true;
+      Log::Error("analytics: " + error + "; events are not kept on disk");
+    }
     if (!options_.upload.url.empty() && options_.upload.client) {
       if (options_.upload.batch_size == 0) options_.upload.batch_size = 1;
       uploader_ = std::thread([this] { Upload(); });

@@ -37,6 +37,9 @@ public:
 // are (PNG, JPEG), whatever the declared content type says, so the desktop
 // opens it correctly: "image.png", "image.jpg", else "image" plus the
 // declared type's extension. `opener` must outlive the service.
+// Nothing planted in the data folder is followed: a link at the share folder's
+// name fails the share, links at the files' names are removed (never their
+// targets), and an image file that is a link or a pipe is not read.
 std::unique_ptr<ShareService> MakeDesktopShare(std::filesystem::path share_folder, Opener& opener);
 
 }  // namespace vx
