@@ -72,6 +72,9 @@ struct UiHooks {
     std::string problem;   // when !ok: "not interactable", "covered by X", ...
   };
   std::function<TapTarget(GameObject& object)> tapTarget;
+  // The centre of the object's rectangle in window pixels; nullopt when it
+  // is not on a canvas.
+  std::function<std::optional<Vec2>(GameObject& object)> centre;
   // The text the object's text element shows; nullopt when it has none.
   std::function<std::optional<std::string>(GameObject& object)> readText;
 };

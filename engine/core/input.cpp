@@ -13,6 +13,8 @@ bool ParseKey(std::string_view name, Key& out) {
   if (lower == "back" || lower == "escape") return out = Key::Back, true;
   if (lower == "return" || lower == "enter") return out = Key::Return, true;
   if (lower == "space") return out = Key::Space, true;
+  if (lower == "pageup") return out = Key::PageUp, true;
+  if (lower == "pagedown") return out = Key::PageDown, true;
   if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
     out = static_cast<Key>(static_cast<int>(Key::A) + (lower[0] - 'a'));
     return true;
@@ -43,7 +45,8 @@ void InputState::AddPointer(PointerEvent event) {
       held_ = false;
       upAt_ = event.position;
       break;
-    case PointerEvent::Type::Move: break;
+    case PointerEvent::Type::Move:
+    case PointerEvent::Type::Wheel: break;
   }
 }
 

@@ -15,16 +15,20 @@ enum class Key {
   Space,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  PageUp, PageDown,  // scroll the scroll view on top by most of its height
   Count
 };
 
-// "back", "return", "space", "a".."z", "0".."9" (case-insensitive).
+// "back", "return", "space", "pageup", "pagedown", "a".."z", "0".."9"
+// (case-insensitive).
 bool ParseKey(std::string_view name, Key& out);
 
 struct PointerEvent {
-  enum class Type { Down, Move, Up };
+  // Wheel: the mouse wheel turned over `position` (no press involved).
+  enum class Type { Down, Move, Up, Wheel };
   Type type = Type::Down;
   Vec2 position;  // window pixels
+  float wheel = 0.0f;  // Wheel: notches, positive away from the user (scroll up)
 };
 
 class InputState {

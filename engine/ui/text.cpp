@@ -29,22 +29,28 @@ Renderer* Measurer() {
 
 }  // namespace
 
+Vec2 MeasureText(const Text& text, float pixelsPerUnit, float wrapPixels) {
+  Renderer* measurer = Measurer();
+  if (measurer == nullptr || text.text.empty() || pixelsPerUnit <= 0.0f) return {};
+  TextStyle style;
+  style.sizePx = text.fontSize * pixelsPerUnit;
+  style.bold = text.bold;
+  style.anchor = text.alignment;
+  style.wrap = text.wrap;
+  const int wrap = text.wrap ? std::max(1, int(std::floor(wrapPixels))) : 0;
+  const TextSize size = measurer->MeasureText(text.text, style, wrap);
+  return {float(size.w), float(size.h)};
+}
+
 float Text::PreferredHeight(float width) const {
   if (text.empty()) return 0.0f;
-  Renderer* measurer = Measurer();
-  if (measurer == nullptr) return 0.0f;
   float scale = 1.0f;
   if (const auto* rt = gameObject()->GetComponent<RectTransform>()) {
     const CanvasRect box = rt->canvasRect();
     const RectF px = rt->pixelRect();
     if (box.w > 1.0f && px.w > 1.0f) scale = px.w / box.w;
   }
-  TextStyle style;
-  style.sizePx = fontSize * scale;
-  style.bold = bold;
-  style.wrap = wrap;
-  const int wrapPx = wrap ? std::max(1, int(std::floor(width * scale))) : 0;
-  return float(measurer->MeasureText(text, style, wrapPx).h) / scale;
+  return MeasureText(*this, scale, width * scale).y / scale;
 }
 
 }  // namespace vx

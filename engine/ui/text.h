@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/vec.h"
 #include "engine/media/color.h"
 #include "engine/render/rect.h"
 
@@ -28,5 +29,10 @@ public:
   // lines on the window. Before the first layout, at one unit per pixel.
   float PreferredHeight(float width) const;
 };
+
+// The window pixels `text` takes drawn at `pixelsPerUnit` and wrapped at
+// `wrapPixels` (ignored for a text that does not wrap), as the window's
+// renderer lays it out.
+Vec2 MeasureText(const Text& text, float pixelsPerUnit, float wrapPixels);
 
 }  // namespace vx

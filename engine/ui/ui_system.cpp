@@ -1,5 +1,8 @@
 #include "engine/ui/ui_system.h"
 
+#include <cmath>
+#include <string>
+
 #include <SDL.h>
 
 #include "engine/core/engine.h"
@@ -47,6 +50,13 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     }
     RectF px = ToPixels(g.rect(), canvas->ScaleFor(w, h), w, h);
     t.point = {px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+    // A finger can only press inside the window.
+    if (t.point.x < 0.0f || t.point.y < 0.0f || t.point.x >= float(w) || t.point.y >= float(h)) {
+      t.problem = "its centre (" + std::to_string(int(std::lround(t.point.x))) + ", " +
+                  std::to_string(int(std::lround(t.point.y))) + ") lies outside the " + std::to_string(w) + "x" +
+                  std::to_string(h) + " window";
+      return t;
+    }
     UiHit hit = RaycastUi(t.point, w, h);
     if (hit.button != button) {
       t.problem = hit.target == nullptr ? "nothing takes a tap at its centre (off screen or clipped)"
@@ -55,6 +65,14 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     }
     t.ok = true;
     return t;
+  };
+  hooks.centre = [](GameObject& object) -> std::optional<Vec2> {
+    UiGeom g;
+    int w = Screen::width(), h = Screen::height();
+    Canvas* canvas = RootCanvasOf(&object);
+    if (canvas == nullptr || !GeometryOf(object, w, h, g)) return std::nullopt;
+    RectF px = ToPixels(g.rect(), canvas->ScaleFor(w, h), w, h);
+    return Vec2{px.x + px.w * 0.5f, px.y + px.h * 0.5f};
   };
   hooks.readText = [](GameObject& object) -> std::optional<std::string> {
     if (Text* text = object.GetComponent<Text>()) return text->text;

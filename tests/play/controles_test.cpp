@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "game/ads/manager_ad_controler.h"
+#include "game/effects/transicion_resto_menus_game.h"
 #include "game/play/canvas_game.h"
 #include "game/play/game_control.h"
 #include "game/play/turn_lock.h"
@@ -40,6 +41,12 @@ protected:
     ASSERT_TRUE(j.HastaTocable());
     j.Responder(j.Incorrecto());
     ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    // The loss card rises from below the window; a finger reaches its
+    // buttons once it stands in its place.
+    vx::GameObject* card = j.Find("Canvas/game/panelLose/card");
+    const float rest = card->GetComponent<TransicionRestoMenusGame>()->finY;
+    for (int i = 0; i < 600 && card->localPosition().y != rest; ++i) j.driver().Step(1);
+    ASSERT_EQ(card->localPosition().y, rest) << "the loss card never reached its place";
   }
 };
 

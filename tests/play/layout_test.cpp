@@ -1,5 +1,6 @@
 // The game panel's layout in every state a player meets, at the reference
-// window, a narrow (9:20) and a wide (3:4) one, in both languages.
+// window, a narrow (9:20) and a wide (3:4) one, and landscape windows, in
+// both languages.
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "game/ads/manager_ad_controler.h"
@@ -23,6 +24,13 @@ protected:
     for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h))
       ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << ": " << p;
   }
+  // Once a card has risen to its place, every button on it can be pressed.
+  void CheckAtRest(const std::string& state) {
+    const Caso c = GetParam();
+    j.driver().Advance(1.5);
+    for (const std::string& p : UnreachableButtons(j.driver().engine(), c.w, c.h))
+      ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << " at rest: " << p;
+  }
 };
 
 TEST_P(LayoutTest, GamePanelInEveryState) {
@@ -41,11 +49,13 @@ TEST_P(LayoutTest, GamePanelInEveryState) {
   Check("turn");
   gc.ButtonPause();
   Check("pause");
+  CheckAtRest("pause");
   gc.ButtonPause();
   gc.MostrarPanelLose();
   gc.butonContinuarVideo->SetActive(true);
   gc.txtInfoLose->text = gc.txtAcierto() + " 100 %";
   Check("loss");
+  CheckAtRest("loss");
   j.Find("Canvas/game/panelError")->SetActive(true);
   Check("error");
   j.Find("Canvas/game/panelError")->SetActive(false);
@@ -53,11 +63,15 @@ TEST_P(LayoutTest, GamePanelInEveryState) {
   gc.txtInfoWin->text = gc.txtAcierto() + " 100 %";
   gc.panelWin->SetActive(true);
   Check("win");
+  CheckAtRest("win");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, LayoutTest,
                          ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
-                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true},
+                                           // Wider than the portrait layout: pillar-boxed.
+                                           Caso{1280, 800, false}, Caso{1920, 1080, true}, Caso{844, 390, false},
+                                           Caso{844, 390, true}));
 
 }  // namespace
 }  // namespace vexmark::pruebas

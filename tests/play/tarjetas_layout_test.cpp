@@ -81,7 +81,10 @@ TEST_P(TarjetasLayout, WinAndLossCardsWithTheirShareButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, TarjetasLayout,
                          ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
-                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true},
+                                           // Wider than the portrait layout: pillar-boxed.
+                                           Caso{1280, 800, false}, Caso{1920, 1080, true}, Caso{844, 390, false},
+                                           Caso{844, 390, true}));
 
 }  // namespace
 }  // namespace vexmark::pruebas
