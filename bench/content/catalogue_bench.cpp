@@ -27,7 +27,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "game/content/control_grupo_logos.h"
 #include "engine/media/sprite_pack.h"
 #include "game/progress/nivel_control.h"

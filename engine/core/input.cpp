@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 
 namespace vx {
 

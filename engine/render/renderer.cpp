@@ -1,5 +1,5 @@
 #include "engine/media/internal/sprite_surface.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -8,8 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/layout.h"
+#include "engine/ui/internal/ui_pass.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 
 #include <vector>
 

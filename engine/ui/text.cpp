@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/rect_transform.h"
 
 namespace vx {

@@ -1,14 +1,14 @@
-#include "engine/ui/ui_draw.h"
+#include "engine/ui/internal/ui_draw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/ui_pass.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/ui_pass.h"
 
 #include <algorithm>
 

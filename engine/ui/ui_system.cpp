@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <cmath>
 #include <string>
 
@@ -9,13 +11,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
-#include "engine/render/offscreen.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_draw.h"
+#include "engine/ui/internal/ui_draw.h"
 
 namespace vx {
 
@@ -23,7 +25,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   inputSystem_ = engine_.AddSystem(FramePhase::Input, [this] {
     events_.Process(engine_.input(), Screen::width(), Screen::height(), Time::unscaledDeltaTime());
   });
-  engine_.SetRenderHook([this](SDL_Renderer* r, int w, int h) { Draw(r, w, h); });
+  engine_.SetRenderHook([this](RenderTarget& t, int w, int h) { Draw(t, w, h); });
 
   UiHooks hooks;
   hooks.tapTarget = [](GameObject& object) {
@@ -87,7 +89,8 @@ UiSystem::~UiSystem() {
   engine_.SetUiHooks({});
 }
 
-void UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
+void UiSystem::Draw(RenderTarget& target, int width, int height) {
+  SDL_Renderer* sdl = target.sdl;
   // A renderer over a surface (a screenshot, a test) lives for one picture
   // and its owner may destroy it without telling us: its caches go with this
   // call. A window's renderer keeps its caches from frame to frame.

@@ -5,10 +5,10 @@
 
 #include "engine/media/screen.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/ui_pass.h"
 #include "ui_fixture.h"
 
 using namespace vx;

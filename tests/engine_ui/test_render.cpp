@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "engine/media/screen.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -83,7 +83,7 @@ struct RenderScene : ::testing::Test {
     Draw();
   }
   void Draw() {
-    ASSERT_TRUE(RenderOffscreen([this](SDL_Renderer* r, int w, int h) { world->ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([this](RenderTarget& t, int w, int h) { world->ui->Draw(t, w, h); }, 360, 640, px));
   }
   // Share of the dissolving box's pixels that are drawn (not background).
   double DrawnShare() {
@@ -234,7 +234,7 @@ TEST(RenderLook, CardsStayOnScreenAtEveryWindowShape) {
       label->alignment = TextAnchor::MiddleCenter;
     });
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, shape.w, shape.h, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, shape.w, shape.h, px));
     ASSERT_TRUE(SavePng(px, std::string("ui_look_") + shape.name + ".png"));
     for (int i = 0; i < 3; ++i) {
       RectF r = GameObject::Find("bt" + std::to_string(i))->GetComponent<RectTransform>()->pixelRect();
@@ -270,7 +270,7 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
     SCOPED_TRACE(p);
     dissolve->SetFloat(Material::kProgress, p);
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
     int logo = 0, brightest = 0;
     for (int y = 282; y < 358; ++y)
       for (int x = 102; x < 258; ++x) {

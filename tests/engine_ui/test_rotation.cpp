@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 #include "ui_fixture.h"
 
 using namespace vx;
@@ -57,7 +57,7 @@ PixelBuffer Render(const std::function<void(GameObject& canvas)>& build) {
   vxtest::UiWorld world(360, 640, 0.5f, build);
   world.ui->clearColor = Color::Black();
   PixelBuffer px;
-  EXPECT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+  EXPECT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
   return px;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "game/content/logos_menu_control.h"

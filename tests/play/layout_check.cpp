@@ -9,7 +9,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 

@@ -1,5 +1,7 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -80,7 +82,8 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  if (hook) hook(renderer, w, h);
+  RenderTarget target{renderer};
+  if (hook) hook(target, w, h);
   SDL_RenderPresent(renderer);
   if (IMG_SavePNG(surface, request.path.c_str()) != 0) {
     Log::Error("Screenshot " + request.path + ": cannot write: " + IMG_GetError());

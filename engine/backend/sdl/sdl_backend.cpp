@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 namespace {
@@ -246,7 +248,8 @@ void SdlBackend::Render(const RenderHook& hook) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (hook) {
-    hook(renderer_, w, h);
+    RenderTarget target{renderer_};
+    hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -19,7 +19,7 @@
 #include "engine/media/color.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
-#include "engine/render/pixels.h"
+#include "engine/render/internal/pixels.h"
 #include "engine/render/rect.h"
 
 struct SDL_Renderer;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/rect.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 
 namespace vx {
 

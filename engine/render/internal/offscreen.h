@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/pixels.h"
+#include "engine/render/internal/pixels.h"
 
 struct SDL_Renderer;
 
@@ -19,7 +19,8 @@ class Renderer;
 Renderer& RendererFor(SDL_Renderer* sdl);
 void ReleaseRendererFor(SDL_Renderer* sdl);
 
-using DrawFunction = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+struct RenderTarget;
+using DrawFunction = std::function<void(RenderTarget& target, int width, int height)>;
 
 // Runs `draw` on a software renderer of width x height and returns what it drew.
 bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffer& out);
