@@ -21,6 +21,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/arranque_juego.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
 int main(int argc, char** argv) {
@@ -82,10 +83,14 @@ int main(int argc, char** argv) {
     // The services outlive the engine: objects may use them while their scenes end.
     std::unique_ptr<vx::Platform> platform =
         vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+    if (platform->folder_in_use) {
+      std::cerr << "vexmark: " << vexmark::FolderInUseLine(platform->data_folder) << "\n";
+      if (options.headless) return vexmark::kFolderInUseExitCode;
+    }
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
     std::unique_ptr<vexmark::ArranqueJuego> game;
-    {
+    if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
       if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
@@ -97,7 +102,10 @@ int main(int argc, char** argv) {
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
     vx::UiSystem ui(engine);
 
-    if (game) {
+    if (platform->folder_in_use) {
+      vexmark::ShowFolderInUseNotice(
+          vexmark::FolderInUseInEnglish(platform->data_folder, platform->language.get()));
+    } else if (game) {
       game->Iniciar(engine);
     } else {
       vx::RegisterPlaceholderScene();
@@ -105,7 +113,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<vx::ScriptRunner> runner;
-    if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+    if (!options.script.empty() && !platform->folder_in_use) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; this call never returns.
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
 #else
     exitCode = engine.Run(options.frames);
 #endif
+    if (platform->folder_in_use) exitCode = vexmark::kFolderInUseExitCode;
 
     if (!options.screenshot.empty()) {
       // The last frame again, this time into the file.

@@ -60,6 +60,9 @@ public:
   virtual void InjectKey(Key key) = 0;
   // The user closed the window (or the system asked to quit).
   virtual bool QuitRequested() { return false; }
+  // Whether the game may end itself. A web page cannot close its tab, so a
+  // game there never offers to quit and keeps running.
+  virtual bool CanQuit() const { return true; }
 };
 
 enum class FramePhase { Input, BeforeUpdate, AfterSequences, EndOfFrame };

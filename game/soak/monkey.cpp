@@ -25,6 +25,7 @@
 #include "game/progress/save_file.h"
 #include "game/progress/save_load.h"
 #include "game/scenes/arranque_juego.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/scenes/main_scene.h"
 #include "game/shell/canvas_menu.h"
 #include "game/soak/monkey_stream.h"
@@ -133,6 +134,10 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
 
   std::unique_ptr<vx::Platform> platform =
       vx::MakePlatform(config.platform, [] { return vx::Time::realtimeSinceStartup(); });
+  if (platform->folder_in_use) {
+    report << "monkey: " << FolderInUseLine(platform->data_folder) << "\n";
+    return 1;
+  }
   MainSceneOptions play;
   play.seed = static_cast<std::uint32_t>(config.seed);
   std::uint64_t launchSeed = config.seed * 1000003u + static_cast<std::uint64_t>(launch.number);

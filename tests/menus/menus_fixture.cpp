@@ -76,6 +76,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   config.seed = 11;
   config.width = width;
   config.height = height;
+  config.canQuit = canQuit;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
   MainSceneServices services;

@@ -65,6 +65,7 @@ public:
   void JugarYVolver(int g, int s);
 
   int clicks = 0;
+  bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
   vx::SettableReachability reachability{true};

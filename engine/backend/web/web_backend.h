@@ -20,6 +20,9 @@ public:
   // Script and hook taps come in drawn pixels, as on the desktop.
   void InjectPointer(PointerEvent event) override;
 
+  // A page cannot close its tab: the game never quits there.
+  bool CanQuit() const override { return false; }
+
   // Drawn pixels per CSS pixel.
   float PixelScale() const;
 
