@@ -41,7 +41,7 @@ protected:
 
 // The card's title, in the panel's own language, which is known only once
 // the panel has started; set each time the panel opens.
-class TituloSegunIdioma : public vx::Component {
+class TitleInPanelLanguage : public vx::Component {
 public:
   Gdpr_Panel* panel = nullptr;
   vx::Text* texto = nullptr;
@@ -97,7 +97,7 @@ Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* languag
   close.label->text = "\u2715";
 
   auto* gdpr = layer->AddComponent<Gdpr_Panel>(language);
-  auto* titler = ui::Place(card, "txtTitulo", {0.5f, 1.0f}, {0.0f, -20.0f}, {368.0f, 96.0f})->AddComponent<TituloSegunIdioma>();
+  auto* titler = ui::Place(card, "txtTitulo", {0.5f, 1.0f}, {0.0f, -20.0f}, {368.0f, 96.0f})->AddComponent<TitleInPanelLanguage>();
   titler->panel = gdpr;
   titler->texto = ui::Label(titler->gameObject(), 44.0f, true, ui::kTextDark);
   gdpr->panelGDPR = panel;

@@ -26,9 +26,9 @@
 #include "game/play/game_panel.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
-#include "game/scenes/inicio_anuncios.h"
+#include "game/scenes/ads_startup.h"
 #include "game/scenes/menu_panel.h"
-#include "game/scenes/partida_directa.h"
+#include "game/scenes/direct_game.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/canvas_menu.h"
 #include "game/shell/control_resolution.h"
@@ -58,7 +58,7 @@ void BuildManagers(const MainSceneServices& services) {
     GameObject* ads = GameObject::Create("ManagerAdControler");
     ads->AddComponent<ManagerAdControler>(
         AdManagerServices{*services.ads, *services.reachability, *services.store, *services.settings});
-    ads->AddComponent<InicioAnuncios>();
+    ads->AddComponent<AdsStartup>();
   }
 }
 
@@ -134,9 +134,9 @@ void FinishMenu(GameObject* menu, GameObject* backdrop, const MenuPanel& panel) 
 
 }  // namespace
 
-bool PartidaValida(int g, int s) { return (g == 0 || g == 1) && s >= -2 && s <= 2; }
+bool IsValidGame(int g, int s) { return (g == 0 || g == 1) && s >= -2 && s <= 2; }
 
-bool HayIntento(int g, int s) {
+bool HasExamAttempt(int g, int s) {
   if (s >= 0) return false;
   const NivelControl& record = SaveLoad::nivelesGameControl;
   if (!record.controlGrupos || g < 0 || static_cast<std::size_t>(g) >= record.controlGrupos->size()) return false;
@@ -193,8 +193,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     game.game->AddComponent<AutoPlayer>(*game.control, options.autoplay, options.quitAfterGame, options.seed);
   }
   if (options.play) {
-    GameObject::Create("PartidaDirecta")
-        ->AddComponent<PartidaDirectaInicio>(*canvas, *game.control, options.play->grupo, options.play->seccion);
+    GameObject::Create("DirectGame")
+        ->AddComponent<DirectGameStart>(*canvas, *game.control, options.play->grupo, options.play->seccion);
   }
 }
 

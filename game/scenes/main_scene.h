@@ -52,23 +52,23 @@ struct MainSceneServices {
   std::filesystem::path dataFolder;        // where the shared screenshot is written
 };
 
-struct PartidaDirecta {
+struct DirectGame {
   int grupo = 0;
   int seccion = 0;  // -1 and -2 are the exams
 };
 
 struct MainSceneOptions {
   // Start this game straight from the start-up (until the menus exist).
-  std::optional<PartidaDirecta> play;
+  std::optional<DirectGame> play;
   AutoplayMode autoplay = AutoplayMode::None;
   bool quitAfterGame = false;  // with autoplay and no script
   std::uint32_t seed = 0;      // of the built-in player's choices
 };
 
 // Whether g, s name a game of this build's content.
-bool PartidaValida(int g, int s);
+bool IsValidGame(int g, int s);
 // The attempt flag of the selector: true only for an exam not yet passed at 100 %.
-bool HayIntento(int g, int s);
+bool HasExamAttempt(int g, int s);
 
 // Builds the scene's objects into the scene being built.
 void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& options);

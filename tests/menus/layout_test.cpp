@@ -72,9 +72,9 @@ protected:
   void Check(const std::string& screen) {
     const Ventana v = GetParam();
     m.driver().Step(2);  // stacked lists settle in one frame
-    std::vector<std::string> problemas = pruebas::CheckLayout(m.driver().engine(), v.w, v.h);
+    std::vector<std::string> problemas = play_test::CheckLayout(m.driver().engine(), v.w, v.h);
     for (std::string& p : TextosSobreBotones(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
-    for (std::string& p : pruebas::UnreachableButtons(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
+    for (std::string& p : play_test::UnreachableButtons(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
     for (const std::string& p : problemas)
       ADD_FAILURE() << v.w << "x" << v.h << (v.uk ? " English" : " Spanish") << ", " << screen << ": " << p;
   }

@@ -11,9 +11,9 @@
 #include "game/play/turn_lock.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 class ControlesTest : public JuegoTest {
@@ -40,10 +40,10 @@ protected:
   void Perder() {
     ASSERT_TRUE(j.HastaTocable());
     j.Responder(j.Incorrecto());
-    ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    ASSERT_TRUE(j.Activo(kGame + "panelLose"));
     // The loss card rises from below the window; a finger reaches its
     // buttons once it stands in its place.
-    vx::GameObject* card = j.Find("Canvas/game/panelLose/card");
+    vx::GameObject* card = j.Find(kGame + "panelLose/card");
     const float rest = card->GetComponent<TransicionRestoMenusGame>()->finY;
     for (int i = 0; i < 600 && card->localPosition().y != rest; ++i) j.driver().Step(1);
     ASSERT_EQ(card->localPosition().y, rest) << "the loss card never reached its place";
@@ -136,7 +136,7 @@ TEST_F(ControlesTest, PauseAndResumeOfferTheHelpOnlyWhileItIsUnusedAndRestartCli
   cg().ButtonPause();
   ASSERT_TRUE(j.driver().Tap("buttonReiniciarPause").ok);
   EXPECT_EQ(j.ContarSonidos("sonidoEffectClick") - before, 3);  // the pause, then restart's two
-  EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_FALSE(j.Activo(kGame + "panelPause"));
 }
 
 // A pause and resume inside the help's 0.2 s: the help is taken from its tap
@@ -169,13 +169,13 @@ TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
   const std::vector<int> deck = gc.cajaLogos;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   EXPECT_FALSE(gc.butonContinuarVideo->activeSelf());
-  EXPECT_TRUE(j.Activo("Canvas/game/panelError"));
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.Activo(kGame + "panelError"));
+  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
   j.driver().Advance(1.0);
   EXPECT_EQ(gc.cajaLogos, deck);
   EXPECT_EQ(j.Contar("Continuar"), 0);
   ASSERT_TRUE(j.driver().Tap("buttonCerrarError").ok);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelError"));
+  EXPECT_FALSE(j.Activo(kGame + "panelError"));
 }
 
 TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
@@ -191,10 +191,10 @@ TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
   const float clock = gc.timeCurrent;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   j.driver().Advance(1.0);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose")) << "went on before the video closed";
+  EXPECT_TRUE(j.Activo(kGame + "panelLose")) << "went on before the video closed";
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
   ASSERT_TRUE(j.HastaTocable());
   EXPECT_EQ(gc.aciertos(), 1);
   EXPECT_EQ(gc.cajaLogos, deck);
@@ -214,7 +214,7 @@ TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
   // A video closed for the help (the event arrives late) is not a continue.
   cg().EventoVideoRewardFinished(true);
   j.driver().Advance(0.5);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
   EXPECT_EQ(j.Contar("Continuar"), 0);
   // The continue button clears the help's mark, so its video continues.
   CargarVideo();
@@ -223,9 +223,9 @@ TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
   EXPECT_FALSE(cg().isBombaForTests());
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
   EXPECT_EQ(j.Contar("Continuar"), 1);
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

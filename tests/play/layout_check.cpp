@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int h
   return problems;
 }
 
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

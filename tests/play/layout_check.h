@@ -9,7 +9,7 @@ namespace vx {
 class Engine;
 }
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 
 // One line per problem ("text X overflows ..."); empty when the screen passes.
 std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height);
@@ -19,4 +19,4 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height);
 // into view). Empty when every one can be reached.
 std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height);
 
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

@@ -6,10 +6,10 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/play/game_control.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 #include "tests/play/layout_check.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 struct Caso {
@@ -18,7 +18,7 @@ struct Caso {
 };
 class LayoutTest : public ::testing::TestWithParam<Caso> {
 protected:
-  Juego j;
+  PlayFixture j;
   void Check(const std::string& state) {
     const Caso c = GetParam();
     for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h))
@@ -56,9 +56,9 @@ TEST_P(LayoutTest, GamePanelInEveryState) {
   gc.txtInfoLose->text = gc.txtAcierto() + " 100 %";
   Check("loss");
   CheckAtRest("loss");
-  j.Find("Canvas/game/panelError")->SetActive(true);
+  j.Find(kGame + "panelError")->SetActive(true);
   Check("error");
-  j.Find("Canvas/game/panelError")->SetActive(false);
+  j.Find(kGame + "panelError")->SetActive(false);
   gc.panelLose->SetActive(false);
   gc.txtInfoWin->text = gc.txtAcierto() + " 100 %";
   gc.panelWin->SetActive(true);
@@ -74,4 +74,4 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, LayoutTest,
                                            Caso{844, 390, true}));
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

@@ -24,17 +24,20 @@ class CanvasControl;
 class GameControl;
 class EfectoTransicionImagenes;
 
-namespace pruebas {
+namespace play_test {
+
+// The game panel's path: tests name its objects from it ("panelLose/card").
+inline const std::string kGame = "Canvas/game/";
 
 struct Sonido {
   std::string clip;
   float volume;
 };
 
-class Juego {
+class PlayFixture {
 public:
-  Juego();
-  ~Juego();
+  PlayFixture();
+  ~PlayFixture();
 
   // Builds and shows the main scene (the start-up runs in the first frame).
   void Arrancar(MainSceneOptions options = {}, int width = 720, int height = 1280, std::uint64_t seed = 7);
@@ -76,11 +79,11 @@ private:
   std::unique_ptr<vx::UiSystem> ui_;
 };
 
-// Test fixture base: a fresh Juego per test.
+// Test fixture base: a fresh PlayFixture per test.
 class JuegoTest : public ::testing::Test {
 protected:
-  Juego j;
+  PlayFixture j;
 };
 
-}  // namespace pruebas
+}  // namespace play_test
 }  // namespace vexmark

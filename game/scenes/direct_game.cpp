@@ -1,4 +1,4 @@
-#include "game/scenes/partida_directa.h"
+#include "game/scenes/direct_game.h"
 
 #include <string>
 
@@ -9,14 +9,14 @@
 
 namespace vexmark {
 
-void PartidaDirectaInicio::Start() {
-  if (!PartidaValida(grupo_, seccion_)) {
+void DirectGameStart::Start() {
+  if (!IsValidGame(grupo_, seccion_)) {
     vx::Log::Error("no game " + std::to_string(grupo_) + " " + std::to_string(seccion_) +
                    ": the group is 0 or 1, the section 0 to 2, or -1 and -2 for the exams");
     return;
   }
   canvas_.ButtonIniciarGame();
-  game_.Button_IniciarGame(grupo_, seccion_, HayIntento(grupo_, seccion_));
+  game_.Button_IniciarGame(grupo_, seccion_, HasExamAttempt(grupo_, seccion_));
 }
 
 }  // namespace vexmark

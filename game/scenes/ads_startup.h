@@ -6,10 +6,10 @@
 
 namespace vexmark {
 
-class InicioAnuncios : public vx::Component {
+class AdsStartup : public vx::Component {
 public:
   // Tests that build a fresh engine, and with it a fresh manager, start over.
-  static void ReiniciarParaPruebas() { iniciado_ = false; }
+  static void ResetForTests() { iniciado_ = false; }
 
 protected:
   void Start() override;

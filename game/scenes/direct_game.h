@@ -10,9 +10,9 @@ namespace vexmark {
 class CanvasControl;
 class GameControl;
 
-class PartidaDirectaInicio : public vx::Component {
+class DirectGameStart : public vx::Component {
 public:
-  PartidaDirectaInicio(CanvasControl& canvas, GameControl& game, int grupo, int seccion)
+  DirectGameStart(CanvasControl& canvas, GameControl& game, int grupo, int seccion)
       : canvas_(canvas), game_(game), grupo_(grupo), seccion_(seccion) {}
 
 protected:

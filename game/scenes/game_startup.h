@@ -15,17 +15,17 @@ struct Platform;
 
 namespace vexmark {
 
-class ArranqueJuego {
+class GameStartup {
 public:
   // Make it before the engine (the ads service must outlive the scenes'
   // objects) and after the platform, which must outlive it.
-  ArranqueJuego(vx::Platform& platform, MainSceneOptions options, std::uint64_t seed);
+  GameStartup(vx::Platform& platform, MainSceneOptions options, std::uint64_t seed);
   // Once the engine and its UI layer exist: attaches the ads service to the
   // frame loop, registers the main scene and loads it.
-  void Iniciar(vx::Engine& engine);
-  ~ArranqueJuego();
-  ArranqueJuego(const ArranqueJuego&) = delete;
-  ArranqueJuego& operator=(const ArranqueJuego&) = delete;
+  void Start(vx::Engine& engine);
+  ~GameStartup();
+  GameStartup(const GameStartup&) = delete;
+  GameStartup& operator=(const GameStartup&) = delete;
 
 private:
   vx::Platform& platform_;

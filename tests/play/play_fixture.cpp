@@ -1,4 +1,6 @@
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
+
+#include "tests/seed_note.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -13,30 +15,17 @@
 #include "game/play/game_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
-#include "game/scenes/inicio_anuncios.h"
+#include "game/scenes/process_values.h"
 #include "game/shell/canvas_control.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 
 namespace {
 std::atomic<int> contador{0};
 
-void ReiniciarEstado() {
-  StaticValues::isPrimeraPartida = false;
-  StaticValues::mtIndex = 0;
-  StaticValues::totalAciertosSeccion_0 = 0;
-  StaticValues::totalAciertosSeccion_1 = 0;
-  StaticValues::totalAciertosExamen_0 = 0;
-  StaticValues::totalAciertosExamen_1 = 0;
-  StaticValues::isUK = false;
-  StaticValues::isPulsado = false;
-  StaticValues::isRated = false;
-  SaveLoad::nivelesGameControl = NivelControl();
-  InicioAnuncios::ReiniciarParaPruebas();
-}
 }  // namespace
 
-Juego::Juego() {
+PlayFixture::PlayFixture() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "juego";
   for (char& c : name)
@@ -46,7 +35,7 @@ Juego::Juego() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   store = vx::OpenSqliteStore((dir / "prefs.sqlite").string());
-  ReiniciarEstado();
+  ResetProcessWideValues();
   vx::Resources::SetRoot(VEXMARK_TEST_ASSETS_DIR);
   SaveLoad::SetPersistentDataPath(dir.string());
   SaveLoad::SetFlushToDisk(false);
@@ -54,7 +43,7 @@ Juego::Juego() {
   vx::Audio::SetObserver([this](const vx::AudioClip& clip, float volume) { sonidos.push_back({clip.name(), volume}); });
 }
 
-Juego::~Juego() {
+PlayFixture::~PlayFixture() {
   Parar();
   vx::Audio::SetObserver(nullptr);
   ManagerZentaAnalytics::SetService(nullptr);
@@ -62,9 +51,10 @@ Juego::~Juego() {
   std::filesystem::remove_all(dir, ec);
 }
 
-void Juego::Arrancar(MainSceneOptions options, int width, int height, std::uint64_t seed) {
+void PlayFixture::Arrancar(MainSceneOptions options, int width, int height, std::uint64_t seed) {
   vx::HeadlessConfig config;
   config.seed = seed;
+  vxtest::NoteSeed(seed, "play fixture");
   config.width = width;
   config.height = height;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
@@ -79,77 +69,77 @@ void Juego::Arrancar(MainSceneOptions options, int width, int height, std::uint6
   driver_->Step(2);
 }
 
-void Juego::Parar() {
+void PlayFixture::Parar() {
   ui_.reset();
   driver_.reset();
 }
 
-vx::GameObject* Juego::Find(const std::string& path) const { return vx::GameObject::Find(path); }
+vx::GameObject* PlayFixture::Find(const std::string& path) const { return vx::GameObject::Find(path); }
 
-GameControl& Juego::gc() const { return *Find("Canvas/game")->GetComponent<GameControl>(); }
-CanvasControl& Juego::canvas() const { return *Find("Canvas")->GetComponent<CanvasControl>(); }
-EfectoTransicionImagenes& Juego::efecto() const {
-  return *Find("Canvas/game/panelGame")->GetComponent<EfectoTransicionImagenes>();
+GameControl& PlayFixture::gc() const { return *Find("Canvas/game")->GetComponent<GameControl>(); }
+CanvasControl& PlayFixture::canvas() const { return *Find("Canvas")->GetComponent<CanvasControl>(); }
+EfectoTransicionImagenes& PlayFixture::efecto() const {
+  return *Find(kGame + "panelGame")->GetComponent<EfectoTransicionImagenes>();
 }
 
-bool Juego::Activo(const std::string& path) const {
+bool PlayFixture::Activo(const std::string& path) const {
   vx::GameObject* o = Find(path);
   return o != nullptr && o->activeInHierarchy();
 }
 
-void Juego::Iniciar(int g, int s, bool hayIntento) {
+void PlayFixture::Iniciar(int g, int s, bool hayIntento) {
   canvas().ButtonIniciarGame();
   gc().Button_IniciarGame(g, s, hayIntento);
 }
 
-bool Juego::HastaTocable(double seconds) {
+bool PlayFixture::HastaTocable(double seconds) {
   const int frames = static_cast<int>(seconds * 60.0) + 1;
   for (int i = 0; i < frames; ++i) {
-    if (!StaticValues::isPulsado && Activo("Canvas/game/panelGame")) return true;
+    if (!StaticValues::isPulsado && Activo(kGame + "panelGame")) return true;
     driver_->Step(1);
   }
   return false;
 }
 
-int Juego::Correcto() const {
+int PlayFixture::Correcto() const {
   for (int k = 0; k < 4; ++k)
     if (gc().bt[k]->CompareTag(gc().stCorrecto)) return k;
   return -1;
 }
 
-int Juego::Incorrecto() const {
+int PlayFixture::Incorrecto() const {
   for (int k = 0; k < 4; ++k)
     if (gc().bt[k]->activeInHierarchy() && gc().bt[k]->CompareTag(gc().stFallo)) return k;
   return -1;
 }
 
-void Juego::Responder(int k) {
-  vx::TapResult tap = driver_->Tap("Canvas/game/panelGame/bt" + std::to_string(k));
+void PlayFixture::Responder(int k) {
+  vx::TapResult tap = driver_->Tap(kGame + "panelGame/bt" + std::to_string(k));
   ASSERT_TRUE(tap.ok) << tap.problem;
   for (int i = 0; i < 60 * 10; ++i) {
-    if (Activo("Canvas/game/panelWin") || Activo("Canvas/game/panelLose")) return;
+    if (Activo(kGame + "panelWin") || Activo(kGame + "panelLose")) return;
     if (!StaticValues::isPulsado) return;
     driver_->Step(1);
   }
   FAIL() << "the answer was not judged within 10 s";
 }
 
-std::vector<std::string> Juego::Eventos() const {
+std::vector<std::string> PlayFixture::Eventos() const {
   std::vector<std::string> out;
   for (const auto& e : analytics.Events()) out.push_back(e.name);
   return out;
 }
 
-int Juego::Contar(const std::string& evento) const {
+int PlayFixture::Contar(const std::string& evento) const {
   int n = 0;
   for (const auto& e : analytics.Events()) n += e.name == evento ? 1 : 0;
   return n;
 }
 
-int Juego::ContarSonidos(const std::string& clip) const {
+int PlayFixture::ContarSonidos(const std::string& clip) const {
   int n = 0;
   for (const auto& s : sonidos) n += s.clip == clip ? 1 : 0;
   return n;
 }
 
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

@@ -1,4 +1,4 @@
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
 
 #include "engine/ads/house_ads_service.h"
 #include "engine/core/engine.h"
@@ -12,7 +12,7 @@
 
 namespace vexmark {
 
-ArranqueJuego::ArranqueJuego(vx::Platform& platform, MainSceneOptions options, std::uint64_t seed)
+GameStartup::GameStartup(vx::Platform& platform, MainSceneOptions options, std::uint64_t seed)
     : platform_(platform), options_(options) {
   SaveLoad::SetPersistentDataPath(platform.data_folder.string());
   ManagerZentaAnalytics::SetService(platform.analytics.get());
@@ -24,7 +24,7 @@ ArranqueJuego::ArranqueJuego(vx::Platform& platform, MainSceneOptions options, s
   }
 }
 
-void ArranqueJuego::Iniciar(vx::Engine& engine) {
+void GameStartup::Start(vx::Engine& engine) {
   if (ads_) ads_->AttachTo(engine);
   MainSceneServices services;
   services.store = platform_.store.get();
@@ -51,7 +51,7 @@ void ArranqueJuego::Iniciar(vx::Engine& engine) {
   vx::SceneManager::LoadScene(kSplashSceneIndex);
 }
 
-ArranqueJuego::~ArranqueJuego() {
+GameStartup::~GameStartup() {
   if (ads_) ads_->Detach();
 }
 
