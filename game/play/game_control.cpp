@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/check.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -52,7 +54,18 @@ void GameControl::SetActive(vx::GameObject* o, bool active) {
   if (o != nullptr) o->SetActive(active);
 }
 
+// The scene's wiring, checked once: every later step trusts it.
 void GameControl::Awake() {
+  const std::string who = gameObject()->path();
+  VX_CHECK(txtAciertoActuales && txtCountExamen && txtPauseAcierto && txtInfoWin && txtInfoLose && txtNameLogo,
+           who + ": a text of the game panel is not wired");
+  VX_CHECK(panelPause && buttonPause && panelGame && panelWin && panelLose && butonContinuarVideo && buttonBomba,
+           who + ": an object of the game panel is not wired");
+  const auto n = static_cast<std::size_t>(totalImgBt);
+  VX_CHECK(totalImgBt > 0 && bt.size() == n && imgStado.size() == n && imgButtons.size() == n &&
+               img_ButtonGlobal.size() == n,
+           who + ": the answer buttons are not wired one to one");
+  VX_CHECK(!mtDisolver.empty() && spCorrect && spFallo, who + ": the dissolve materials or the marks are missing");
   Draw(txtCountExamen, false);
   totalMt_ = static_cast<int>(mtDisolver.size());
 }
