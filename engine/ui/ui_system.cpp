@@ -24,6 +24,7 @@ namespace vx {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   inputSystem_ = engine_.AddSystem(FramePhase::Input, [this] {
     events_.Process(engine_.input(), Screen::width(), Screen::height(), Time::unscaledDeltaTime());
+    focus_.Process(engine_.input(), Screen::width(), Screen::height());
   });
   engine_.SetRenderHook([this](RenderTarget& t, int w, int h) { Draw(t, w, h); });
 
@@ -55,7 +56,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     // A finger can only press inside the window.
     if (t.point.x < 0.0f || t.point.y < 0.0f || t.point.x >= float(w) || t.point.y >= float(h)) {
       t.problem = "its centre (" + std::to_string(int(std::lround(t.point.x))) + ", " +
-                  std::to_string(int(std::lround(t.point.y))) + ") lies outside the " + std::to_string(w) + "x" +
+                  std::to_string(int(std::lround(t.point.y))) + ") is off screen, outside the " + std::to_string(w) + "x" +
                   std::to_string(h) + " window";
       return t;
     }
@@ -98,11 +99,13 @@ void UiSystem::Draw(RenderTarget& target, int width, int height) {
     Renderer once(sdl);
     once.BeginFrame(clearColor);
     DrawUi(once, width, height, events_.pressed());
+    focus_.Draw(once, width, height);
     return;
   }
   Renderer& r = RendererFor(sdl);
   r.BeginFrame(clearColor);
   DrawUi(r, width, height, events_.pressed());
+  focus_.Draw(r, width, height);
   r.EndFrame();
 }
 

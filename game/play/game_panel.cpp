@@ -13,6 +13,7 @@
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/fit_width.h"
 #include "game/play/game_control.h"
+#include "game/play/game_keys.h"
 #include "game/play/game_values.h"
 #include "game/ui/builders.h"
 #include "game/ui/button_rows.h"
@@ -145,8 +146,14 @@ void PausePanel(GameObject* game, GameControl* gc, CanvasGame* controls, const s
   ui::PanelParts p = ui::Panel(game, "panelPause", {660.0f, 600.0f});
   texts.Bind("game.pause.title", CardText(p.card, "txtTitulo", -44.0f, {500.0f, 72.0f}, 42.0f, true, ui::kTextDark));
   gc->txtPauseAcierto = CardText(p.card, "txtPauseAcierto", -132.0f, {480.0f, 56.0f}, 32.0f, false, ui::kTextSoft);
+  GameObject* resume =
+      CardButton(p.card, "buttonSeguirPause", "game.pause.resume", true, [controls] { controls->ButtonPause(); }, texts);
+  // The keyboard's and gamepad's way through the game panel.
+  auto* keys = game->AddComponent<GameKeys>();
+  keys->game = gc;
+  keys->resumeButton = resume;
   Rows(p.card, 238.0f,
-       {CardButton(p.card, "buttonSeguirPause", "game.pause.resume", true, [controls] { controls->ButtonPause(); }, texts),
+       {resume,
         CardButton(p.card, "buttonReiniciarPause", "game.pause.restart", false,
                    [controls] { controls->ButtonReiniciar(); }, texts),
         CardButton(p.card, "buttonMenuPause", "game.pause.menu", false, onMainMenu, texts)})

@@ -19,9 +19,11 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/effects/calm_veil.h"
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transition_menu.h"
 #include "game/language/idioma_script.h"
+#include "game/language/reduced_motion_option.h"
 #include "game/play/game_control.h"
 #include "game/play/game_panel.h"
 #include "game/progress/nivel_control.h"
@@ -90,6 +92,7 @@ void BuildSharing(const MainSceneServices& services, const std::string& storePag
   auto* veilImage = veil->AddComponent<vx::Image>();
   veilImage->color = ui::kShareFlash;
   veilImage->raycastTarget = false;
+  veil->AddComponent<CalmVeil>()->bright = veilImage->color;
   veil->SetActive(false);
   fromMenu->CanvasShareObj = veil;
   for (bool win : {true, false}) {
@@ -185,6 +188,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   parts.onAdPrivacy = [gdpr] { gdpr->ButtonGDPR(); };
   if (share != nullptr) parts.onShare = [share] { share->ShareBtnPress(); };
   MenuPanel menuPanel = BuildMenuPanel(parts, texts);
+  AddReducedMotionRow(root, menu->FindChild("optionsMenu/tarjeta"), language, services.store, options.reducedMotion);
   if (share != nullptr) BuildSharing(services, storePageUrl, menuPanel, game, share, texts);
   language->boxesByKey = texts.boxes();
   FinishMenu(menu, root->FindChild("fondo"), menuPanel);
