@@ -7,19 +7,12 @@
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ads/ad_test_screen.h"
-#include "game/scenes/main_scene.h"
 #include "game/ui/builders.h"
 
 namespace vexmark {
 
 void BuildDeveloperScene(const DeveloperSceneServices& services) {
-  vx::GameObject* root = vx::GameObject::Create("Canvas");
-  root->AddComponent<vx::Canvas>();
-  auto* scaler = root->AddComponent<vx::CanvasScaler>();
-  scaler->referenceResolution = {720.0f, 1280.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  scaler->maxAspect = kMaxCanvasAspect;
-  ui::Backdrop(root);
+  vx::GameObject* root = ui::PortraitCanvas(0.5f);
 
   ProbeSettings probe;
   if (services.settings != nullptr) {

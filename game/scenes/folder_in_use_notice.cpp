@@ -11,7 +11,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/progress/stored_keys.h"
-#include "game/scenes/main_scene.h"
 #include "game/ui/builders.h"
 #include "game/ui/palette.h"
 
@@ -39,13 +38,7 @@ vx::Sequence FolderInUseNotice::CerrarLuego() {
 }
 
 void BuildFolderInUseScene(bool english) {
-  vx::GameObject* root = vx::GameObject::Create("Canvas");
-  root->AddComponent<vx::Canvas>();
-  auto* scaler = root->AddComponent<vx::CanvasScaler>();
-  scaler->referenceResolution = {720.0f, 1280.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  scaler->maxAspect = kMaxCanvasAspect;
-  ui::Backdrop(root);
+  vx::GameObject* root = ui::PortraitCanvas(0.5f);
 
   vx::GameObject* carta = ui::Card(root, "carta", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 380.0f}, 28.0f, 14.0f);
   ui::Label(ui::Place(carta, "txtTitulo", {0.5f, 1.0f}, {0.0f, -80.0f}, {580.0f, 70.0f}), 36.0f, true, ui::kTextDark)

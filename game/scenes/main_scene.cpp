@@ -67,18 +67,13 @@ void BuildManagers(const MainSceneServices& services) {
 // The root canvas: a portrait layout on any window, pillar-boxed when the
 // window is wider than 3 : 4 (a desktop window, a phone on its side).
 CanvasControl* BuildRootCanvas() {
-  GameObject* root = GameObject::Create("Canvas");
-  root->AddComponent<vx::Canvas>();
-  auto* scaler = root->AddComponent<vx::CanvasScaler>();
-  scaler->referenceResolution = {720.0f, 1280.0f};
-  scaler->matchWidthOrHeight = 0.0f;
-  scaler->maxAspect = kMaxCanvasAspect;
+  GameObject* root = ui::PortraitCanvas(0.0f);
   root->AddComponent<ControlResolution>();
   auto* canvas = root->AddComponent<CanvasControl>();
   canvas->resolutionMenu = {720.0f, 1280.0f};
   canvas->resolutionGame = {720.0f, 1280.0f};
   canvas->version = ValoresEscena::kVersion;
-  ui::Backdrop(root)->raycastTarget = false;
+  root->FindChild("fondo")->GetComponent<vx::Image>()->raycastTarget = false;
   return canvas;
 }
 

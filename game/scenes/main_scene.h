@@ -35,10 +35,6 @@ namespace vexmark {
 
 inline constexpr int kMainSceneIndex = 1;
 
-// The widest shape of the root canvas (width / height): a wider window shows
-// the portrait layout centred on the backdrop.
-inline constexpr float kMaxCanvasAspect = 0.75f;
-
 // What the scene's components need from the platform; every pointer
 // outlives the scene. `ads` null: no ad manager is created.
 struct MainSceneServices {

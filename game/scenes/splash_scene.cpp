@@ -19,7 +19,6 @@
 #include "game/ads/controlador_evento_publicidad.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/shell/splash_script.h"
-#include "game/scenes/main_scene.h"
 #include "game/ui/builders.h"
 #include "game/ui/icons.h"
 #include "game/ui/palette.h"
@@ -48,14 +47,7 @@ void BuildSplashScene(const SplashSceneServices& services) {
   if (services.houseAds != nullptr && GameObject::Find("HouseAdOverlay") == nullptr)
     vx::HouseAdOverlay::Create(*services.houseAds);
 
-  GameObject* root = GameObject::Create("Canvas");
-  root->AddComponent<vx::Canvas>();
-  auto* scaler = root->AddComponent<vx::CanvasScaler>();
-  scaler->referenceResolution = {720.0f, 1280.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  scaler->maxAspect = kMaxCanvasAspect;
-
-  ui::Backdrop(root);
+  GameObject* root = ui::PortraitCanvas(0.5f);
   vx::Image* img = ui::Icon(root, "img", {0.5f, 0.5f}, {0.0f, 110.0f}, {420.0f, 420.0f}, ui::EmblemSprite(420));
   ui::Label(ui::Place(root, "txtTitulo", {0.5f, 0.5f}, {0.0f, -170.0f}, {640.0f, 80.0f}), 56.0f, true, ui::kTextLight)
       ->text = "Vexmark";

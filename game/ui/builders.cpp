@@ -136,6 +136,17 @@ ScrollParts ScrollView(vx::GameObject* parent, const std::string& name, float le
   return s;
 }
 
+vx::GameObject* PortraitCanvas(float match) {
+  vx::GameObject* root = vx::GameObject::Create("Canvas");
+  root->AddComponent<vx::Canvas>();
+  auto* scaler = root->AddComponent<vx::CanvasScaler>();
+  scaler->referenceResolution = {720.0f, 1280.0f};
+  scaler->matchWidthOrHeight = match;
+  scaler->maxAspect = kMaxCanvasAspect;
+  Backdrop(root);
+  return root;
+}
+
 vx::Image* Backdrop(vx::GameObject* parent) {
   vx::GameObject* o = Stretch(parent, "fondo");
   o->AddComponent<vx::CoverWindow>();

@@ -95,6 +95,14 @@ ScrollParts ScrollView(vx::GameObject* parent, const std::string& name, float le
 // the whole window, beside a pillar-boxed layout too.
 vx::Image* Backdrop(vx::GameObject* parent);
 
+// The widest shape (width / height) a scene's root canvas takes: a wider
+// window shows the portrait layout centred on the backdrop.
+inline constexpr float kMaxCanvasAspect = 0.75f;
+
+// A scene's root canvas "Canvas" on the 720 x 1280 reference, matching width
+// and height by `match`, pillar-boxed past kMaxCanvasAspect, with its backdrop.
+vx::GameObject* PortraitCanvas(float match);
+
 // Where a panel's title band ends, from the top.
 inline constexpr float kHeaderHeight = 150.0f;
 
