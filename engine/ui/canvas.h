@@ -24,8 +24,9 @@ public:
   float maxAspect = 0.0f;
 };
 
-// On a child of a root canvas: the object covers the whole window, beside a
-// pillar-boxed canvas too (the backdrop every screen stands on).
+// The object covers the whole window, beside a pillar-boxed canvas too,
+// unclipped (the backdrop every screen stands on, the veil under a panel).
+// Its children are laid out in that rectangle.
 class CoverWindow : public Component {};
 
 class Canvas : public Component {

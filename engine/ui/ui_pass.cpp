@@ -45,8 +45,7 @@ void Walk(GameObject& object, UiNode node, int width, int height, const std::fun
     if (child == nullptr || !child->activeSelf() || child->pendingDestroy()) continue;
     UiNode c = inner;
     c.geom = ChildGeometry(inner.geom, *child);
-    if (object.GetComponent<Canvas>() != nullptr && object.parent() == nullptr &&
-        child->GetComponent<CoverWindow>() != nullptr) {
+    if (child->GetComponent<CoverWindow>() != nullptr) {
       // Beyond a pillar-boxed canvas's band: the whole window, unclipped.
       c.geom.origin = {0.0f, 0.0f};
       c.geom.scale = {1.0f, 1.0f};

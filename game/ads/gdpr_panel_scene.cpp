@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/media/color.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -57,6 +58,7 @@ protected:
 Gdpr_Panel* BuildGdprPanel(GameObject* parent, const vx::SystemLanguage* language) {
   GameObject* layer = ui::Stretch(parent, "GdprPanel");
   GameObject* panel = ui::Stretch(layer, "panelGDPR");
+  panel->AddComponent<vx::CoverWindow>();
   panel->AddComponent<vx::Image>()->color = ui::kVeil;
 
   // As tall as the canvas allows, so that a short canvas still shows the

@@ -94,7 +94,9 @@ ButtonParts Button(vx::GameObject* parent, const std::string& name, vx::Vec2 anc
 }
 
 vx::Image* Veil(vx::GameObject* parent) {
-  auto* img = Stretch(parent, "velo")->AddComponent<vx::Image>();
+  vx::GameObject* o = Stretch(parent, "velo");
+  o->AddComponent<vx::CoverWindow>();
+  auto* img = o->AddComponent<vx::Image>();
   img->color = kVeil;
   return img;
 }
@@ -109,6 +111,7 @@ vx::GameObject* Card(vx::GameObject* parent, const std::string& name, vx::Vec2 a
 PanelParts Panel(vx::GameObject* parent, const std::string& name, vx::Vec2 cardSize) {
   PanelParts p;
   p.panel = Stretch(parent, name);
+  p.panel->AddComponent<vx::CoverWindow>();
   p.panel->AddComponent<vx::Image>()->color = kVeil;
   p.card = Card(p.panel, "card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize, 40.0f, 26.0f);
   p.panel->SetActive(false);

@@ -12,7 +12,7 @@
 namespace vexmark::ui {
 
 namespace {
-constexpr float kBarWidth = 8.0f;
+constexpr float kBarWidth = 6.0f;
 constexpr float kFadeHeight = 44.0f;
 }  // namespace
 
@@ -34,7 +34,7 @@ void ScrollCue::Update() {
   const float travel = view - length;
   auto* rt = bar->gameObject()->GetComponent<vx::RectTransform>();
   const vx::Vec2 size{kBarWidth, length};
-  const vx::Vec2 at{-4.0f, -travel * (1.0f - position)};
+  const vx::Vec2 at{0.0f, -travel * (1.0f - position)};
   if (std::fabs(rt->sizeDelta().y - size.y) > 0.25f) rt->SetSizeDelta(size);
   if (std::fabs(rt->anchoredPosition().y - at.y) > 0.25f) rt->SetAnchoredPosition(at);
 }
@@ -54,7 +54,7 @@ ScrollCue* AddScrollCue(vx::GameObject* view, vx::ScrollRect* scroll, vx::Color 
     cue->fade->gradientBottom = fadeTo;
     cue->fade->raycastTarget = false;
   }
-  vx::GameObject* bar = Place(view, "barraScroll", {1.0f, 1.0f}, {-4.0f, 0.0f}, {kBarWidth, 40.0f});
+  vx::GameObject* bar = Place(view, "barraScroll", {1.0f, 1.0f}, {0.0f, 0.0f}, {kBarWidth, 40.0f});
   cue->bar = bar->AddComponent<vx::Image>();
   cue->bar->Card(vx::Color{0.5f, 0.52f, 0.65f, 0.7f}, kBarWidth * 0.5f);
   cue->bar->raycastTarget = false;
