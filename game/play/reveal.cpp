@@ -9,7 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/language/text_entry.h"
 #include "game/play/game_control.h"
-#include "game/scenes/estilo.h"
+#include "game/ui/builders.h"
+#include "game/ui/palette.h"
 
 namespace vexmark {
 
@@ -103,10 +104,6 @@ constexpr float kColumnX = (kRowWidth - kTile) / 2.0f;
 constexpr float kLineWidth = kRowWidth - 2.0f * kTile - 2.0f * 10.0f;
 constexpr float kMark = 44.0f;         // tick and cross on the tiles' corners
 
-vx::GameObject* Place(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos, vx::Vec2 size) {
-  return estilo::Colocado(name, parent, anchor, pos, size);
-}
-
 struct Column {
   vx::GameObject* object;
   vx::Image* logo;
@@ -114,18 +111,18 @@ struct Column {
 
 Column AddColumn(vx::GameObject* row, const std::string& name, float x, int caption, IdiomaScript* idioma,
                  const vx::SpritePtr& mark) {
-  vx::GameObject* column = Place(row, name, {0.5f, 0.5f}, {x, 0.0f}, {kTile, kRevealHeight});
-  auto* label = Place(column, "label", {0.5f, 1.0f}, {0.0f, 0.0f}, {kTile + 26.0f, kCaption})->AddComponent<vx::Text>();
+  vx::GameObject* column = ui::Place(row, name, {0.5f, 0.5f}, {x, 0.0f}, {kTile, kRevealHeight});
+  auto* label = ui::Place(column, "label", {0.5f, 1.0f}, {0.0f, 0.0f}, {kTile + 26.0f, kCaption})->AddComponent<vx::Text>();
   label->fontSize = 24.0f;
   label->bold = true;
-  label->color = estilo::kTextoSuave;
+  label->color = ui::kTextSoft;
   label->alignment = vx::TextAnchor::MiddleCenter;
   label->wrap = false;
   auto* entry = label->gameObject()->AddComponent<TextEntry>();
   entry->idioma = idioma;
   entry->entry = caption;
 
-  vx::GameObject* tile = Place(column, "tile", {0.5f, 0.0f}, {0.0f, 0.0f}, {kTile, kTile});
+  vx::GameObject* tile = ui::Place(column, "tile", {0.5f, 0.0f}, {0.0f, 0.0f}, {kTile, kTile});
   auto* face = tile->AddComponent<vx::Image>();
   face->Card(vx::Color::White(), 22.0f, 10.0f);
   face->raycastTarget = false;
@@ -134,7 +131,7 @@ Column AddColumn(vx::GameObject* row, const std::string& name, float x, int capt
   auto* logo = logoObj->AddComponent<vx::Image>();
   logo->preserveAspect = true;
   logo->raycastTarget = false;
-  auto* corner = Place(tile, "imgMarca", {1.0f, 1.0f}, {kMark * 0.3f, kMark * 0.3f}, {kMark, kMark})
+  auto* corner = ui::Place(tile, "imgMarca", {1.0f, 1.0f}, {kMark * 0.3f, kMark * 0.3f}, {kMark, kMark})
                      ->AddComponent<vx::Image>();
   corner->sprite = mark;
   corner->raycastTarget = false;
@@ -262,7 +259,7 @@ void Reveal::WriteTexts() {
 
 Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title,
                      std::shared_ptr<const LookalikeChanges> changes) {
-  vx::GameObject* row = Place(card, "reveal", {0.5f, 1.0f}, {0.0f, -top}, {kRowWidth, kRevealHeight});
+  vx::GameObject* row = ui::Place(card, "reveal", {0.5f, 1.0f}, {0.0f, -top}, {kRowWidth, kRevealHeight});
   auto* reveal = row->AddComponent<Reveal>();
   reveal->game = game;
   reveal->idioma = idioma;
@@ -275,10 +272,10 @@ Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaS
   reveal->picked = p.object;
   reveal->pickedLogo = p.logo;
   // Between the two tiles, level with them.
-  vx::GameObject* lineObj = Place(row, "txtReveal", {0.5f, 0.0f}, {0.0f, 0.0f}, {kLineWidth, kTile});
+  vx::GameObject* lineObj = ui::Place(row, "txtReveal", {0.5f, 0.0f}, {0.0f, 0.0f}, {kLineWidth, kTile});
   auto* line = lineObj->AddComponent<vx::Text>();
   line->fontSize = 24.0f;
-  line->color = estilo::kTextoOscuro;
+  line->color = ui::kTextDark;
   line->alignment = vx::TextAnchor::MiddleCenter;
   reveal->line = line;
   return reveal;

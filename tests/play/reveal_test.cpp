@@ -19,7 +19,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/content/control_grupo_logos.h"
@@ -29,10 +28,10 @@
 #include "game/play/game_control.h"
 #include "game/play/reveal.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 #include "tests/play/layout_check.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 const std::string kCard = "Canvas/game/panelLose/card";
@@ -222,7 +221,7 @@ struct Ventana {
 
 class RevealLayout : public ::testing::TestWithParam<Ventana> {
 protected:
-  Juego j;
+  PlayFixture j;
   vx::RecordingOpener opener;
   std::unique_ptr<vx::ShareService> share = vx::MakeDesktopShare(j.dir / "share", opener);
 };
@@ -265,7 +264,7 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
            in.y + in.h <= out.y + out.h + 0.5f;
   };
   // The canvas the card is drawn on, in canvas units.
-  const vx::Vec2 size = vx::RootCanvasOf(j.Find(kCard))->size();
+  const vx::Vec2 size = vx::Canvas::RootOf(j.Find(kCard))->size();
   const vx::CanvasRect window{-size.x / 2, -size.y / 2, size.x, size.y};
   const vx::CanvasRect card = rectOf(kCard);
   EXPECT_TRUE(inside(card, window)) << where << ": the card leaves the window";
@@ -391,4 +390,4 @@ TEST(RevealWords, TheChangeListKeepsWellFormedEntriesAndToldWhatItLeftOut) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test
