@@ -1,5 +1,6 @@
 // The vexmark executable: reads the command line, picks the backend, builds
 // the platform services and the UI layer, and runs the frame loop.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
     // The services outlive the engine: objects may use them while their scenes end.
     std::unique_ptr<vx::Platform> platform =
         vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+#ifndef __EMSCRIPTEN__
+    // Everything at info and above, and below when the terminal was asked for it.
+    vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
+#endif
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
     std::unique_ptr<vexmark::ArranqueJuego> game;
@@ -121,5 +126,6 @@ int main(int argc, char** argv) {
     }
     engine.Shutdown();
   }
+  vx::Log::CloseFile();
   return exitCode;
 }
