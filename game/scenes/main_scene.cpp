@@ -1,5 +1,6 @@
 #include "game/scenes/main_scene.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/diagnostics/share/share_notice.h"
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/effects/transition_menu.h"
@@ -66,7 +68,8 @@ enum Texto {
   kGanarTitulo = 48, kGanarTexto = 49, kGanarReiniciar = 50, kGanarMenu = 51,
   kErrorTitulo = 52, kErrorTexto = 53, kErrorCerrar = 54, kAyuda50 = 38,
   kCompartir = 5,  // the main menu's box holds it; the cards repeat it
-  kTotalTextos = 59,
+  kShareSaved = 60, kShareFailed = 61,
+  kTotalTextos = 62,
 };
 
 struct Builder {
@@ -172,6 +175,34 @@ bool HayIntento(int g, int s) {
   if (slot < 0 || total <= 0) return false;
   return (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)] * 100 / total < 100;
 }
+
+namespace {
+
+// Where the shared picture was kept: a dark card low on the screen, over
+// whatever panel is shown, letting taps through.
+ShareNotice* BuildShareNotice(Builder& b, GameObject* root) {
+  GameObject* holder = b.Stretched("shareNotice", root);
+  auto* notice = holder->AddComponent<ShareNotice>();
+  GameObject* card = b.Placed("card", holder, {0.5f, 0.0f}, {0.0f, 16.0f}, {680.0f, 128.0f});
+  auto* face = card->AddComponent<vx::Image>();
+  face->Card(Color::Hex(0x0b0e24, 0.92f), 26.0f, 12.0f);
+  face->raycastTarget = false;
+  GameObject* saved = b.Placed("txtSaved", card, {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 40.0f});
+  b.Label(saved, kShareSaved, 28.0f, true, kAmbar);
+  GameObject* failed = b.Stretched("txtFailed", card, 18.0f);
+  b.Label(failed, kShareFailed, 28.0f, true, kTextoClaro);
+  // Room for a long path to wrap onto a second line.
+  GameObject* path = b.Placed("txtPath", card, {0.5f, 1.0f}, {0.0f, -58.0f}, {640.0f, 60.0f});
+  notice->pathText = b.Label(path, -1, 22.0f, false, kTextoClaro, vx::TextAnchor::UpperCenter);
+  notice->card = card;
+  notice->savedLabel = saved;
+  notice->failedLabel = failed;
+  if (const char* home = std::getenv("HOME")) notice->home = home;
+  card->SetActive(false);
+  return notice;
+}
+
+}  // namespace
 
 void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& options) {
   Builder b;
@@ -387,6 +418,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           [controles] { controles->Button_CERRAR_ERROR_ADS(); });
   controles->panelError = panelError;
 
+  ShareNotice* notice = services.share != nullptr ? BuildShareNotice(b, root) : nullptr;
+
   // Texts of the language in use; the hits label goes to the loss text, from
   // which every game takes it.
   auto* idioma = root->AddComponent<IdiomaScript>();
@@ -414,6 +447,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   NativeShareScript* compartir = nullptr;
   if (services.share != nullptr) {
     compartir = menu->AddComponent<NativeShareScript>();
+    compartir->notice = notice;
     compartir->store = services.store;
     compartir->share = services.share;
     compartir->dataFolder = services.dataFolder;
@@ -449,6 +483,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
       s->dataFolder = compartir->dataFolder;
       s->urlTienda = compartir->urlTienda;
       s->tituloSelector = compartir->tituloSelector;
+      s->notice = notice;
       s->CanvasShareObj = velo;
       GameObject* boton = b.Boton("buttonShare", f.card, bajoArriba(f.alto, f.desdeArriba), {460.0f, kAltoBoton}, -1,
                                   false, [s] { s->ShareBtnPress(); });
@@ -482,6 +517,10 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     auto* debug = titulo->AddComponent<DebugScene>();
     titulo->AddComponent<vx::Button>()->AddListener([debug] { debug->ButtonDEBUG(); });
   }
+
+  // The share notice above every panel (it was made before the menus, whose
+  // texts it shares).
+  if (notice != nullptr) notice->gameObject()->SetAsLastSibling();
 
   if (options.autoplay != AutoplayMode::None) {
     game->AddComponent<AutoPlayer>(*gc, options.autoplay, options.quitAfterGame, options.seed);

@@ -98,6 +98,35 @@ TEST(PlatformFlags, ValuesInBothFormsAndClearErrors) {
   EXPECT_EQ(Parse({"--frames", "3"}, other, error), FlagResult::NotMine);
 }
 
+TEST(PicturesFolder, TheDesktopsUserDirsFileThenPicturesInTheHomeFolder) {
+  test::TempDir dir;
+  EnvVar config("XDG_CONFIG_HOME"), home("HOME");
+  home.Set((dir.path() / "home").string());
+  config.Unset();
+  EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Pictures");
+
+  auto write = [](const std::filesystem::path& folder, const std::string& text) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "user-dirs.dirs") << text;
+  };
+  write(dir.path() / "home" / ".config", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Bilder");
+
+  // XDG_CONFIG_HOME names where the file is; absolute values are taken as they are.
+  config.Set((dir.path() / "config").string());
+  write(dir.path() / "config", "XDG_PICTURES_DIR=\"/srv/pictures of the house\"\n");
+  EXPECT_EQ(ResolvePicturesFolder(), "/srv/pictures of the house");
+
+  // Lines of another form are passed over.
+  for (const char* line : {"XDG_PICTURES_DIR=$HOME/Unquoted\n", "XDG_PICTURES_DIR=\"relative/dir\"\n",
+                           "#XDG_PICTURES_DIR=\"$HOME/Commented\"\n", "XDG_PICTURES_DIRX=\"$HOME/Other\"\n",
+                           "XDG_PICTURES_DIR=\"$HOMEless\"\n"}) {
+    write(dir.path() / "config", line);
+    EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Pictures") << line;
+  }
+}
+
 TEST(Platform, HeadlessSetUpInItsDataFolder) {
   test::TempDir dir;
   std::ofstream(dir.path() / "settings.json") << R"({"share_chooser_title": "From file"})";
@@ -120,8 +149,12 @@ TEST(Platform, HeadlessSetUpInItsDataFolder) {
     p->store->SetInt("IdiomaUK", 0);
     p->analytics->LogEvent("Share");
     ASSERT_NE(p->recording_opener, nullptr);
-    EXPECT_TRUE(p->share->Share({{}, {}, "Vexmark", "text", "image/jpeg", "From file"}));
-    EXPECT_EQ(p->recording_opener->Opened(), (std::vector<std::string>{(dir.path() / "data" / "share").string()}));
+    // Headless pictures stay in the data folder, out of the player's pictures.
+    ShareResult shared = p->share->Share({{0xff, 0xd8, 0xff, 0}, {}, "Vexmark", "text", "image/jpeg", "From file"});
+    EXPECT_TRUE(shared.ok);
+    EXPECT_EQ(shared.saved.parent_path(), dir.path() / "data" / "pictures" / "Vexmark");
+    EXPECT_EQ(p->recording_opener->Opened(),
+              (std::vector<std::string>{(dir.path() / "data" / "pictures" / "Vexmark").string()}));
   }
   EXPECT_EQ(OpenSqliteStore((dir.path() / "data" / "prefs.sqlite").string())->GetInt("IdiomaUK"), 0);
   std::ifstream log(dir.path() / "data" / "analytics.jsonl");
