@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/house_ad_overlay.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/media/material.h"
@@ -69,7 +70,8 @@ enum Texto {
   kErrorTitulo = 52, kErrorTexto = 53, kErrorCerrar = 54, kAyuda50 = 38,
   kCompartir = 5,  // the main menu's box holds it; the cards repeat it
   kShareSaved = 60, kShareFailed = 61,
-  kTotalTextos = 62,
+  kHouseAdTexts = 62,  // the house-ad overlay's texts, in its own order
+  kTotalTextos = 70,
 };
 
 struct Builder {
@@ -425,6 +427,15 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   auto* idioma = root->AddComponent<IdiomaScript>();
   idioma->store = services.store;
   idioma->systemLanguage = services.language;
+  // The house ads speak the game's language too; their overlay outlives the
+  // scene, and each new main scene writes it again.
+  if (GameObject* overlay = GameObject::Find("HouseAdOverlay")) {
+    if (auto* ads = overlay->GetComponent<vx::HouseAdOverlay>()) {
+      std::vector<vx::Text*> boxes = ads->TextBoxes();
+      for (std::size_t i = 0; i < boxes.size() && kHouseAdTexts + i < b.cajas.size(); ++i)
+        b.cajas[kHouseAdTexts + i] = boxes[i];
+    }
+  }
   idioma->cajaTxt = b.cajas;
   idioma->cajaTxtAciertos = {gc->txtInfoLose};
 
