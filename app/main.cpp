@@ -10,6 +10,7 @@
 #include "app/placeholder_scene.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/window_placement.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/web_backend.h"
 #endif
@@ -54,7 +55,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The services outlive the engine (objects may use them while their scenes
+  // end) and come before the window, which opens where it was last time.
+  std::unique_ptr<vx::Platform> platform =
+      vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+#ifndef __EMSCRIPTEN__
+  // Everything at info and above, and below when the terminal was asked for it.
+  vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
+#endif
+
   std::unique_ptr<vx::Backend> backend;
+  vx::SdlBackend* window = nullptr;
   if (options.headless) {
     vx::HeadlessConfig config;
     config.seed = options.seed.value_or(0);
@@ -63,30 +74,29 @@ int main(int argc, char** argv) {
     backend = std::make_unique<vx::HeadlessBackend>(config);
   } else {
     vx::SdlConfig config;
+#ifdef __EMSCRIPTEN__
     config.width = options.windowWidth;
     config.height = options.windowHeight;
-#ifdef __EMSCRIPTEN__
-    config.highDpi = true;
     std::unique_ptr<vx::SdlBackend> sdl = std::make_unique<vx::WebBackend>(config);
 #else
+    // --window wins; else the size and place of last time; else fitted to the screen.
+    if (options.windowGiven) {
+      config.width = options.windowWidth;
+      config.height = options.windowHeight;
+    }
+    config.placement = vx::LoadWindowPlacement(*platform->store);
     auto sdl = std::make_unique<vx::SdlBackend>(config);
 #endif
     if (!sdl->Open()) {
       std::cerr << "vexmark: no window could be opened (run with --headless where there is no display)\n";
       return 1;
     }
+    window = sdl.get();
     backend = std::move(sdl);
   }
 
   int exitCode = 0;
   {
-    // The services outlive the engine: objects may use them while their scenes end.
-    std::unique_ptr<vx::Platform> platform =
-        vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
-#ifndef __EMSCRIPTEN__
-    // Everything at info and above, and below when the terminal was asked for it.
-    vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
-#endif
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
     std::unique_ptr<vexmark::ArranqueJuego> game;
@@ -99,7 +109,12 @@ int main(int argc, char** argv) {
       game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);
-    engine.AddShutdownHandler([&platform] { platform->Flush(); });
+    engine.AddShutdownHandler([&platform, window] {
+#ifndef __EMSCRIPTEN__
+      if (window != nullptr) vx::SaveWindowPlacement(*platform->store, window->Placement());
+#endif
+      platform->Flush();
+    });
     vx::UiSystem ui(engine);
 
     if (game) {

@@ -92,6 +92,7 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         error = "--window needs WIDTHxHEIGHT in pixels, got \"" + std::string(v) + "\"";
         return false;
       }
+      out.windowGiven = true;
     } else if (flag == "--play") {
       std::string_view g, sec;
       if (hasInline || i + 1 >= argc) {

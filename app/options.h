@@ -19,6 +19,7 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;  // --seed N
   int windowWidth = 720;           // --window WxH
   int windowHeight = 1280;
+  bool windowGiven = false;        // a window keeps last run's size unless --window is given
   LogLevel logLevel = LogLevel::Warning;  // of the terminal; the log file keeps info and above
   // --play G S: start a game on group G, section S (-1, -2: the exams) straight away.
   std::optional<int> playGroup;
