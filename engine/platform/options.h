@@ -36,7 +36,8 @@ FlagResult ConsumePlatformFlag(int argc, const char* const* argv, int& index, Pl
 // Lines for --help.
 const char* PlatformFlagsHelp();
 
-// The assets folder beside the running executable: BIN/../assets.
+// The assets folder of the running executable: BIN/../assets in a build
+// tree, BIN/../share/vexmark once installed (BIN/../assets when neither is).
 std::filesystem::path DefaultAssetsFolder();
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 // Files are written as the game writes them: whole, replacing OUT atomically.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -27,10 +28,11 @@ constexpr int kExitUnreadable = 1;
 constexpr int kExitMissing = 2;
 constexpr int kExitUsage = 64;
 
-int Usage() {
-  std::cerr << "usage: savetool show FILE\n"
-               "       savetool fresh OUT [--version V]\n"
-               "       savetool write IN.json OUT\n";
+// Installed, the tool is vexmark-savetool; the usage names it as it was called.
+int Usage(const std::string& name) {
+  std::cerr << "usage: " << name << " show FILE\n"
+            << "       " << name << " fresh OUT [--version V]\n"
+            << "       " << name << " write IN.json OUT\n";
   return kExitUsage;
 }
 
@@ -76,7 +78,7 @@ NivelControl FreshRecord(int version) {
   return record;
 }
 
-int Fresh(const std::vector<std::string>& args) {
+int Fresh(const std::vector<std::string>& args, const std::string& name) {
   int version = 1;
   if (args.size() == 4 && args[2] == "--version") {
     try {
@@ -89,7 +91,7 @@ int Fresh(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   } else if (args.size() != 2) {
-    return Usage();
+    return Usage(name);
   }
   return WriteRecord(FreshRecord(version), args[1]);
 }
@@ -119,10 +121,12 @@ int Write(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string name =
+      argc > 0 && argv[0] != nullptr && *argv[0] != '\0' ? std::filesystem::path(argv[0]).filename().string() : "savetool";
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage();
+  if (args.empty()) return Usage(name);
   if (args[0] == "show" && args.size() == 2) return Show(args[1]);
-  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
+  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args, name);
   if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
-  return Usage();
+  return Usage(name);
 }
