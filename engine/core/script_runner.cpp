@@ -22,6 +22,27 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
+// A script line as it may be shown on a terminal: control characters (an
+// escape sequence, a carriage return) are written out, never sent as they are.
+std::string Printable(std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char ch : text) {
+    if (ch == '\t') {
+      out += "\\t";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch < 0x20 || ch == 0x7f) {
+      out += "\\x";
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
+
 bool ParseCount(const std::string& text, long long& out) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12) return false;
   out = std::stoll(text);
@@ -53,7 +74,7 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
     std::string word = line.substr(0, space);
     std::string rest = space == std::string::npos ? std::string{} : Trim(line.substr(space));
     auto fail = [&](const std::string& why) {
-      error = source + ":" + std::to_string(number) + ": " + why + ": " + line;
+      error = source + ":" + std::to_string(number) + ": " + Printable(why) + ": " + Printable(line);
       return false;
     };
     ScriptCommand c;
@@ -95,6 +116,13 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
+  // Only a plain file is a script: a folder reads as nothing, and a named
+  // pipe would keep the game waiting for a writer.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": not a script file (" + (ec ? ec.message() : "not a regular file") + ")";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot read the script";
@@ -126,6 +154,10 @@ struct ScriptRunner::State {
   double untilReal = -1.0;       // waiting for this real time
   bool finished = false;
   int exitCode = 0;
+  // A shot line whose picture is written after the next frame, and the count
+  // of failed pictures when it asked.
+  const ScriptCommand* pendingShot = nullptr;
+  int failedShotsBefore = 0;
   int system = 0;
 
   State(Engine& e, Script s, std::ostream& r) : engine(e), script(std::move(s)), report(r) {}
@@ -137,7 +169,8 @@ struct ScriptRunner::State {
   }
 
   void Fail(const ScriptCommand& c, const std::string& why) {
-    std::string message = script.source + ":" + std::to_string(c.line) + ": failed: " + c.text + " (" + why + ")";
+    std::string message =
+        script.source + ":" + std::to_string(c.line) + ": failed: " + Printable(c.text) + " (" + Printable(why) + ")";
     report << message << std::endl;
     Finish(1);
   }
@@ -149,6 +182,11 @@ struct ScriptRunner::State {
     if (Time::frameCount() < untilFrame) return;
     if (untilReal >= 0 && Time::realtimeSinceStartup() + 1e-9 < untilReal) return;
     untilReal = -1.0;
+    if (pendingShot != nullptr) {
+      const ScriptCommand& shot = *pendingShot;
+      pendingShot = nullptr;
+      if (Screen::failedScreenshots() > failedShotsBefore) return Fail(shot, "the picture could not be written");
+    }
     using K = ScriptCommand::Kind;
     while (next < script.commands.size()) {
       const ScriptCommand& c = script.commands[next++];
@@ -195,6 +233,8 @@ struct ScriptRunner::State {
           break;
         }
         case K::Shot:
+          failedShotsBefore = Screen::failedScreenshots();
+          pendingShot = &c;
           Screen::CaptureScreenshot(std::filesystem::absolute(c.path).string());
           untilFrame = Time::frameCount() + 1;
           return;

@@ -12,6 +12,7 @@ struct ScreenState {
   int sleepTimeout = Screen::kSystemSetting;
   bool hasRequest = false;
   Screen::ScreenshotRequest request;
+  int failedScreenshots = 0;
   bool hasFocus = true;
   int nextToken = 1;
   std::vector<std::pair<int, Focus::Listener>> listeners;
@@ -45,6 +46,9 @@ bool Screen::TakeScreenshotRequest(ScreenshotRequest& out) {
   State().hasRequest = false;
   return true;
 }
+
+void Screen::ScreenshotFailed() { ++State().failedScreenshots; }
+int Screen::failedScreenshots() { return State().failedScreenshots; }
 
 Camera& Camera::main() {
   static Camera camera;

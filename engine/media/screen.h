@@ -33,6 +33,11 @@ public:
   };
   // Backends: takes the pending request, if any.
   static bool TakeScreenshotRequest(ScreenshotRequest& out);
+  // Backends: a taken request could not be written (the reason is logged).
+  static void ScreenshotFailed();
+  // Requests that could not be written since the process started, so that a
+  // caller can tell whether the picture it asked for exists.
+  static int failedScreenshots();
 };
 
 // The main camera: what the game reads to adapt to the screen's shape.

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/plain_file.h"
 #include "engine/platform/web_request.h"
 
 namespace vx {
@@ -40,8 +41,14 @@ class FileAnalytics final : public AnalyticsService {
 public:
   explicit FileAnalytics(FileAnalyticsOptions options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = &WallSeconds;
-    fd_ = open(options_.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) ReportFileError("cannot open", errno);
+    // A link at the log's name is not appended through, and a pipe there is not
+    // waited on: events then stay off the disk, as for any file that cannot be opened.
+    std::string error;
+    fd_ = OpenPlainFile(options_.file, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd_ < 0) {
+      file_failed_ = file_reported_ = true;
+      Log::Error("analytics: " + error + "; events are not kept on disk");
+    }
     if (!options_.upload.url.empty() && options_.upload.client) {
       if (options_.upload.batch_size == 0) options_.upload.batch_size = 1;
       uploader_ = std::thread([this] { Upload(); });
@@ -63,7 +70,7 @@ public:
     }
   }
 
-  void LogEvent(const std::string& name) override { Append(FormatAnalyticsLine(options_.clock(), name, {})); }
+  void LogEvent(const std::string& name) override { Append(FormatAnalyticsLine(options_.clock(), name)); }
 
   void LogEvent(const std::string& name, const AnalyticsParams& params) override {
     Append(FormatAnalyticsLine(options_.clock(), name, params));
@@ -185,6 +192,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Invalid UTF-8 in a name is replaced rather than thrown on: reporting never fails.
+std::string Dump(const nlohmann::ordered_json& line) {
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string FormatAnalyticsLine(double t, const std::string& name) {
+  nlohmann::ordered_json line;
+  line["t"] = t;
+  line["name"] = name;
+  return Dump(line);
+}
+
 std::string FormatAnalyticsLine(double t, const std::string& name, const AnalyticsParams& params) {
   nlohmann::ordered_json line;
   line["t"] = t;
@@ -196,8 +219,7 @@ std::string FormatAnalyticsLine(double t, const std::string& name, const Analyti
     else values[key] = std::get<std::string>(value);
   }
   line["params"] = std::move(values);
-  // Invalid UTF-8 in a name is replaced rather than thrown on: reporting never fails.
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return Dump(line);
 }
 
 std::unique_ptr<AnalyticsService> MakeFileAnalytics(FileAnalyticsOptions options) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/plain_file.h"
+
 namespace vx {
 namespace {
 
@@ -47,9 +49,10 @@ std::filesystem::path OldFile(const std::filesystem::path& path, int n) {
   return std::filesystem::path(path.string() + "." + std::to_string(n));
 }
 
-// The file is opened for appending and keeps what earlier runs wrote.
-bool OpenLocked(LogFile& f) {
-  f.fd = ::open(f.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+// The file is opened for appending and keeps what earlier runs wrote; a link
+// or a pipe planted at its name is refused, not followed (`error` says so).
+bool OpenLocked(LogFile& f, std::string& error) {
+  f.fd = OpenPlainFile(f.path, O_WRONLY | O_CREAT | O_APPEND, error);
   if (f.fd < 0) return false;
   struct stat st {};
   f.size = ::fstat(f.fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
@@ -73,9 +76,9 @@ void RotateLocked(LogFile& f) {
     for (int n = keep - 1; n >= 1; --n) std::filesystem::rename(OldFile(f.path, n), OldFile(f.path, n + 1), ec);
     std::filesystem::rename(f.path, OldFile(f.path, 1), ec);
   }
-  if (!OpenLocked(f)) {
-    std::fprintf(stderr, "vexmark error: log file %s: %s; logging to the terminal only\n", f.path.c_str(),
-                 std::strerror(errno));
+  std::string error;
+  if (!OpenLocked(f, error)) {
+    std::fprintf(stderr, "vexmark error: log file: %s; logging to the terminal only\n", error.c_str());
   }
 }
 
@@ -136,9 +139,9 @@ bool Log::OpenFile(const std::filesystem::path& file, LogLevel level, LogFileLim
   g_file.path = file;
   g_file.level = level;
   g_file.limits = limits;
-  if (OpenLocked(g_file)) return true;
-  std::fprintf(stderr, "vexmark error: cannot open the log file %s: %s; logging to the terminal only\n",
-               file.c_str(), std::strerror(errno));
+  std::string error;
+  if (OpenLocked(g_file, error)) return true;
+  std::fprintf(stderr, "vexmark error: cannot open the log file: %s; logging to the terminal only\n", error.c_str());
   return false;
 }
 

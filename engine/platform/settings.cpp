@@ -17,7 +17,7 @@ nlohmann::json Defaults() {
       {setting::kAdsUnitPlain, "vexmark-house-interstitial"},
       {setting::kAdsUnitVideo, "vexmark-house-video"},
       {setting::kAdsTestDevice, "vexmark-desktop-test-device"},
-      {setting::kStorePageUrl, "https://vexmark.example.org/store"},
+      {setting::kStorePageUrl, "https://vexmark.example.org/store/apps/details?id=org.vexmark.game"},
       {setting::kShareChooserTitle, "Share Vexmark"},
       {setting::kProbeUrl, "http://example.com/"},
       {setting::kProbeMarker, "Example Domain"},

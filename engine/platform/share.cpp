@@ -7,12 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/platform/log.h"
 #include "engine/platform/opener.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 namespace {
@@ -37,11 +36,29 @@ std::string Stamp(std::chrono::system_clock::time_point when) {
   return text;
 }
 
-// Creates the file only if no file of that name exists, so a picture the
-// player already has is never replaced. EEXIST tells the caller to try the
-// next name.
+// Reads a regular file whole; a link or a pipe at the name (planted in the
+// data folder) is refused, not followed or waited on.
+bool ReadImage(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error) {
+  const int fd = OpenPlainFile(file, O_RDONLY, error);
+  if (fd < 0) return false;
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = "cannot read " + file.string() + ": " + std::strerror(errno);
+    if (n <= 0) {
+      ::close(fd);
+      return n == 0;
+    }
+    out.insert(out.end(), buffer, buffer + n);
+  }
+}
+
+// Creates the file only if nothing has that name, so a picture the player
+// already has is never replaced and a link at the name is never followed.
+// EEXIST tells the caller to try the next name.
 int WriteNew(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
@@ -70,12 +87,10 @@ public:
 
   ShareResult Share(const ShareRequest& request) override {
     std::vector<std::uint8_t> image = request.image_bytes;
-    if (image.empty() && !request.image_path.empty()) {
-      std::ifstream in(request.image_path, std::ios::binary);
-      if (in) image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string error = request.image_path.string() + " is empty";
+    if (image.empty() && !request.image_path.empty() && !ReadImage(request.image_path, image, error)) image.clear();
     if (image.empty()) {
-      Log::Error("share: no picture to share (" + request.image_path.string() + " is missing or empty)");
+      Log::Error("share: no picture to share (" + error + ")");
       return {};
     }
 

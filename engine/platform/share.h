@@ -44,8 +44,9 @@ using WallClock = std::function<std::chrono::system_clock::time_point()>;
 // vexmark-YYYYMMDD-HHMMSS (local time) with the extension of what its bytes
 // are (.png, .jpg; else the declared type's), never over an existing file
 // (a second share in the same second gets -2, -3, ...), and `opener` is asked
-// to show that folder. The subject and text go to the log. `opener` must
-// outlive the service; `clock` is the system clock unless given.
+// to show that folder. The subject and text go to the log. An image file
+// that is a link or a pipe is not read. `opener` must outlive the service;
+// `clock` is the system clock unless given.
 std::unique_ptr<ShareService> MakeDesktopShare(std::filesystem::path pictures_folder, Opener& opener,
                                                WallClock clock = {});
 

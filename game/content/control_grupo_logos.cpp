@@ -1,5 +1,7 @@
 #include "game/content/control_grupo_logos.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
@@ -9,6 +11,23 @@
 #include "game/progress/static_values.h"
 
 namespace vexmark {
+
+namespace {
+
+// A stored record is played as stored, but its counts size the index and the
+// sprite array: a count far beyond any content (a damaged or hostile file)
+// must not turn into an allocation that ends the game.
+constexpr int kMaxSecciones = 64;
+constexpr int kMaxLogosSeccion = 1024;
+
+int Bounded(std::int32_t count, int most, const std::string& what) {
+  if (count >= 0 && count <= most) return count;
+  vx::Log::Error("logo catalogue: the progress record gives " + std::to_string(count) + " " + what +
+                 "; the index takes " + std::to_string(count < 0 ? 0 : most));
+  return count < 0 ? 0 : most;
+}
+
+}  // namespace
 
 ControlGrupoLogos* ControlGrupoLogos::instance = nullptr;
 
@@ -32,18 +51,19 @@ void ControlGrupoLogos::IniciarCarga(const NivelControl& record) {
   gE.assign(totalGrupos > 0 ? totalGrupos : 0, GrupoExamen{});
   for (int i = 0; i < int(gE.size()); ++i) {
     // A record without the group, or without its counts, gives an empty
-    // entry; the start-up checks the record against the content before this.
+    // entry: the record is played as stored, so the index takes what it can.
     if (!record.controlGrupos || i >= int(record.controlGrupos->size())) {
       vx::Log::Error("logo catalogue: the progress record has no group " + std::to_string(i));
       continue;
     }
     const Grupos& grupo = (*record.controlGrupos)[i];
-    const int secciones = grupo.totalSecciones > 0 ? grupo.totalSecciones : 0;
+    const int secciones = Bounded(grupo.totalSecciones, kMaxSecciones, "sections of group " + std::to_string(i));
     gE[i].totalSecciones = secciones;
     gE[i].totalLogosSeccion.assign(secciones, 0);
     for (int j = 0; j < secciones; ++j) {
       if (grupo.totalLogos && j < int(grupo.totalLogos->size())) {
-        gE[i].totalLogosSeccion[j] = (*grupo.totalLogos)[j];
+        gE[i].totalLogosSeccion[j] = Bounded((*grupo.totalLogos)[j], kMaxLogosSeccion,
+                                             "logos of group " + std::to_string(i) + " section " + std::to_string(j));
       } else {
         vx::Log::Error("logo catalogue: the progress record has no logo count for group " + std::to_string(i) +
                        " section " + std::to_string(j));

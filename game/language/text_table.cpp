@@ -60,6 +60,8 @@ std::vector<std::string> CortarMultiLinea(std::string_view text) {
   return pieces;
 }
 
+std::size_t CountLinePieces(std::string_view text) { return Split(text, '\n').size(); }
+
 TextTable ParseTextTable(std::string_view text, const std::function<void(std::string&)>& multiLine,
                          std::string_view resourceName) {
   TextTable table;

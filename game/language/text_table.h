@@ -26,6 +26,10 @@ struct TextTable {
 // empty pieces.
 std::vector<std::string> CortarMultiLinea(std::string_view text);
 
+// The number of pieces `text` splits into at line feeds (the header and the
+// piece after the last line feed included).
+std::size_t CountLinePieces(std::string_view text);
+
 // Parses a resource. `multiLine` rewrites the texts of kind-1 entries in
 // place; `resourceName` names the resource in log lines about broken lines.
 TextTable ParseTextTable(std::string_view text, const std::function<void(std::string&)>& multiLine,

@@ -60,6 +60,16 @@ void AutoPlayer::Update() {
     tappableSince_ = -1.0;
     return;
   }
+  if (mode_ == AutoplayMode::Idle && quitAfterGame_ && Tappable() && !game_.isExamen) {
+    // Outside an exam no clock runs: a turn that waits for a tap that never
+    // comes is as final as the end of the game.
+    if (endedAt_ < 0.0) endedAt_ = now;
+    if (now - endedAt_ >= quitDelaySeconds) {
+      vx::Log::Info("autoplay: idle on a section, nothing can change without a tap; quitting");
+      if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
+    }
+    return;
+  }
   endedAt_ = -1.0;
   if (mode_ == AutoplayMode::None || mode_ == AutoplayMode::Idle || !Tappable()) {
     tappableSince_ = -1.0;

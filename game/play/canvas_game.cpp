@@ -68,6 +68,7 @@ void CanvasGame::ButtonBomba() {
   isBomba = true;
   StaticValues::isPulsado = true;
   if (buttonBomba != nullptr) buttonBomba->SetActive(false);
+  if (scriptGame != nullptr) scriptGame->MarkHelpUsed();
   if (Online()) Ads()->PedirAnuncio_new(true);
   StartCoroutine(DesactivarBomba(TurnLock::Current()), "DesactivarBomba");
 }

@@ -13,6 +13,7 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/turn_lock.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -219,6 +220,8 @@ void GameControl::ComerzarTurno() {
   StaticValues::isPulsado = true;
   TurnLock::Issue();
 
+  // The last material is never the turn's, so the tapped card always has
+  // the one after it to stay drawn on (SeleccionButton).
   mtIndex_ = vx::Random::Range(0, totalMt_ - 1);
   for (const vx::MaterialPtr& m : mtDisolver) {
     if (m) m->SetFloat(vx::Material::kProgress, 1.0f);
@@ -226,8 +229,10 @@ void GameControl::ComerzarTurno() {
   StaticValues::mtIndex = mtIndex_;
   vx::MaterialPtr material = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[mtIndex_] : nullptr;
 
-  int a = vx::Random::Range(0, totalImgBt - 1);
-  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()) - 1);
+  // Every button can carry the genuine logo and every deck entry can come
+  // next: a position or an order that never occurs would give the answer away.
+  int a = vx::Random::Range(0, totalImgBt);
+  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()));
   int base = cajaLogos.empty() ? 0 : cajaLogos[static_cast<std::size_t>(indexLogo)];
 
   std::vector<int> libres;
@@ -267,26 +272,40 @@ void GameControl::ComerzarTurno() {
       if (fondo != nullptr) fondo->material = material;
       if (logo != nullptr) logo->material = material;
       if (seccion >= -1) {
-        int x = vx::Random::Range(0, static_cast<int>(libres.size()) - 1);
+        // Look-alike v goes to any button still free: every arrangement of
+        // the look-alikes on the wrong buttons is equally likely.
+        int x = vx::Random::Range(0, static_cast<int>(libres.size()));
         if (!libres.empty()) {
           if (vx::Image* destino = At(imgButtons, libres[static_cast<std::size_t>(x)])) destino->sprite = SpriteAt(base + v);
           libres.erase(libres.begin() + x);
         }
         v += 1;
-      } else if (!cajaExamenLogos.empty()) {
-        int size = static_cast<int>(cajaExamenLogos.size());
-        int x = vx::Random::Range(0, size - 1);
-        if (cajaExamenLogos[static_cast<std::size_t>(x)] == base) x = x + 1 < size ? x + 1 : 0;
-        int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
-        tomados.push_back(otro);
-        int c = vx::Random::Range(1, totalImgBt - 1);
-        if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
-        cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
       } else {
-        vx::Log::Error("GameControl: the exam look-alike pool is empty");
+        // The draw runs over the pool without the turn's own logo and passes
+        // over that entry, so every other logo is equally likely; moving on
+        // to the next entry after a hit on the own logo would give that
+        // neighbour twice the chance.
+        auto own = std::find(cajaExamenLogos.begin(), cajaExamenLogos.end(), base);
+        const int size = static_cast<int>(cajaExamenLogos.size());
+        const int candidates = size - (own != cajaExamenLogos.end() ? 1 : 0);
+        if (candidates > 0) {
+          int x = vx::Random::Range(0, candidates);
+          if (own != cajaExamenLogos.end() && x >= own - cajaExamenLogos.begin()) x += 1;
+          int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
+          tomados.push_back(otro);
+          int c = vx::Random::Range(1, totalImgBt);  // any of its look-alikes
+          if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
+          cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
+        } else {
+          vx::Log::Error("GameControl: the exam look-alike pool holds no other logo");
+        }
       }
     }
   }
+
+  // One line per set-up, for support and soak replays.
+  vx::Log::Debug("turn: group " + std::to_string(idGrupo) + " section " + std::to_string(seccion) + " logo " +
+                 logoBuenoName_ + " genuine on button " + std::to_string(a));
 
   if (isExamen) {
     if (seccion == -2) cajaExamenLogos.insert(cajaExamenLogos.end(), tomados.begin(), tomados.end());
@@ -294,6 +313,7 @@ void GameControl::ComerzarTurno() {
   }
 
   SetActive(panelGame, true);
+  helpUsed_ = false;
   SetActive(buttonBomba, CheckCargarPublicidad());
 }
 
@@ -316,19 +336,26 @@ void GameControl::SeleccionButton(int i) {
   vx::MaterialPtr material = static_cast<std::size_t>(m) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(m)] : nullptr;
   if (vx::Image* fondo = At(img_ButtonGlobal, i)) fondo->material = material;
   if (vx::Image* logo = At(imgButtons, i)) logo->material = material;
+  // From here the answer's dissolve alone writes the turn material.
+  if (panelGame != nullptr) {
+    if (auto* entrance = panelGame->GetComponent<EfectoTransicionImagenes>()) entrance->HandOverMaterial();
+  }
   StartCoroutine(efectoDisolver(i), "efectoDisolver");
 }
 
 vx::Sequence GameControl::efectoDisolver(int i) {
-  dis_ = 1.0f;
   float t = 0.0f;
   float rate = 1.0f / timerEffectShader;
   if (Sound() != nullptr) Sound()->SonidoDisolver();
   vx::Material* m = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(mtIndex_)].get() : nullptr;
+  // The cards fade out from where they stand: fully drawn after the
+  // entrance, part way when the answer overtook a dissolve-in.
+  const float from = m != nullptr ? std::clamp(m->GetFloat(vx::Material::kProgress, 1.0f), 0.0f, 1.0f) : 1.0f;
+  dis_ = from;
   while (t < 1.0f) {
     if (!isPause_) {
       t += vx::Time::deltaTime() * rate;
-      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f);
+      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f) * from;
       if (m != nullptr) m->SetFloat(vx::Material::kProgress, dis_);
     }
     co_await vx::NextFrame();
@@ -468,7 +495,7 @@ void GameControl::ButtonPause() {
   } else {
     isPause_ = false;
     SetActive(buttonPause, true);
-    SetActive(buttonBomba, CheckCargarPublicidad());
+    SetActive(buttonBomba, !helpUsed_ && CheckCargarPublicidad());
     SetActive(panelPause, false);
   }
 }
@@ -488,6 +515,7 @@ void GameControl::ButtonBomba() { ButtonBomba(TurnLock::Current()); }
 
 void GameControl::ButtonBomba(std::uint32_t token) {
   if (!TurnLock::IsLive(token)) return;
+  helpUsed_ = true;
   if (Sound() != nullptr) Sound()->SonidoTransition();
   ManagerZentaAnalytics::Pedir50PorCierto(logoBuenoName_);
   bool desdeElUltimo = vx::Random::Range(0, 2) == 0;

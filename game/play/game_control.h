@@ -101,6 +101,9 @@ public:
   // live when the help button was tapped); a retired token does nothing.
   void ButtonBomba(std::uint32_t token);
   void ButtonBomba();
+  // The help button was tapped: the help is taken for this turn, so leaving
+  // the pause does not offer it again (a second ad would change nothing).
+  void MarkHelpUsed() { helpUsed_ = true; }
 
   // Read-outs for the in-game controls, the built-in player and tests.
   bool isPause() const { return isPause_; }
@@ -137,6 +140,8 @@ private:
   int aciertos_ = 0;
   std::string logoBuenoName_;
   float dis_ = 1.0f;
+  // The help was taken on this turn; cleared by every set-up.
+  bool helpUsed_ = false;
 };
 
 }  // namespace vexmark

@@ -26,6 +26,7 @@
 #include "game/content/selector_menu_game.h"
 #include "game/content/valores_seccion_grupo.h"
 #include "game/language/idioma_script.h"
+#include "game/language/load_idioma_data.h"
 #include "game/progress/nivel_control.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/canvas_menu.h"
@@ -578,6 +579,11 @@ vx::GameObject* MainMenu(Contexto& cx, vx::GameObject* panel) {
     y -= alto / 2 + 24 + 52;
   }
   m->AddComponent<AjustarColumna>()->columna = Rect(col);
+
+  // The notice that every brand is invented, from its own text resource.
+  vx::GameObject* aviso = Colocado(m, "txtAviso", {0.5f, 0.0f}, {0, 22}, {660, 30});
+  vx::Text* textoAviso = Texto(aviso, 18, false, kTarjeta.WithAlpha(0.55f), vx::TextAnchor::MiddleCenter);
+  aviso->AddComponent<LoadIdiomaData>()->txtI = textoAviso;
   return m;
 }
 

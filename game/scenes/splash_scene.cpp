@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/controlador_evento_publicidad.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/shell/splash_script.h"
 #include "game/scenes/estilo.h"
@@ -110,9 +111,12 @@ vx::SpritePtr PintarEmblema(int lado) {
 void BuildSplashScene(const SplashSceneServices& services) {
   if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
       services.settings != nullptr) {
-    GameObject::Create("ManagerAdControler")
-        ->AddComponent<ManagerAdControler>(
-            AdManagerServices{*services.ads, *services.reachability, *services.store, *services.settings});
+    GameObject* manager = GameObject::Create("ManagerAdControler");
+    manager->AddComponent<ManagerAdControler>(
+        AdManagerServices{*services.ads, *services.reachability, *services.store, *services.settings});
+    // The hub's "ad shown" listener lives with the manager that raises it,
+    // for the whole run.
+    manager->AddComponent<ControladorEventoPublicidad>();
   }
   // The overlay keeps itself across scene loads: one per process.
   if (services.houseAds != nullptr && GameObject::Find("HouseAdOverlay") == nullptr)

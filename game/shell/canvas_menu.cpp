@@ -100,6 +100,18 @@ void CanvasMenu::ButtonCerrarAyuda() {
 void CanvasMenu::ButtonVoler() {
   Click();
   if (scriptGdpr != nullptr && !scriptGdpr->ButtonVolver()) return;
+  // The help panel and the rating card are cards over the menu: back closes
+  // them (on the rating card it is "later"), so only back on the main menu
+  // itself leaves the game.
+  if (Shown(panelTutorial)) {
+    Show(panelTutorial, false);
+    return;
+  }
+  if (Shown(panelRate)) {
+    Show(panelRate, false);
+    Show(mainMenu, true);
+    return;
+  }
   if (Shown(mainMenu)) {
     if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
     return;

@@ -36,6 +36,17 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
   EXPECT_EQ(s.commands[1].argument, "Hello  world");
   EXPECT_EQ(s.commands[1].line, 3);
   EXPECT_FALSE(LoadScript("/nonexistent/script.txt", s, error));
+  // A folder is no script.
+  EXPECT_FALSE(LoadScript(VEXMARK_SOURCE_DIR, s, error));
+  EXPECT_NE(error.find("not a script file"), std::string::npos) << error;
+}
+
+TEST(ScriptParse, AnUnknownLineIsEchoedWithItsControlCharactersWrittenOut) {
+  Script s;
+  std::string error;
+  EXPECT_FALSE(ParseScript("jump\x1b[2J\x07\tnow\r\n", "s.txt", s, error));
+  EXPECT_EQ(error.find_first_of("\x1b\x07\t\r"), std::string::npos) << error;
+  EXPECT_NE(error.find("unknown command \"jump\\x1b[2J\\x07\""), std::string::npos) << error;
 }
 
 // Hides "panel" when the back key goes down; counts taps at its position.

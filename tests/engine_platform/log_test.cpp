@@ -91,13 +91,21 @@ TEST_F(LogFileTest, RotatesBeforeALineWouldPassTheLimitKeepingTwoOldFiles) {
   EXPECT_EQ(first(now) - first(one), first(one) - first(two));
 }
 
+// A missing folder, or a link planted at the file's name (never written
+// through): the terminal goes on alone.
 TEST_F(LogFileTest, AFileThatCannotBeOpenedLeavesTheTerminal) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(Log::OpenFile(dir.path() / "no" / "such" / "folder" / "vexmark.log"));
-  Log::Warning("still shown");
-  std::string terminal = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(terminal.find("cannot open the log file"), std::string::npos) << terminal;
-  EXPECT_NE(terminal.find("vexmark warning: still shown"), std::string::npos) << terminal;
+  test::TempDir outside;
+  std::ofstream(outside.path() / "canary") << "keep";
+  std::filesystem::create_symlink(outside.path() / "canary", dir.path() / "vexmark.log");
+  for (const auto& file : {dir.path() / "no" / "such" / "folder" / "vexmark.log", dir.path() / "vexmark.log"}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Log::OpenFile(file));
+    Log::Warning("still shown");
+    std::string terminal = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(terminal.find("cannot open the log file"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("vexmark warning: still shown"), std::string::npos) << terminal;
+  }
+  EXPECT_EQ(ReadAll(outside.path() / "canary"), "keep");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(Platform, HeadlessSetUpInItsDataFolder) {
   std::ifstream log(dir.path() / "data" / "analytics.jsonl");
   std::string line;
   std::getline(log, line);
-  EXPECT_EQ(line, R"({"t":4.0,"name":"Share","params":{}})");
+  EXPECT_EQ(line, R"({"t":4.0,"name":"Share"})");
 
   options.online = false;
   EXPECT_FALSE(MakePlatform(options)->reachability->IsOnline());

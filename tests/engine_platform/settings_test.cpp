@@ -36,6 +36,19 @@ TEST(Settings, ShippedFileHasEveryKeyWithTheBuiltInType) {
   EXPECT_EQ(shipped.GetString(setting::kAnalyticsUploadUrl), "");
 }
 
+TEST(Settings, ShippedStorePageIsTheStoresAppDetailsPageWithTheIdKey) {
+  Settings shipped = Settings::Load(std::filesystem::path(VEXMARK_SOURCE_DIR) / "content/settings/vexmark.json");
+  const std::string url = shipped.GetString(setting::kStorePageUrl);
+  const std::size_t query = url.find('?');
+  ASSERT_NE(query, std::string::npos) << url;
+  EXPECT_TRUE(url.starts_with("https://")) << url;
+  EXPECT_TRUE(url.substr(0, query).ends_with("/apps/details")) << url;
+  const std::string id = url.substr(query + 1);
+  ASSERT_TRUE(id.starts_with("id=")) << url;
+  EXPECT_GT(id.size(), 3u) << "the package identifier is empty";
+  EXPECT_EQ(id.find_first_of("&#= "), 2u) << "one id key and nothing after it: " << url;
+}
+
 TEST(Settings, MissingOrBrokenFileLogsAndLeavesTheDefaults) {
   test::TempDir dir;
   WriteText(dir.path() / "broken.json", "{\"ads_app_id\": ");

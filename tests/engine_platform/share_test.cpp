@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -88,6 +90,51 @@ TEST_F(ShareInUtc, PictureIsKeptByDateAndTimeWithTheExtensionOfItsBytesAndTheFol
   EXPECT_EQ(Slurp(third.saved), std::string(kJpegBytes.begin(), kJpegBytes.end()));
   EXPECT_EQ(Slurp(folder / "vexmark-20240229-235959.jpg"), "the player's own");
   EXPECT_EQ(opener.Opened().size(), 3u);
+}
+
+// A link planted at a picture's name is passed over, never written through.
+TEST_F(ShareInUtc, ALinkAtAPicturesNameIsNeverFollowed) {
+  test::TempDir outside;
+  const auto canary = outside.path() / "canary";
+  std::ofstream(canary) << "keep";
+  const auto folder = dir.path() / "Pictures" / "Vexmark";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(canary, folder / "vexmark-20240229-235958.png");
+  std::filesystem::create_symlink(outside.path() / "not-there", folder / "vexmark-20240229-235958-2.png");
+  ShareRequest request;
+  request.image_bytes = kPngBytes;
+  ShareResult result = MakeDesktopShare(dir.path() / "Pictures", opener, clock)->Share(request);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.saved, folder / "vexmark-20240229-235958-3.png");
+  EXPECT_EQ(Slurp(canary), "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()), {}), 1);  // the canary alone
+}
+
+// An image path that is a pipe or a link is not read, and a pipe nobody
+// writes to does not stop the game (a watchdog stands in for a hang).
+TEST_F(ShareInUtc, AnImageThatIsAPipeOrALinkIsNotRead) {
+  const auto png = dir.path() / "shot.png";
+  std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(kPngBytes.data()),
+                                             static_cast<std::streamsize>(kPngBytes.size()));
+  const auto link = dir.path() / "link.png", pipe = dir.path() / "pipe.png";
+  std::filesystem::create_symlink(png, link);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (const auto& image : {link, pipe}) {
+    SCOPED_TRACE(image.filename().string());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(5);
+      ShareRequest request;
+      request.image_path = image;
+      _exit(MakeDesktopShare(dir.path() / "Pictures", opener, clock)->Share(request).ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the share hung";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Pictures" / "Vexmark"));
 }
 
 TEST_F(ShareInUtc, NoPictureOrAFolderThatCannotBeWrittenIsNotOkAndOpensNothing) {

@@ -1,5 +1,6 @@
 // The text tables: the line format, multi-line texts, the hit label, the
 // language flag, and the small one-box loader.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -193,8 +194,14 @@ TEST_F(TextTables, TheSmallLoaderShowsTheLastEnglishEntryWithALeadingLineFeed) {
   driver.Step(1);  // start step
   EXPECT_EQ(text->text, "\nAll\ninvented");
   EXPECT_EQ(loader->idiomaForTests().at("sp").language[1].txt, "\nTodo\ninventado");
-  EXPECT_TRUE(vx::Log::CapturedContains("4")) << "the number of pieces";
-  EXPECT_TRUE(vx::Log::CapturedContains("inventado"));
+  vx::Log::StopCapture();
+  // The count of pieces, then each piece of the multi-line texts as it is cut,
+  // then every Spanish text in list order.
+  const std::vector<std::string> mine = {"4", "Todo", "inventado", "All", "invented", "uno", "\nTodo\ninventado"};
+  std::vector<std::string> lines;
+  for (const std::string& line : vx::Log::Captured())
+    if (std::find(mine.begin(), mine.end(), line) != mine.end()) lines.push_back(line);
+  EXPECT_EQ(lines, mine);
 }
 
 TEST_F(TextTables, TheGameTextsFillOneBoxPerDataLine) {

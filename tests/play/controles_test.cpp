@@ -90,30 +90,64 @@ TEST_F(ControlesTest, MixedExamNeverRevealsTheName) {
   EXPECT_FALSE(j.gc().txtNameLogo->enabled());
 }
 
-TEST_F(ControlesTest, PauseAndResumeOfferTheHelpAgainAndRestartClicksTwice) {
+TEST_F(ControlesTest, PauseAndResumeOfferTheHelpOnlyWhileItIsUnusedAndRestartClicksTwice) {
   j.Arrancar();
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
   ASSERT_TRUE(j.HastaTocable());
-  cg().ButtonBomba();
-  j.driver().Advance(0.25);
-  ASSERT_FALSE(gc.buttonBomba->activeSelf());
   ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
   EXPECT_TRUE(gc.isPause());
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
   EXPECT_EQ(gc.txtPauseAcierto->text, gc.LineaPorcentaje());
   ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
   EXPECT_FALSE(gc.isPause());
-  EXPECT_TRUE(gc.buttonBomba->activeSelf());
+  EXPECT_TRUE(gc.buttonBomba->activeSelf()) << "an unused help is offered again";
   j.reachability.SetOnline(false);
   cg().ButtonPause();
   cg().ButtonPause();
   EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "offline, no help is offered";
+  j.reachability.SetOnline(true);
+  cg().ButtonPause();
+  cg().ButtonPause();
+  ASSERT_TRUE(gc.buttonBomba->activeSelf());
+
+  // Once applied, the help stays gone for the turn, with its two cards.
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  j.driver().Advance(0.25);
+  ASSERT_EQ(Ocultos().size(), 2u);
+  ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "the help used on this turn is offered again";
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_EQ(j.Contar("50PorCiento"), 1);
+  // The next turn offers it again.
+  j.Responder(j.Correcto());
+  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_TRUE(gc.buttonBomba->activeSelf());
 
   const int before = j.ContarSonidos("sonidoEffectClick");
   cg().ButtonPause();
   ASSERT_TRUE(j.driver().Tap("buttonReiniciarPause").ok);
   EXPECT_EQ(j.ContarSonidos("sonidoEffectClick") - before, 3);  // the pause, then restart's two
   EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+}
+
+// A pause and resume inside the help's 0.2 s: the help is taken from its tap
+// on, so the button does not come back and the help is applied once.
+TEST_F(ControlesTest, HelpTakenJustBeforeAPauseIsNotOfferedOnResume) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
+  EXPECT_TRUE(Ocultos().empty()) << "the help came before its 0.2 s";
+  j.driver().Advance(0.25);
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
+  EXPECT_EQ(j.Contar("50PorCiento"), 1);
 }
 
 TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {

@@ -4,7 +4,11 @@
 //   savetool fresh OUT [--version V]   the record of a first launch
 //   savetool write IN.json OUT         exactly the record the JSON describes
 //
-// Files are written as the game writes them: whole, replacing OUT atomically.
+// Files are read and written as the game does: FILE must be a regular file (a
+// link, a pipe or a folder is refused at once with one line, exit 1), and OUT is
+// written whole, replacing it atomically, never through a link at its name.
+// savetool takes no lock: it may run beside the game, which leaves its
+// temporary file alone while it runs.
 
 #include <cstdio>
 #include <filesystem>

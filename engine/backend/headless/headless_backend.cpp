@@ -68,22 +68,26 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     Log::Error("Screenshot " + request.path + ": cannot make a surface: " + SDL_GetError());
+    Screen::ScreenshotFailed();
     return;
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     Log::Error("Screenshot " + request.path + ": no software renderer: " + SDL_GetError());
     SDL_FreeSurface(surface);
+    Screen::ScreenshotFailed();
     return;
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   if (hook) hook(renderer, w, h);
   SDL_RenderPresent(renderer);
-  if (IMG_SavePNG(surface, request.path.c_str()) != 0)
+  if (IMG_SavePNG(surface, request.path.c_str()) != 0) {
     Log::Error("Screenshot " + request.path + ": cannot write: " + IMG_GetError());
-  else
+    Screen::ScreenshotFailed();
+  } else {
     Log::Info("Screenshot written: " + request.path);
+  }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }

@@ -310,7 +310,11 @@ void SdlBackend::Render(const RenderHook& hook) {
   Screen::ScreenshotRequest shot;
   if (Screen::TakeScreenshotRequest(shot) && hook) {
     // Drawn again, offscreen, at the asked size: the picture of this frame.
-    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) Log::Info("screenshot written: " + shot.path);
+    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) {
+      Log::Info("screenshot written: " + shot.path);
+    } else {
+      Screen::ScreenshotFailed();
+    }
   }
   SDL_RenderPresent(renderer_);
   Pace();

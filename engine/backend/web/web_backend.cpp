@@ -70,7 +70,11 @@ void WebBackend::Render(const RenderHook& hook) {
   }
   Screen::ScreenshotRequest shot;
   if (Screen::TakeScreenshotRequest(shot) && hook) {
-    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) Log::Info("screenshot written: " + shot.path);
+    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) {
+      Log::Info("screenshot written: " + shot.path);
+    } else {
+      Screen::ScreenshotFailed();
+    }
   }
   SDL_RenderPresent(r);
 }
