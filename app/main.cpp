@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     std::cout << vx::AppUsage();
     return 0;
   }
+  if (options.version) {
+    std::cout << vx::AppVersion() << "\n";
+    return 0;
+  }
   vx::Log::SetLevel(options.logLevel);
 
   if (options.monkey > 0) {

@@ -11,7 +11,8 @@
 namespace vx {
 
 struct AppOptions {
-  bool help = false;
+  bool help = false;               // -h, --help: print AppUsage and exit 0
+  bool version = false;            // --version: print AppVersion and exit 0
   bool headless = false;
   std::int64_t frames = 0;         // --frames N: quit after N frames; 0 = run until quit
   std::string screenshot;          // --screenshot FILE: PNG of the last frame
@@ -31,11 +32,15 @@ struct AppOptions {
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 
-// Parses argv[1..]; false with a one-line reason in `error` on an unknown
-// flag or a bad value (the executable then exits with code 2).
+// Parses argv[1..] with CLI11: "--flag VALUE" and "--flag=VALUE"; a flag
+// given twice keeps its last value (--set keeps every one). False with a
+// one-line reason that names the flag in `error` on an unknown flag, a
+// missing or bad value (the executable then exits with code 2).
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
 
-// The text of --help.
+// The text of --help, generated from the flags.
 std::string AppUsage();
+// "vexmark VERSION".
+std::string AppVersion();
 
 }  // namespace vx

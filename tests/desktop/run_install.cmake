@@ -67,6 +67,10 @@ check("appstreamcli validate" appstreamcli validate --no-net ${PREFIX}/share/met
 # The metadata, the menu entry and the icons together, as a software centre reads them.
 check("appstreamcli validate-tree" appstreamcli validate-tree --no-net ${PREFIX})
 
+check("vexmark --version" ${PREFIX}/bin/vexmark --version)
+if(NOT check_out MATCHES "^vexmark [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "the installed game's --version printed \"${check_out}\"")
+endif()
 check("vexmark --help" ${PREFIX}/bin/vexmark --help)
 string(REGEX MATCHALL "--[a-z][a-z-]*" flags "${check_out}")
 list(REMOVE_DUPLICATES flags)

@@ -61,43 +61,6 @@ TEST(DataFolder, FolderThatCannotBeMadeIsLoggedAndStillReturned) {
   EXPECT_TRUE(Log::CapturedContains("cannot create"));
 }
 
-FlagResult Parse(std::vector<const char*> args, PlatformOptions& options, std::string& error) {
-  args.insert(args.begin(), "vexmark");
-  FlagResult last = FlagResult::NotMine;
-  int i = 1;
-  while (i < static_cast<int>(args.size())) {
-    last = ConsumePlatformFlag(static_cast<int>(args.size()), args.data(), i, options, error);
-    if (last != FlagResult::Consumed) break;
-  }
-  return last;
-}
-
-TEST(PlatformFlags, ValuesInBothFormsAndClearErrors) {
-  PlatformOptions o;
-  std::string error;
-  EXPECT_EQ(Parse({"--data-dir", "/tmp/d", "--lang=Spanish", "--offline", "--set", "probe_url=http://x/",
-                   "--set=ads_app_id=a=b", "--settings", "/tmp/s.json"},
-                  o, error),
-            FlagResult::Consumed);
-  EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/d"));
-  EXPECT_EQ(o.lang, "Spanish");
-  EXPECT_EQ(o.online, false);
-  EXPECT_EQ(o.settings_file, "/tmp/s.json");
-  ASSERT_EQ(o.settings_overrides.size(), 2u);
-  EXPECT_EQ(o.settings_overrides[1], (std::pair<std::string, std::string>{"ads_app_id", "a=b"}));
-
-  const std::vector<std::vector<const char*>> bad = {
-      {"--data-dir"}, {"--lang="}, {"--set", "novalue"}, {"--online=yes"}};
-  for (const auto& args : bad) {
-    PlatformOptions ignored;
-    error.clear();
-    EXPECT_EQ(Parse(args, ignored, error), FlagResult::Error) << args[0];
-    EXPECT_FALSE(error.empty());
-  }
-  PlatformOptions other;
-  EXPECT_EQ(Parse({"--frames", "3"}, other, error), FlagResult::NotMine);
-}
-
 TEST(PicturesFolder, TheDesktopsUserDirsFileThenPicturesInTheHomeFolder) {
   test::TempDir dir;
   EnvVar config("XDG_CONFIG_HOME"), home("HOME");
