@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
       std::cerr << "vexmark: no window could be opened (run with --headless where there is no display)\n";
       return 1;
     }
-    window = sdl.get();
+#ifndef __EMSCRIPTEN__
+    window = sdl.get();  // the browser's canvas has no place of its own to keep
+#endif
     backend = std::move(sdl);
   }
 
@@ -114,9 +116,7 @@ int main(int argc, char** argv) {
     }
     vx::Engine engine(*backend);
     engine.AddShutdownHandler([&platform, window] {
-#ifndef __EMSCRIPTEN__
       if (window != nullptr) vx::SaveWindowPlacement(*platform->store, window->Placement());
-#endif
       platform->Flush();
     });
     vx::UiSystem ui(engine);
