@@ -23,6 +23,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/arranque_juego.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     vexmark::MonkeyConfig monkey;
     monkey.events = options.monkey;
     monkey.seed = options.seed.value_or(0);
+    monkey.firstEvent = options.monkeyFromEvent;
+    monkey.firstLaunch = options.monkeyFromLaunch;
     monkey.width = options.windowWidth;
     monkey.height = options.windowHeight;
     monkey.platform = options.platform;
@@ -63,9 +66,16 @@ int main(int argc, char** argv) {
   // end) and come before the window, which opens where it was last time.
   std::unique_ptr<vx::Platform> platform =
       vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+  if (platform->folder_in_use) {
+    std::cerr << "vexmark: " << vexmark::FolderInUseLine(platform->data_folder) << "\n";
+    if (options.headless) return vexmark::kFolderInUseExitCode;
+  }
 #ifndef __EMSCRIPTEN__
   // Everything at info and above, and below when the terminal was asked for it.
-  vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
+  // A folder another game holds keeps that game's log.
+  if (!platform->folder_in_use) {
+    vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
+  }
 #endif
 
   std::unique_ptr<vx::Backend> backend;
@@ -88,7 +98,7 @@ int main(int argc, char** argv) {
       config.width = options.windowWidth;
       config.height = options.windowHeight;
     }
-    config.placement = vx::LoadWindowPlacement(*platform->store);
+    if (platform->store) config.placement = vx::LoadWindowPlacement(*platform->store);
     auto sdl = std::make_unique<vx::SdlBackend>(config);
 #endif
     if (!sdl->Open()) {
@@ -106,22 +116,26 @@ int main(int argc, char** argv) {
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
     std::unique_ptr<vexmark::ArranqueJuego> game;
-    {
+    if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
       if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
+      play.reducedMotion = options.reducedMotion;
       game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);
     engine.AddShutdownHandler([&platform, window] {
-      if (window != nullptr) vx::SaveWindowPlacement(*platform->store, window->Placement());
+      if (window != nullptr && platform->store) vx::SaveWindowPlacement(*platform->store, window->Placement());
       platform->Flush();
     });
     vx::UiSystem ui(engine);
 
-    if (game) {
+    if (platform->folder_in_use) {
+      vexmark::ShowFolderInUseNotice(
+          vexmark::FolderInUseInEnglish(platform->data_folder, platform->language.get()));
+    } else if (game) {
       game->Iniciar(engine);
     } else {
       vx::RegisterPlaceholderScene();
@@ -129,7 +143,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<vx::ScriptRunner> runner;
-    if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+    if (!options.script.empty() && !platform->folder_in_use) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; this call never returns.
@@ -137,6 +151,7 @@ int main(int argc, char** argv) {
 #else
     exitCode = engine.Run(options.frames);
 #endif
+    if (platform->folder_in_use) exitCode = vexmark::kFolderInUseExitCode;
 
     if (!options.screenshot.empty()) {
       // The last frame again, this time into the file.

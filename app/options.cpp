@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/platform/settings.h"
@@ -119,11 +120,13 @@ void Define(CLI::App& app, AppOptions& out) {
       }));
   app.add_option("--autoplay", out.autoplay,
                  "perfect, wrong, idle or random: a built-in player answers; without --script the game quits a "
-                 "second after it ends")
+                 "second after it ends; perfect-keys answers like perfect with the keys 1 to 4")
       ->type_name("MODE")
-      ->check(Needs("perfect, wrong, idle or random", [](const std::string& v) {
-        return v == "perfect" || v == "wrong" || v == "idle" || v == "random";
+      ->check(Needs("perfect, wrong, idle, random or perfect-keys", [](const std::string& v) {
+        return v == "perfect" || v == "wrong" || v == "idle" || v == "random" || v == "perfect-keys";
       }));
+  app.add_flag("--reduced-motion", out.reducedMotion, "the system asks for reduced motion (the option's first value)")
+      ->disable_flag_override();
   app.add_option_function<std::string>(
          "--monkey", [&out](const std::string& v) { ParseWhole(v, out.monkey); },
          "with --headless: a seeded soak of EVENTS random events over the whole game (exit 0 passed, 1 a rule "
@@ -133,6 +136,23 @@ void Define(CLI::App& app, AppOptions& out) {
       ->check(Needs("a whole number of events above 0", [](const std::string& v) {
         std::int64_t n = 0;
         return ParseWhole(v, n) && n > 0;
+      }));
+
+  app.add_option_function<std::vector<std::string>>(
+         "--monkey-from",
+         [&out](const std::vector<std::string>& v) {
+           if (v.size() < 2 || v.size() % 2 != 0)
+             throw CLI::ValidationError("--monkey-from", "needs an event and a launch number, e.g. --monkey-from 3900 6");
+           ParseWhole(v[v.size() - 2], out.monkeyFromEvent);
+           ParseWhole(v[v.size() - 1], out.monkeyFromLaunch);
+         },
+         "replay the soak's launch L, whose first event is E, from a copy of its data folder")
+      ->type_name("E L")
+      ->expected(2)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(Needs("two whole numbers, an event and a launch", [](const std::string& v) {
+        std::int64_t n = 0;
+        return ParseWhole(v, n) && n >= 0 && n <= std::numeric_limits<int>::max();
       }));
 
   PlatformOptions& p = out.platform;
@@ -199,6 +219,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
   if (out.playGroup && (*out.playGroup < 0 || *out.playGroup > 1)) {
     error = "--play: needs a group 0 or 1 and a section 0 to 2 (or -1, -2 for the exams), got \"" +
             std::to_string(*out.playGroup) + " " + std::to_string(out.playSection) + "\"";
+    return false;
+  }
+  if ((out.monkeyFromEvent > 0 || out.monkeyFromLaunch > 0) && (out.monkey <= 0 || out.monkeyFromEvent >= out.monkey)) {
+    error = "--monkey-from: needs --monkey with more events than its first event";
     return false;
   }
   out.platform.headless = out.headless;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -10,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 
@@ -118,19 +118,12 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
   // Only a plain file is a script: a folder reads as nothing, and a named
   // pipe would keep the game waiting for a writer.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path + ": not a script file (" + (ec ? ec.message() : "not a regular file") + ")";
+  std::string text, why;
+  if (!ReadPlainFile(path, text, why)) {
+    error = path + ": not a script file (" + why + ")";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the script";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, out, error);
+  return ParseScript(text, path, out, error);
 }
 
 GameObject* ResolveObjectPath(std::string_view path, std::string& problem) {

@@ -8,6 +8,7 @@
 #include "engine/render/pixels.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace vx {
 
@@ -25,6 +26,9 @@ using DrawFunction = std::function<void(SDL_Renderer* renderer, int width, int h
 bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffer& out);
 // Writes RGBA pixels as a PNG; false (logged) when the file cannot be written.
 bool SavePng(const PixelBuffer& pixels, const std::string& path);
+// Writes `surface` as a PNG at `path`, replacing what is there (a link is
+// replaced, not followed) through a temporary file and a rename.
+bool WritePngFile(SDL_Surface* surface, const std::string& path);
 // The frame drawn again at superSize times width x height, saved as a PNG.
 bool SaveScreenshot(const DrawFunction& draw, int width, int height, int superSize, const std::string& path);
 

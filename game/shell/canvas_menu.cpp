@@ -21,6 +21,12 @@ void Show(vx::GameObject* o, bool shown) {
 
 bool Shown(const vx::GameObject* o) { return o != nullptr && o->activeSelf(); }
 
+// A game that cannot end itself (a web page) offers no way out.
+bool CanQuit() {
+  vx::Engine* engine = vx::Engine::Current();
+  return engine == nullptr || engine->backend().CanQuit();
+}
+
 }  // namespace
 
 void CanvasMenu::OnEnable() { CallMainMenu(); }
@@ -34,7 +40,11 @@ void CanvasMenu::Click() {
 }
 
 void CanvasMenu::SetBackImage(int index) {
-  if (imgBtVolver != nullptr) imgBtVolver->sprite = imgbuttonVolver[static_cast<std::size_t>(index)];
+  if (imgBtVolver == nullptr) return;
+  imgBtVolver->sprite = imgbuttonVolver[static_cast<std::size_t>(index)];
+  // The main menu's image is the power sign: where the game cannot quit, the
+  // button is not shown there at all.
+  if (vx::GameObject* button = imgBtVolver->gameObject()->parent()) button->SetActive(index != 0 || CanQuit());
 }
 
 void CanvasMenu::CallMainMenu() {
@@ -113,7 +123,8 @@ void CanvasMenu::ButtonVoler() {
     return;
   }
   if (Shown(mainMenu)) {
-    if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
+    vx::Engine* engine = vx::Engine::Current();
+    if (engine != nullptr && CanQuit()) engine->Quit(0);
     return;
   }
   if (Shown(logoMenu)) {

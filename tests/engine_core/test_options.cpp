@@ -45,6 +45,17 @@ TEST(AppOptions, EveryFlagIsTaken) {
   EXPECT_EQ(o.autoplay, "idle");
   EXPECT_EQ(o.monkey, 50);
 
+  AppOptions replay;
+  ASSERT_TRUE(Parse({"--headless", "--monkey", "4000", "--monkey-from", "3900", "6", "--reduced-motion", "--autoplay",
+                     "perfect-keys"},
+                    replay, error))
+      << error;
+  EXPECT_EQ(replay.monkey, 4000);
+  EXPECT_EQ(replay.monkeyFromEvent, 3900);
+  EXPECT_EQ(replay.monkeyFromLaunch, 6);
+  EXPECT_TRUE(replay.reducedMotion);
+  EXPECT_EQ(replay.autoplay, "perfect-keys");
+
   // Defaults, and a value given twice keeps the last.
   ASSERT_TRUE(Parse({"--frames", "3", "--frames=9", "--online"}, o, error)) << error;
   EXPECT_EQ(o.frames, 9);
@@ -83,13 +94,17 @@ TEST(AppOptions, BadFlagsAndValuesAreNamed) {
       {{"--play", "0"}, "--play: needs a group and a section"},
       {{"--play", "2", "0"}, "--play: needs a group 0 or 1"},
       {{"--play", "0", "3"}, "--play: needs a group 0 or 1 and a section 0 to 2"},
-      {{"--autoplay", "lazy"}, "--autoplay: needs perfect, wrong, idle or random"},
+      {{"--autoplay", "lazy"}, "--autoplay: needs perfect, wrong, idle, random or perfect-keys"},
       {{"--monkey", "5"}, "--monkey requires --headless"},
       {{"--headless", "--monkey", "0"}, "--monkey: needs a whole number of events above 0"},
       {{"--data-dir"}, "--data-dir"},
       {{"--lang="}, "--lang"},
       {{"--script="}, "--script"},
       {{"--set", "novalue"}, "--set: needs key=value"},
+      {{"--reduced-motion=1"}, "--reduced-motion takes no value"},
+      {{"--headless", "--monkey-from", "3"}, "--monkey-from: needs an event and a launch"},
+      {{"--headless", "--monkey-from", "3", "x"}, "--monkey-from: needs two whole numbers"},
+      {{"--headless", "--monkey", "10", "--monkey-from", "10", "0"}, "--monkey-from: needs --monkey with more events"},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -104,6 +119,7 @@ TEST(AppOptions, HelpIsMadeFromTheFlags) {
   for (const char* line : {"--headless", "--frames N", "--screenshot FILE", "--script FILE", "--seed N", "--window WxH",
                            "--log-level LEVEL", "--play G S", "--autoplay MODE", "--monkey EVENTS", "--data-dir DIR",
                            "--lang NAME", "--online", "--offline", "--settings FILE", "--set KEY=VALUE", "--version",
+                           "--reduced-motion", "--monkey-from E L",
                            "-h,--help"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " missing from\n" << help;
   }

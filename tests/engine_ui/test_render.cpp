@@ -4,10 +4,13 @@
 // ui_render.png beside the test for a look.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -175,6 +178,33 @@ TEST_F(RenderScene, ASuperSizedScreenshotIsTheSamePictureAtTwiceTheSize) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(shot);
   std::filesystem::remove(path);
+}
+
+// A link or a pipe planted where a picture goes is replaced by the picture:
+// nothing outside is written, nothing waits on the pipe.
+TEST_F(RenderScene, AScreenshotReplacesALinkOrPipeAtItsNameAndFollowsNeither) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vx_ui_planted_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto canary = dir / "canary.txt";
+  { std::FILE* f = std::fopen(canary.c_str(), "w"); std::fputs("keep me", f); std::fclose(f); }
+  const auto before = std::filesystem::last_write_time(canary);
+  std::filesystem::create_symlink(canary, dir / "linked.png");
+  std::filesystem::create_symlink(dir / "nowhere.png", dir / "dangling.png");
+  ASSERT_EQ(mkfifo((dir / "piped.png").c_str(), 0600), 0);
+  for (const char* name : {"linked.png", "dangling.png", "piped.png"}) {
+    SCOPED_TRACE(name);
+    Screen::CaptureScreenshot((dir / name).string());
+    world->driver->Step(1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+    SDL_Surface* shot = IMG_Load((dir / name).c_str());
+    EXPECT_NE(shot, nullptr) << IMG_GetError();
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.png"));
+  EXPECT_EQ(std::filesystem::file_size(canary), 7u);
+  EXPECT_EQ(std::filesystem::last_write_time(canary), before);
+  std::filesystem::remove_all(dir);
 }
 
 // The game's look at the three window shapes: a gradient backdrop, four

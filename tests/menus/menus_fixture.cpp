@@ -76,6 +76,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   config.seed = 11;
   config.width = width;
   config.height = height;
+  config.canQuit = canQuit;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
   MainSceneServices services;
@@ -84,7 +85,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
-  RegisterMainScene(services, {});
+  RegisterMainScene(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
   clicks = 0;

@@ -125,6 +125,29 @@ TEST_F(MenusTest, OnlyTheMainMenuItselfQuitsOnBack) {
   }
 }
 
+TEST_F(MenusTest, WhereTheGameCannotQuitBackNeverEndsItAndNoPowerButtonIsShown) {
+  // A page: back on the help panel closes it, back on the bare main menu does
+  // nothing, however often; the corner button shows only off the main menu.
+  Menus m;
+  m.canQuit = false;
+  m.Arrancar();
+  const std::string volver = kMenu + "buttonVolver";
+  EXPECT_FALSE(m.Activo(volver));
+  m.menu().ButtonAyuda();
+  m.driver().Step(1);
+  m.Back();
+  EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+  for (int i = 0; i < 3; ++i) m.Back();
+  EXPECT_FALSE(m.driver().engine().quitRequested());
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  m.Tap(kMenu + "mainMenu/botones/buttonPlay");
+  EXPECT_TRUE(m.Activo(volver));
+  m.Tap(volver);
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.Activo(volver));
+  EXPECT_FALSE(m.driver().engine().quitRequested());
+}
+
 TEST_F(MenusTest, SelectorGroupOpenNeedsTwoBackKeysToLeave) {
   m.Arrancar();
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");

@@ -9,6 +9,7 @@
 #include "engine/core/script_runner.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
+#include "engine/render/offscreen.h"
 
 namespace vx {
 
@@ -82,8 +83,7 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   SDL_RenderClear(renderer);
   if (hook) hook(renderer, w, h);
   SDL_RenderPresent(renderer);
-  if (IMG_SavePNG(surface, request.path.c_str()) != 0) {
-    Log::Error("Screenshot " + request.path + ": cannot write: " + IMG_GetError());
+  if (!WritePngFile(surface, request.path)) {
     Screen::ScreenshotFailed();
   } else {
     Log::Info("Screenshot written: " + request.path);

@@ -3,7 +3,8 @@
 // where it was last time, else the 720 x 1280 reference scaled to fit the
 // screen), resizable, F11 for full screen, drawn at the display's pixel
 // density, with mouse, touch and keys as the phone's input (Escape and the
-// Android back key are the back key). Frames are paced by the display's vertical
+// Android back key are the back key) and gamepads as keys (see gamepads.h).
+// Frames are paced by the display's vertical
 // sync and, where that does not hold them back, by sleeping to 60 Hz, so an
 // idle menu does not spin a core.
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backend/sdl/gamepads.h"
 #include "engine/core/engine.h"
 
 struct SDL_Window;
@@ -69,6 +71,7 @@ public:
   bool QuitRequested() override { return quit_; }
 
   SDL_Window* window() const { return window_; }
+  int gamepadCount() const { return gamepads_.openCount(); }
   SDL_Renderer* renderer() const { return renderer_; }
 
   // F11: full screen on the window's display, and back.
@@ -102,6 +105,7 @@ private:
     Key key = Key::Back;
   };
   std::deque<Pending> injected_;
+  Gamepads gamepads_;
 };
 
 }  // namespace vx

@@ -19,6 +19,9 @@ public:
   // Draws and presents; the browser paces the frames.
   void Render(const RenderHook& hook) override;
 
+  // A page cannot close its tab: the game never quits there.
+  bool CanQuit() const override { return false; }
+
   // The back gesture of the page (and the test hook) reach the running backend here.
   static WebBackend* Current();
   void QueueBack();
