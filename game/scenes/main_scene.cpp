@@ -190,7 +190,7 @@ ShareNotice* BuildShareNotice(Builder& b, GameObject* root) {
   auto* notice = holder->AddComponent<ShareNotice>();
   GameObject* card = b.Placed("card", holder, {0.5f, 0.0f}, {0.0f, 16.0f}, {680.0f, 128.0f});
   auto* face = card->AddComponent<vx::Image>();
-  face->Card(Color::Hex(0x0b0e24, 0.92f), 26.0f, 12.0f);
+  face->Card(Color::Hex(0x0b0e24), 26.0f, 12.0f);  // opaque: the footer below must not show through
   face->raycastTarget = false;
   GameObject* saved = b.Placed("txtSaved", card, {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 40.0f});
   b.Label(saved, kShareSaved, 28.0f, true, kAmbar);
