@@ -32,7 +32,9 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
+#include "game/language/idioma_script.h"
 #include "game/scenes/main_scene.h"
+#include "game/scenes/process_values.h"
 
 namespace fs = std::filesystem;
 
@@ -57,9 +59,7 @@ protected:
     shareService = vx::MakeDesktopShare(folder / "Pictures", opener);
     if (const char* home = std::getenv("HOME")) savedHome = home;
     setenv("HOME", folder.c_str(), 1);
-    StaticValues::isUK = false;
-    StaticValues::isPulsado = false;
-    SaveLoad::nivelesGameControl = NivelControl();
+    ResetProcessWideValues();
     vx::Resources::SetRoot(VEXMARK_TEST_ASSETS_DIR);
     SaveLoad::SetPersistentDataPath(folder.string());
     SaveLoad::SetFlushToDisk(false);
@@ -70,7 +70,7 @@ protected:
     ui.reset();
     driver.reset();
     ManagerZentaAnalytics::SetService(nullptr);
-    StaticValues::isUK = false;
+    ResetProcessWideValues();
     if (savedHome) setenv("HOME", savedHome->c_str(), 1);
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -86,7 +86,7 @@ protected:
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
-    options.play = PartidaDirecta{0, 0};
+    options.play = DirectGame{0, 0};
     RegisterMainScene(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
@@ -195,7 +195,10 @@ TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
   driver->Advance(2.0);
   EXPECT_EQ(ShareEvents(), 0);
 
+  // A language change as the options panel makes it: the switch, then the
+  // language component writes every box.
   StaticValues::isUK = true;
+  vx::GameObject::Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdioma();
   Mostrar("panelWin");
   EXPECT_EQ(Etiqueta("panelWin"), "Share");
   Compartir("panelWin");
