@@ -35,12 +35,12 @@ class GameControl;
 class IdiomaScript;
 
 // Entries of the text table the reveal shows.
-inline constexpr int kTextLoseTitle = 43, kTextRevealGenuine = 63, kTextRevealPicked = 64, kTextTimeRanOut = 65,
-                     kTextChangeLetter = 66, kTextUpsideDown = 67, kTextQuarterTurn = 68, kTextMirrored = 69,
-                     kTextPartAdded = 70, kTextPartRemoved = 71, kTextLighterColour = 72, kTextDarkerColour = 73,
-                     kTextBolder = 74, kTextThinner = 75, kTextCase = 76, kTextWider = 77, kTextTighter = 78,
-                     kTextTypeface = 79, kTextLarger = 80, kTextSmaller = 81, kTextMoved = 82,
-                     kTextThickerLines = 83, kTextThinnerLines = 84, kTextImitates = 85;
+inline constexpr int kTextLoseTitle = 43, kTextRevealGenuine = 73, kTextRevealPicked = 74, kTextTimeRanOut = 75,
+                     kTextChangeLetter = 76, kTextUpsideDown = 77, kTextQuarterTurn = 78, kTextMirrored = 79,
+                     kTextPartAdded = 80, kTextPartRemoved = 81, kTextLighterColour = 82, kTextDarkerColour = 83,
+                     kTextBolder = 84, kTextThinner = 85, kTextCase = 86, kTextWider = 87, kTextTighter = 88,
+                     kTextTypeface = 89, kTextLarger = 90, kTextSmaller = 91, kTextMoved = 92,
+                     kTextThickerLines = 93, kTextThinnerLines = 94, kTextImitates = 95;
 
 // What `change` alters, in the words `text` gives for an entry of the table:
 // "One letter: Kelpira → Zelpira", "Turned upside down". Empty when the
