@@ -30,7 +30,8 @@ bool Number(const nlohmann::json& e, const char* field, int& out) {
 LookalikeChanges LookalikeChanges::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    vx::Log::Warning("change list missing: " + path + "; the loss card names no change");
+    // A pack without the list is a pack without explanations, not a fault.
+    vx::Log::Info("change list missing: " + path + "; the loss card names no change");
     return {};
   }
   std::ostringstream text;

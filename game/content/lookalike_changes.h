@@ -35,7 +35,8 @@ public:
   // Where the list lies under the assets folder.
   static constexpr const char* kFile = "Logos/changes.json";
 
-  // Reads the list from `path`; missing or unreadable: empty, one log line.
+  // Reads the list from `path`; missing (an information line) or unreadable
+  // (a warning): empty.
   static LookalikeChanges Load(const std::string& path);
   // Parses a list's text; `where` names it in log lines. Entries that lack a
   // field or carry one of the wrong type are left out (one line for all).
