@@ -214,16 +214,22 @@ TEST_F(TarjetasShare, ANoticeSaysWhereThePictureWasKeptInTheGamesLanguage) {
     Arrancar(uk);
     EXPECT_FALSE(Notice()->activeInHierarchy());
     Mostrar("panelWin");
+    const std::vector<fs::path> before = SavedPictures();
     Compartir("panelWin");
-    const std::vector<fs::path> saved = SavedPictures();
-    ASSERT_FALSE(saved.empty());
+    // The picture of this share: a second share in the same second gets a
+    // "-2" name, which sorts before the first one's.
+    std::vector<fs::path> saved;
+    for (const fs::path& p : SavedPictures())
+      if (std::find(before.begin(), before.end(), p) == before.end()) saved.push_back(p);
+    ASSERT_EQ(saved.size(), 1u);
     ASSERT_TRUE(Notice()->activeInHierarchy());
     EXPECT_EQ(NoticeText("txtSaved"), uk ? "Picture saved in" : "Imagen guardada en");
     EXPECT_TRUE(Notice("txtSaved")->activeSelf());
     EXPECT_FALSE(Notice("txtFailed")->activeSelf());
     EXPECT_EQ(NoticeText("txtPath"), "~/Pictures/Vexmark/" + saved.back().filename().string());
     const std::string name = saved.back().filename().string();
-    EXPECT_TRUE(name.starts_with("vexmark-") && name.ends_with(".png") && name.size() == 27) << name;
+    EXPECT_TRUE(name.starts_with("vexmark-") && name.ends_with(".png") && (name.size() == 27 || name.size() == 29))
+        << name;
 
     ASSERT_TRUE(driver->Tap("Canvas/game/panelWin/card/buttonShare").ok);
     EXPECT_FALSE(Notice()->activeSelf()) << "the next share's picture would show the notice";
