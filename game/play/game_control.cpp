@@ -63,6 +63,18 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   // A sequence of the game being replaced (a pending next turn) must not
   // deal into the new one.
   StopAllCoroutines();
+  esperaGrupo_.reset();
+  if (ControlGrupoLogos* catalogo = ControlGrupoLogos::instance; catalogo != nullptr && !catalogo->GrupoListo(g)) {
+    catalogo->PedirGrupo(g);
+    if (catalogo->GrupoEnCamino(g)) {
+      SetActive(panelGame, false);
+      SetActive(panelWin, false);
+      SetActive(panelLose, false);
+      SetActive(panelPause, false);
+      esperaGrupo_ = EsperaGrupo{g, s, hayIntento};
+      return;
+    }
+  }
 
   ManagerZentaAnalytics::InicioGame(g, s);
   OcultarNombre();
@@ -413,6 +425,18 @@ void GameControl::BonoReloj() {
 }
 
 void GameControl::Update() {
+  if (esperaGrupo_) {
+    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+    if (catalogo != nullptr && catalogo->GrupoEnCamino(esperaGrupo_->g)) return;
+    const EsperaGrupo espera = *esperaGrupo_;
+    esperaGrupo_.reset();
+    if (catalogo != nullptr && catalogo->GrupoListo(espera.g)) {
+      Button_IniciarGame(espera.g, espera.s, espera.hayIntento);
+    } else {
+      vx::Log::Error("GameControl: group " + std::to_string(espera.g) + "'s logos are not there; no turn is dealt");
+    }
+    return;
+  }
   if (isPause_ || !isExamen || StaticValues::isPulsado) return;
   timeCurrent -= vx::Time::deltaTime();
   timerMostrar = static_cast<int>(std::trunc(timeCurrent));

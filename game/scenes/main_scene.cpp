@@ -187,6 +187,8 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   auto* catalogo = GameObject::Create("ControlGrupoLogos")->AddComponent<ControlGrupoLogos>();
   catalogo->rutaGrupo = "Logos/Grupo";  // where the logo pack is staged in the assets
   catalogo->rutaSeccion = "Seccion";
+  catalogo->web = services.web;
+  if (services.settings != nullptr) catalogo->urlGrupos = services.settings->GetString(vx::setting::kLogoGroupsUrl);
   if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
       services.settings != nullptr) {
     GameObject* anuncios = GameObject::Create("ManagerAdControler");
