@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/slider.h"
@@ -968,6 +969,7 @@ MenuPanel BuildMenuPanel(const MenuPanelDeps& deps) {
   Boton volver = CrearBoton(panel, "buttonVolver", {0.0f, 1.0f}, {24, -24}, {104, 104}, Estilo::Secundario,
                             [menu] { menu->ButtonVoler(); });
   volver.label->gameObject()->SetActive(false);
+  volver.obj->AddComponent<vx::SafeAreaPlacement>();
   menu->imgbuttonVolver = {IconoVolver(true), IconoVolver(false)};
   menu->imgBtVolver = Icono(volver.obj, "imgBtVolver", {0.5f, 0.5f}, {0, 0}, {72, 72}, menu->imgbuttonVolver[0]);
 
