@@ -28,6 +28,7 @@
 #include "game/language/idioma_script.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/safe_area.h"
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
@@ -243,6 +244,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
 
   // Top bar: pause, running percentage, exam clock.
   GameObject* pause = b.Placed("buttonPause", game, {0.0f, 1.0f}, {32.0f, -32.0f}, {112.0f, 112.0f});
+  pause->AddComponent<vx::SafeAreaPlacement>();
   pause->AddComponent<vx::Image>()->Card(kBoton, 30.0f);
   pause->AddComponent<vx::Button>()->AddListener([controles] { controles->ButtonPause(); });
   for (float x : {-15.0f, 15.0f}) {
