@@ -1,5 +1,6 @@
 #include "game/content/control_grupo_logos.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -148,6 +149,7 @@ void ControlGrupoLogos::CargarImgGrupo(int id) {
     PedirGrupo(id);
     return;
   }
+  const auto started = std::chrono::steady_clock::now();
   // The previous group goes first, so only one group's pixels are ever held.
   imgSeccion.clear();
   const GrupoExamen& grupo = gE[id];
@@ -174,6 +176,9 @@ void ControlGrupoLogos::CargarImgGrupo(int id) {
     imgSeccion.insert(imgSeccion.end(), sprites.begin(), sprites.end());
   }
   idGrupoLoad = id;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  vx::Log::Info("logo catalogue: group " + std::to_string(id) + " loaded, " + std::to_string(imgSeccion.size()) +
+                " sprites in " + std::to_string(ms.count()) + " ms");
 }
 
 }  // namespace vexmark
