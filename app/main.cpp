@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     vexmark::MonkeyConfig monkey;
     monkey.events = options.monkey;
     monkey.seed = options.seed.value_or(0);
+    monkey.firstEvent = options.monkeyFromEvent;
+    monkey.firstLaunch = options.monkeyFromLaunch;
     monkey.width = options.windowWidth;
     monkey.height = options.windowHeight;
     monkey.platform = options.platform;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
+      play.reducedMotion = options.reducedMotion;
       game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);

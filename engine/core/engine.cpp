@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine_internal.h"
+#include "engine/media/screen.h"
 #include "engine/platform/log.h"
 
 namespace vx {
@@ -28,6 +29,8 @@ Engine::~Engine() {
   g_current = this;  // object destructors look the engine up
   impl_->DestroyAllTasks();
   impl_->UnloadAll(true);
+  // The focus is the process's: a cover must not outlive its engine.
+  if (impl_->covered) Focus::SetCovered(false);
   g_current = previous == this ? nullptr : previous;
 }
 
@@ -40,7 +43,7 @@ void Engine::Frame() {
   double delta = std::max(0.0, m.realNow - m.realLast);
   m.realLast = m.realNow;
   m.unscaledDeltaTime = static_cast<float>(std::min<double>(delta, m.config.maximumDeltaTime));
-  m.deltaTime = m.unscaledDeltaTime * m.timeScale;
+  m.deltaTime = m.covered ? 0.0f : m.unscaledDeltaTime * m.timeScale;
   m.time += m.deltaTime;
   m.unscaledTime += m.unscaledDeltaTime;
   ++m.frame;
@@ -132,6 +135,14 @@ void Engine::Impl::RunSystems(FramePhase which) {
   if (phase == EnginePhase::EndOfFrame)
     std::erase_if(systems, [](const System& s) { return !s.step; });
 }
+
+void Engine::SetCovered(bool covered) {
+  if (impl_->covered == covered) return;
+  impl_->covered = covered;
+  Focus::SetCovered(covered);
+}
+
+bool Engine::covered() const { return impl_->covered; }
 
 void Engine::SetRenderHook(RenderHook hook) { impl_->render = std::move(hook); }
 void Engine::SetUiHooks(UiHooks hooks) { impl_->ui = std::move(hooks); }

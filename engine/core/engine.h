@@ -114,6 +114,19 @@ public:
   void SetUiHooks(UiHooks hooks);
   const UiHooks& uiHooks() const;
 
+  // A full-screen view of the platform (an ad) covers the app, as a phone's
+  // ad screen covers and pauses the game below it. While covered, game time
+  // stands still: Time::deltaTime() is 0 and Time::time(), WaitSeconds and
+  // rigid bodies do not move, so every game-time sequence and whatever steps
+  // with deltaTime goes on where it was once uncovered. Frames still run for
+  // the covering view, and the real clock goes on (unscaledDeltaTime,
+  // realtimeSinceStartup, WaitRealSeconds). The app loses the focus when it
+  // is covered and has it back when uncovered (Focus is told on both edges).
+  // The clocks of the frame under way keep their values; the change applies
+  // from the next frame's clocks on.
+  void SetCovered(bool covered);
+  bool covered() const;
+
   Backend& backend();
   const InputState& input() const;
   std::size_t runningSequenceCount() const;

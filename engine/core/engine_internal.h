@@ -57,6 +57,7 @@ struct Engine::Impl {
   double time = 0.0;
   double unscaledTime = 0.0;
   float timeScale = 1.0f;
+  bool covered = false;  // a full-screen platform view holds game time
   std::int64_t frame = 0;
 
   InputState input;

@@ -15,10 +15,14 @@ enum class Key {
   Space,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  // Moving a focus over the buttons without a pointer: arrows (a gamepad's
+  // d-pad and stick arrive as these), Tab and Shift+Tab.
+  Up, Down, Left, Right, Tab, BackTab,
   Count
 };
 
-// "back", "return", "space", "a".."z", "0".."9" (case-insensitive).
+// "back", "return", "space", "a".."z", "0".."9", "up", "down", "left",
+// "right", "tab", "backtab" (case-insensitive).
 bool ParseKey(std::string_view name, Key& out);
 
 struct PointerEvent {
@@ -44,6 +48,7 @@ public:
   Vec2 downPosition() const { return downAt_; }       // of the last press
   Vec2 upPosition() const { return upAt_; }           // of the last release
   bool keyWentDown(Key key) const;
+  bool anyKeyWentDown() const;
 
 private:
   std::vector<PointerEvent> events_;

@@ -3,7 +3,8 @@
 // overwrite each other's progress, so a game holds an advisory lock on a file
 // in its data folder for its whole run, and a second game on that folder
 // leaves without writing anything there. Tools that only read the folder
-// (savetool) do not take it and are never held up by it.
+// (savetool show, export) do not take it and are never held up by it;
+// savetool import takes it while it replaces the folder's files.
 
 #include <filesystem>
 

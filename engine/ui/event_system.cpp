@@ -39,6 +39,11 @@ bool StillLive(const ScrollRect* scroll, int width, int height) {
 
 UiHit RaycastUi(Vec2 pixel, int width, int height) {
   UiHit hit;
+  // The window is all there is to touch: a rectangle that reaches past its
+  // edge (a panel sliding in) takes no tap out there, where no overlay of
+  // the window's size could cover it either.
+  if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= static_cast<float>(width) || pixel.y >= static_cast<float>(height))
+    return hit;
   WalkUi(width, height, [&](const UiNode& node) {
     if (node.clip && !node.clip->Contains(pixel.x, pixel.y)) return false;
     if (node.blocksRaycasts && node.pixels.Contains(pixel.x, pixel.y) && IsTapTarget(*node.object)) {

@@ -19,6 +19,7 @@ namespace vx {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   inputSystem_ = engine_.AddSystem(FramePhase::Input, [this] {
     events_.Process(engine_.input(), Screen::width(), Screen::height(), Time::unscaledDeltaTime());
+    focus_.Process(engine_.input(), Screen::width(), Screen::height());
   });
   engine_.SetRenderHook([this](SDL_Renderer* r, int w, int h) { Draw(r, w, h); });
 
@@ -77,11 +78,13 @@ void UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
     Renderer once(sdl);
     once.BeginFrame(clearColor);
     DrawUi(once, width, height, events_.pressed());
+    focus_.Draw(once, width, height);
     return;
   }
   Renderer& r = RendererFor(sdl);
   r.BeginFrame(clearColor);
   DrawUi(r, width, height, events_.pressed());
+  focus_.Draw(r, width, height);
   r.EndFrame();
 }
 

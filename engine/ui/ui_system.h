@@ -5,6 +5,7 @@
 // and scripts. Make one after the engine and keep it while the engine runs.
 #include "engine/media/color.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_ring.h"
 
 struct SDL_Renderer;
 
@@ -20,6 +21,7 @@ public:
   UiSystem& operator=(const UiSystem&) = delete;
 
   EventSystem& eventSystem() { return events_; }
+  FocusRing& focusRing() { return focus_; }
   // Behind every canvas: the deep navy of the game's backdrop.
   Color clearColor = Color::Hex(0x0f1330);
 
@@ -29,6 +31,7 @@ public:
 private:
   Engine& engine_;
   EventSystem events_;
+  FocusRing focus_;
   int inputSystem_ = 0;
 };
 

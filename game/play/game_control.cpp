@@ -63,6 +63,7 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   // A sequence of the game being replaced (a pending next turn) must not
   // deal into the new one.
   StopAllCoroutines();
+  ++partida_;
   esperaGrupo_.reset();
   if (ControlGrupoLogos* catalogo = ControlGrupoLogos::instance; catalogo != nullptr && !catalogo->GrupoListo(g)) {
     catalogo->PedirGrupo(g);

@@ -20,18 +20,21 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/effects/calm_veil.h"
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/effects/transition_menu.h"
 #include "game/shell/canvas_menu.h"
 #include "engine/ui/canvas_group.h"
 #include "game/language/idioma_script.h"
+#include "game/language/reduced_motion_option.h"
 #include "game/scenes/menu_panel.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/safe_area.h"
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
+#include "game/play/game_keys.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -324,8 +327,11 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
           kTextoOscuro);
   gc->txtPauseAcierto = b.Label(b.Placed("txtPauseAcierto", card, {0.5f, 1.0f}, {0.0f, -132.0f}, {480.0f, 56.0f}),
                                 -1, 32.0f, false, kTextoSuave);
-  b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true,
-          [controles] { controles->ButtonPause(); });
+  GameObject* seguirPausa = b.Boton("buttonSeguirPause", card, {0.0f, 10.0f}, {460.0f, 104.0f}, kPausaSeguir, true,
+                                    [controles] { controles->ButtonPause(); });
+  auto* teclas = game->AddComponent<GameKeys>();
+  teclas->game = gc;
+  teclas->resumeButton = seguirPausa;
   b.Boton("buttonReiniciarPause", card, {0.0f, -114.0f}, {460.0f, 104.0f}, kPausaReiniciar, false, reiniciar);
   b.Boton("buttonMenuPause", card, {0.0f, -238.0f}, {460.0f, 104.0f}, kPausaMenu, false, menuPrincipal);
   gc->panelPause = panelPause;
@@ -426,12 +432,14 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     menuDeps.onShare = [compartir] { compartir->ShareBtnPress(); };
   }
   MenuPanel menuPanel = BuildMenuPanel(menuDeps);
+  AddReducedMotionRow(root, menu->FindChild("optionsMenu/tarjeta"), idioma, services.store, options.reducedMotion);
   if (compartir != nullptr) {
     compartir->bttonShare = menuPanel.canvasMenu->mainMenu->FindChild("botones/buttonShare");
     GameObject* velo = b.Stretched("CanvasShareObj", root);
     auto* veloImg = velo->AddComponent<vx::Image>();
     veloImg->color = Color::White().WithAlpha(0.85f);
     veloImg->raycastTarget = false;
+    velo->AddComponent<CalmVeil>()->bright = veloImg->color;
     velo->SetActive(false);
     compartir->CanvasShareObj = velo;
 

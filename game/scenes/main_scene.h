@@ -72,6 +72,8 @@ struct MainSceneOptions {
   AutoplayMode autoplay = AutoplayMode::None;
   bool quitAfterGame = false;  // with autoplay and no script
   std::uint32_t seed = 0;      // of the built-in player's choices
+  // The system asks for reduced motion: the first start stores it as the option.
+  bool reducedMotion = false;
 };
 
 // Whether g, s name a game of this build's content.

@@ -288,8 +288,12 @@ int RunMonkey(MonkeyConfig config, std::ostream& report) {
   // flushes to the device are left out, which a soak cannot observe.
   SaveLoad::SetFlushToDisk(false);
 
-  std::int64_t next = 0, frames = 0, turns = 0, judged = 0, opened = 0;
-  int launches = 0;
+  if (config.firstEvent < 0 || config.firstEvent >= config.events || config.firstLaunch < 0) {
+    report << "monkey: the first event must lie below the number of events and the launch be 0 or more\n";
+    return 1;
+  }
+  std::int64_t next = config.firstEvent, frames = 0, turns = 0, judged = 0, opened = 0;
+  int launches = config.firstLaunch;
   while (next < config.events) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -357,8 +361,10 @@ int RunMonkey(MonkeyConfig config, std::ostream& report) {
     return 1;
   }
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  report << "monkey: seed " << config.seed << ": " << config.events << " events passed in " << launches
-         << " launches, " << frames << " frames, " << turns << " turns, " << judged << " answers judged, " << opened
+  report << "monkey: seed " << config.seed << ": " << config.events << " events passed";
+  if (config.firstEvent > 0 || config.firstLaunch > 0)
+    report << " (from event " << config.firstEvent << ", launch " << config.firstLaunch << ")";
+  report << " in " << launches - config.firstLaunch << " launches, " << frames << " frames, " << turns << " turns, " << judged << " answers judged, " << opened
          << " pages and shares recorded, " << seconds << " s; data in " << config.platform.data_dir->string() << "\n";
   return 0;
 }

@@ -115,6 +115,34 @@ TEST(ButtonHitTesting, TheTopmostTargetTakesTheTap) {
   EXPECT_EQ(belowLabel, 1);
 }
 
+// The window is all there is to tap: a button still sliding in from below
+// the screen takes no tap at its part outside, and a tap by name at its
+// off-screen centre fails, even where a full-window overlay covers the rest.
+TEST(ButtonHitTesting, NothingOutsideTheWindowTakesATap) {
+  int low = 0, overlay = 0;
+  UiWorld world(720, 1280, 0.5f, [&](GameObject& canvas) {
+    CountingButton(canvas, "low", {0.5f, 0.0f}, {0, -200}, {300, 300}, low);  // centre 50 units below the edge
+  });
+  world.driver->TapAt({360, 1280 + 50});  // its centre
+  world.driver->TapAt({-20, 1280 - 20});
+  EXPECT_EQ(low, 0);
+  world.driver->TapAt({360, 1280 - 20});  // its part on screen
+  EXPECT_EQ(low, 1);
+  TapResult r = world.driver->Tap("low");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.problem.find("off screen"), std::string::npos) << r.problem;
+  // A full-window cover on its own canvas, as a full-screen ad has.
+  GameObject* cover = GameObject::Create("cover");
+  cover->AddComponent<Canvas>()->sortingOrder = 100;
+  CountingButton(*cover, "overlay", {0.5f, 0.5f}, {0, 0}, {720, 1280}, overlay);
+  world.driver->Step(1);
+  world.driver->TapAt({360, 1280 - 20});
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(overlay, 1);
+  EXPECT_FALSE(world.driver->Tap("low").ok);
+  EXPECT_EQ(low, 1);
+}
+
 TEST(ButtonHitTesting, PressAndReleaseMustHitTheSameButton) {
   int a = 0, b = 0;
   UiWorld world(720, 1280, 0.5f, [&](GameObject& canvas) {

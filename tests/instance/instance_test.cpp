@@ -256,3 +256,42 @@ TEST(Instance, PipesNamedOnTheCommandLineDoNotHang) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backup imported while a game runs on the folder is refused and changes
+// nothing; once the game has quit the same import replaces the folder.
+TEST(Instance, BackupImportIsRefusedWhileAGameRuns) {
+  TempDir scratch;
+  const fs::path won = scratch.path() / "won", data = scratch.path() / "data";
+  fs::create_directories(won);
+  fs::create_directories(data);
+  Child winner = Start(Game(won, {"--headless", "--play", "0", "1", "--autoplay", "perfect"}), scratch.path() / "w.err");
+  ASSERT_EQ(Wait(winner), 0) << ReadText(winner.err);
+  const fs::path backup = scratch.path() / "won.vxbackup";
+  Child exported = Start({VEXMARK_SAVETOOL, "export", won.string(), backup.string()}, scratch.path() / "e.err");
+  ASSERT_EQ(Wait(exported, 10), 0) << ReadText(exported.err);
+
+  Child game = Start(Game(data, {"--headless"}), scratch.path() / "game.err");
+  ASSERT_GT(game.pid, 0);
+  ASSERT_TRUE(WaitForLock(game.pid, data / "instance.lock")) << ReadText(game.err);
+  for (int i = 0; i < 3000 && !fs::exists(data / "vorbGGG.ggg"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(kill(game.pid, SIGSTOP), 0);
+  const auto before = Listing(data);
+  Child refused = Start({VEXMARK_SAVETOOL, "import", backup.string(), data.string(), "--yes"}, scratch.path() / "i.err");
+  EXPECT_EQ(Wait(refused, 10), 3);
+  EXPECT_NE(ReadText(refused.err).find("a game is running"), std::string::npos) << ReadText(refused.err);
+  EXPECT_EQ(Listing(data), before);
+
+  ASSERT_EQ(kill(game.pid, SIGCONT), 0);
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  Wait(game, 30);
+  Child imported = Start({VEXMARK_SAVETOOL, "import", backup.string(), data.string(), "--yes"}, scratch.path() / "j.err");
+  EXPECT_EQ(Wait(imported, 10), 0) << ReadText(imported.err);
+  nlohmann::json save = ShowSave(data, scratch.path());
+  ASSERT_TRUE(save.is_object()) << save;
+  EXPECT_EQ(save["controlGrupos"][0]["aciertoSeccion"][1], 12) << save;
+}
+
+}  // namespace

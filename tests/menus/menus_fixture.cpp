@@ -85,7 +85,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
-  RegisterMainScene(services, {});
+  RegisterMainScene(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
   clicks = 0;

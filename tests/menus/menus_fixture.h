@@ -19,6 +19,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/ui_system.h"
+#include "game/scenes/main_scene.h"
 
 namespace vexmark {
 
@@ -46,6 +47,7 @@ public:
   void Parar();
 
   vx::HeadlessDriver& driver() { return *driver_; }
+  vx::UiSystem& ui() { return *ui_; }
   vx::GameObject* Find(const std::string& path) const;
   bool Activo(const std::string& path) const;
   std::string Texto(const std::string& path) const;
@@ -65,6 +67,7 @@ public:
   void JugarYVolver(int g, int s);
 
   int clicks = 0;
+  MainSceneOptions options;  // of the next Arrancar
   bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;

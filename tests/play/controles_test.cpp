@@ -1,5 +1,6 @@
 // The in-game controls: pause, restart, the 50 % help and the continue after
 // a video ad, through the game canvas's buttons.
+#include <functional>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -40,6 +41,7 @@ protected:
     ASSERT_TRUE(j.HastaTocable());
     j.Responder(j.Incorrecto());
     ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    j.driver().Advance(0.8);  // the card slides in from below the screen
   }
 };
 
@@ -194,6 +196,49 @@ TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
   EXPECT_FLOAT_EQ(gc.timeCurrent, std::min(clock + gc.bonoTimer, gc.totalTimer));
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo0"), 1);
   EXPECT_EQ(j.Contar("Continuar"), 1);
+}
+
+// A continue's video belongs to the game that lost: when it closes after
+// that game was replaced (`replace`), the game on the panel goes on
+// untouched. A real ads service opens its ad after the show call returns, so
+// the lost game can still be tapped in between.
+void CerrarTrasReemplazo(Juego& j, CanvasGame& cg, const std::function<void()>& replace) {
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  vx::TestFullScreenAd* ad = j.ads.Live(ManagerAdControler::instance->adUnitIdVideo());
+  ASSERT_NE(ad, nullptr);
+  ad->CompleteLoad();
+  ASSERT_TRUE(j.HastaTocable());
+  j.Responder(j.Incorrecto());
+  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.driver().Advance(0.8);  // the card slides in from below the screen
+  ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
+  ASSERT_NE(cg.continueWaitingForTests(), 0u);
+  replace();
+  ASSERT_TRUE(j.HastaTocable());
+  const std::uint32_t turn = TurnLock::Current();
+  const std::vector<int> deck = gc.cajaLogos;
+  ad->Close();
+  j.driver().Advance(1.0);
+  EXPECT_EQ(TurnLock::Current(), turn) << "the late close dealt another turn";
+  EXPECT_EQ(gc.cajaLogos, deck);
+  EXPECT_FALSE(StaticValues::isPulsado);
+  EXPECT_EQ(j.Contar("Continuar"), 0);
+  EXPECT_EQ(cg.continueWaitingForTests(), 0u);
+}
+
+TEST_F(ControlesTest, AVideoClosedAfterARestartContinuesNothing) {
+  j.Arrancar();
+  CerrarTrasReemplazo(j, cg(), [&] { ASSERT_TRUE(j.driver().Tap("buttonReiniciarLose").ok); });
+}
+
+TEST_F(ControlesTest, AVideoClosedAfterLeavingForANewGameContinuesNothing) {
+  j.Arrancar();
+  CerrarTrasReemplazo(j, cg(), [&] {
+    ASSERT_TRUE(j.driver().Tap("buttonMenuLose").ok);
+    j.driver().Step(2);
+    j.Iniciar(0, 1);
+  });
 }
 
 TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {

@@ -42,6 +42,7 @@ public:
   void Parar();
 
   vx::HeadlessDriver& driver() { return *driver_; }
+  vx::UiSystem& ui() { return *ui_; }
   GameControl& gc() const;
   CanvasControl& canvas() const;
   EfectoTransicionImagenes& efecto() const;

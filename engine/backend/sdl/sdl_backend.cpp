@@ -18,7 +18,18 @@ namespace {
 constexpr int kReferenceWidth = 720;
 constexpr int kReferenceHeight = 1280;
 
-bool KeyOf(SDL_Keycode code, Key& out) {
+bool KeyOf(SDL_Keycode code, Uint16 mod, Key& out) {
+  // The keypad's digits answer like the row above the letters.
+  static constexpr SDL_Keycode kKeypad[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                              SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+  for (int d = 0; d < 10; ++d) {
+    if (code == kKeypad[d]) return out = static_cast<Key>(static_cast<int>(Key::Digit0) + d), true;
+  }
+  if (code == SDLK_UP) return out = Key::Up, true;
+  if (code == SDLK_DOWN) return out = Key::Down, true;
+  if (code == SDLK_LEFT) return out = Key::Left, true;
+  if (code == SDLK_RIGHT) return out = Key::Right, true;
+  if (code == SDLK_TAB) return out = (mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab, true;
   if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
     out = Key::Back;
   } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
@@ -80,6 +91,7 @@ SdlBackend::~SdlBackend() {
     SDL_DestroyRenderer(renderer_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  gamepads_.Close();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -97,6 +109,7 @@ bool SdlBackend::Open() {
     return false;
   }
   videoInit_ = true;
+  gamepads_.Open();
   int w = config_.width, h = config_.height;
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
@@ -189,10 +202,11 @@ void SdlBackend::PollEvents(InputState& input) {
       }
       case SDL_KEYDOWN: {
         Key key;
-        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, key)) input.AddKeyDown(key);
+        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, e.key.keysym.mod, key)) input.AddKeyDown(key);
         break;
       }
       default:
+        gamepads_.Handle(e, input);
         break;
     }
   }
