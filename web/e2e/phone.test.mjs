@@ -280,14 +280,15 @@ async function visit(browser, url, options = {}) {
     await cdp.send('Network.emulateNetworkConditions',
                    { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
   }
+  let safeAreaSession = null;
   if (options.safeArea) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: options.safeArea }).catch(() => {});
+    safeAreaSession = await context.newCDPSession(page);
+    await safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: options.safeArea }).catch(() => {});
   }
   await page.goto(url);
   await waitMainMenu(page);
   const ms = await page.evaluate(() => window.vexmarkTest.mainMenuFirstFrameMs);
-  return { context, page, ms };
+  return { context, page, ms, safeAreaSession };
 }
 
 async function run() {
@@ -472,8 +473,8 @@ async function run() {
     const volver = 'Canvas/menu/buttonVolver';
     const underNotch = await touchable(notched.page, volver, 10000);
     await notched.page.screenshot({ path: join(shots, '7-notched.png') });
-    const cdpNotch = await notched.context.newCDPSession(notched.page);
-    await cdpNotch.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, left: 0, right: 0, bottom: 0 } });
+    await notched.safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, left: 0, right: 0, bottom: 0 } });
+    await until(notched.page, 'the notch to go', () => Module.vexmarkSafeArea()[1] === 0, null, 5000);
     await notched.page.waitForTimeout(1500);
     const plainTop = await touchable(notched.page, volver, 10000);
     const moved = underNotch.y - plainTop.y;
