@@ -20,7 +20,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
 #include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
@@ -91,15 +91,15 @@ int main(int argc, char** argv) {
     }
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
-    std::unique_ptr<vexmark::ArranqueJuego> game;
+    std::unique_ptr<vexmark::GameStartup> game;
     if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
-      if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
+      if (options.playGroup) play.play = vexmark::DirectGame{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
       play.reducedMotion = options.reducedMotion;
-      game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
+      game = std::make_unique<vexmark::GameStartup>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
       vexmark::ShowFolderInUseNotice(
           vexmark::FolderInUseInEnglish(platform->data_folder, platform->language.get()));
     } else if (game) {
-      game->Iniciar(engine);
+      game->Start(engine);
     } else {
       vx::RegisterPlaceholderScene();
       vx::SceneManager::LoadScene(0);
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       // The last frame again, this time into the file.
       const int failedBefore = vx::Screen::failedScreenshots();
       vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
-      backend->Render([&ui](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); });
+      backend->Render([&ui](vx::RenderTarget& t, int w, int h) { ui.Draw(t, w, h); });
       if (vx::Screen::failedScreenshots() > failedBefore) {
         std::cerr << "vexmark: the screenshot " << options.screenshot << " could not be written\n";
         if (exitCode == 0) exitCode = 1;

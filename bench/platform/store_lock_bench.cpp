@@ -24,7 +24,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -58,15 +58,15 @@ Figures RunGame(bool locked) {
     }
 
     vexmark::MainSceneOptions play;
-    play.play = vexmark::PartidaDirecta{0, 0};
+    play.play = vexmark::DirectGame{0, 0};
     play.autoplay = vexmark::AutoplayMode::Perfect;
     play.quitAfterGame = true;
-    auto game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, 0);
+    auto game = std::make_unique<vexmark::GameStartup>(*platform, play, 0);
     vx::HeadlessBackend backend(vx::HeadlessConfig{});
     {
       vx::Engine engine(backend);
       vx::UiSystem ui(engine);
-      game->Iniciar(engine);
+      game->Start(engine);
       for (int f = 0; f < 20000 && !engine.quitRequested(); ++f) {
         auto t0 = Clock::now();
         engine.Frame();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 
@@ -11,7 +11,7 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+Engine::Impl* CurrentImpl() { return g_current ? g_current->impl_.get() : nullptr; }
 
 Engine::Engine(Backend& backend, EngineConfig config) : impl_(std::make_unique<Impl>(backend, config)) {
   if (g_current) Log::Error("Engine: a second engine was created while one exists; the new one takes over");

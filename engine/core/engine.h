@@ -28,7 +28,6 @@
 #include "engine/core/input.h"
 #include "engine/core/vec.h"
 
-struct SDL_Renderer;
 
 namespace vx {
 
@@ -36,7 +35,9 @@ class GameObject;
 
 // Draws the loaded scenes onto `renderer`, whose output is width x height
 // pixels. The UI layer installs it; backends call it.
-using RenderHook = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+// The backend's drawing surface of one frame (engine/render/internal/render_target.h).
+struct RenderTarget;
+using RenderHook = std::function<void(RenderTarget& target, int width, int height)>;
 
 // What a backend does for the engine.
 class Backend {
@@ -75,6 +76,9 @@ struct UiHooks {
     std::string problem;   // when !ok: "not interactable", "covered by X", ...
   };
   std::function<TapTarget(GameObject& object)> tapTarget;
+  // The centre of the object's rectangle in window pixels; nullopt when it
+  // is not on a canvas.
+  std::function<std::optional<Vec2>(GameObject& object)> centre;
   // The text the object's text element shows; nullopt when it has none.
   std::function<std::optional<std::string>(GameObject& object)> readText;
 };
@@ -131,10 +135,10 @@ public:
   const InputState& input() const;
   std::size_t runningSequenceCount() const;
 
-  struct Impl;
-  Impl& impl() { return *impl_; }
+  struct Impl;  // engine/core/internal/engine_internal.h
 
 private:
+  friend Impl* CurrentImpl();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 
 namespace vx {
 
@@ -20,6 +20,8 @@ bool ParseKey(std::string_view name, Key& out) {
   for (const auto& [n, k] : kNamed) {
     if (lower == n) return out = k, true;
   }
+  if (lower == "pageup") return out = Key::PageUp, true;
+  if (lower == "pagedown") return out = Key::PageDown, true;
   if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
     out = static_cast<Key>(static_cast<int>(Key::A) + (lower[0] - 'a'));
     return true;
@@ -50,7 +52,8 @@ void InputState::AddPointer(PointerEvent event) {
       held_ = false;
       upAt_ = event.position;
       break;
-    case PointerEvent::Type::Move: break;
+    case PointerEvent::Type::Move:
+    case PointerEvent::Type::Wheel: break;
   }
 }
 

@@ -18,17 +18,20 @@ enum class Key {
   // Moving a focus over the buttons without a pointer: arrows (a gamepad's
   // d-pad and stick arrive as these), Tab and Shift+Tab.
   Up, Down, Left, Right, Tab, BackTab,
+  PageUp, PageDown,  // scroll the scroll view on top by most of its height
   Count
 };
 
 // "back", "return", "space", "a".."z", "0".."9", "up", "down", "left",
-// "right", "tab", "backtab" (case-insensitive).
+// "right", "tab", "backtab", "pageup", "pagedown" (case-insensitive).
 bool ParseKey(std::string_view name, Key& out);
 
 struct PointerEvent {
-  enum class Type { Down, Move, Up };
+  // Wheel: the mouse wheel turned over `position` (no press involved).
+  enum class Type { Down, Move, Up, Wheel };
   Type type = Type::Down;
   Vec2 position;  // window pixels
+  float wheel = 0.0f;  // Wheel: notches, positive away from the user (scroll up)
 };
 
 class InputState {

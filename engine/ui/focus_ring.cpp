@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/layout.h"
+#include "engine/ui/internal/ui_pass.h"
 
 namespace vx {
 

@@ -7,11 +7,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_ring.h"
 
-struct SDL_Renderer;
-
 namespace vx {
 
 class Engine;
+struct RenderTarget;
 
 class UiSystem {
 public:
@@ -26,7 +25,7 @@ public:
   Color clearColor = Color::Hex(0x0f1330);
 
   // What the render hook does: one frame of UI onto `renderer`.
-  void Draw(SDL_Renderer* renderer, int width, int height);
+  void Draw(RenderTarget& target, int width, int height);
 
 private:
   Engine& engine_;

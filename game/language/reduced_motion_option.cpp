@@ -11,7 +11,8 @@
 #include "game/effects/reduced_motion.h"
 #include "game/language/text_entry.h"
 #include "game/progress/stored_keys.h"
-#include "game/scenes/estilo.h"
+#include "game/ui/builders.h"
+#include "game/ui/palette.h"
 
 namespace vexmark {
 
@@ -47,7 +48,6 @@ void ReducedMotionOption::Update() {
 
 ReducedMotionOption* AddReducedMotionRow(vx::GameObject* host, vx::GameObject* optionsCard, IdiomaScript* idioma,
                                          vx::KeyValueStore* store, bool systemAsks) {
-  using estilo::Colocado;
   auto* option = host->AddComponent<ReducedMotionOption>();
   option->store = store;
   option->systemAsks = systemAsks;
@@ -63,26 +63,20 @@ ReducedMotionOption* AddReducedMotionRow(vx::GameObject* host, vx::GameObject* o
   auto* rt = optionsCard->GetComponent<vx::RectTransform>();
   rt->SetSizeDelta({rt->sizeDelta().x, rt->sizeDelta().y + kRow});
 
-  vx::GameObject* row = Colocado("filaMovimiento", optionsCard, {0.5f, 1.0f}, {0, -150 - 2 * kRow}, {560, 120});
-  vx::GameObject* label = Colocado("label", row, {0.0f, 0.5f}, {0, 0}, {270, 110});
-  auto* text = label->AddComponent<vx::Text>();
-  text->fontSize = 32;
-  text->color = estilo::kTextoOscuro;
-  text->alignment = vx::TextAnchor::MiddleLeft;
+  vx::GameObject* row = ui::Place(optionsCard, "filaMovimiento", {0.5f, 1.0f}, {0, -150 - 2 * kRow}, {560, 120});
+  vx::GameObject* label = ui::Place(row, "label", {0.0f, 0.5f}, {0, 0}, {270, 110});
+  ui::Label(label, 32, false, ui::kTextDark, vx::TextAnchor::MiddleLeft);
   auto* entry = label->AddComponent<TextEntry>();
   entry->idioma = idioma;
   entry->entry = kTextReducedMotion;
 
-  vx::GameObject* button = Colocado("buttonMovimiento", row, {1.0f, 0.5f}, {0, 0}, {270, 108});
-  button->AddComponent<vx::Image>()->Card(vx::Color::Hex(0x2b2f5e), 24.0f, 8.0f);
-  button->AddComponent<vx::Button>()->AddListener([option] { option->Toggle(); });
-  vx::GameObject* stateObj = vx::GameObject::Create("label", button);
-  stateObj->AddComponent<vx::RectTransform>()->Stretch(12, 6, 12, 6);
-  option->state = stateObj->AddComponent<vx::Text>();
+  ui::ButtonParts button = ui::Button(row, "buttonMovimiento", {1.0f, 0.5f}, {0, 0}, {270, 108}, ui::ButtonStyle::Card,
+                                      [option] { option->Toggle(); });
+  button.image->Card(ui::kControl, 24.0f, 8.0f);
+  ui::Rect(button.label->gameObject())->Stretch(12, 6, 12, 6);
+  option->state = button.label;
   option->state->fontSize = 30;
-  option->state->bold = true;
   option->state->color = vx::Color::White();
-  option->state->alignment = vx::TextAnchor::MiddleCenter;
   return option;
 }
 

@@ -11,11 +11,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/progress/stored_keys.h"
-#include "game/scenes/estilo.h"
+#include "game/ui/builders.h"
+#include "game/ui/palette.h"
 
 namespace vexmark {
-
-using namespace estilo;
 
 std::string FolderInUseLine(const std::filesystem::path& folder) {
   return "another game is using the data folder " + folder.string() + "; quitting without touching it";
@@ -39,28 +38,14 @@ vx::Sequence FolderInUseNotice::CerrarLuego() {
 }
 
 void BuildFolderInUseScene(bool english) {
-  vx::GameObject* root = vx::GameObject::Create("Canvas");
-  root->AddComponent<vx::Canvas>();
-  auto* scaler = root->AddComponent<vx::CanvasScaler>();
-  scaler->referenceResolution = {720.0f, 1280.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  Fondo(root);
+  vx::GameObject* root = ui::PortraitCanvas(0.5f);
 
-  vx::GameObject* carta = Colocado("carta", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 380.0f});
-  carta->AddComponent<vx::Image>()->Card(kCarta, 28.0f, 14.0f);
-
-  auto* titulo = Colocado("txtTitulo", carta, {0.5f, 1.0f}, {0.0f, -80.0f}, {580.0f, 70.0f})->AddComponent<vx::Text>();
-  titulo->text = english ? FolderInUseNotice::kTituloIngles : FolderInUseNotice::kTituloEspanol;
-  titulo->fontSize = 36.0f;
-  titulo->bold = true;
-  titulo->color = kTextoOscuro;
-  titulo->alignment = vx::TextAnchor::MiddleCenter;
-
-  auto* mensaje = Colocado("txtMensaje", carta, {0.5f, 0.5f}, {0.0f, -50.0f}, {540.0f, 200.0f})->AddComponent<vx::Text>();
-  mensaje->text = english ? FolderInUseNotice::kMensajeIngles : FolderInUseNotice::kMensajeEspanol;
-  mensaje->fontSize = 28.0f;
-  mensaje->color = kTextoSuave;
-  mensaje->alignment = vx::TextAnchor::MiddleCenter;
+  vx::GameObject* carta = ui::Card(root, "carta", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 380.0f}, 28.0f, 14.0f);
+  ui::Label(ui::Place(carta, "txtTitulo", {0.5f, 1.0f}, {0.0f, -80.0f}, {580.0f, 70.0f}), 36.0f, true, ui::kTextDark)
+      ->text = english ? FolderInUseNotice::kTituloIngles : FolderInUseNotice::kTituloEspanol;
+  ui::Label(ui::Place(carta, "txtMensaje", {0.5f, 0.5f}, {0.0f, -50.0f}, {540.0f, 200.0f}), 28.0f, false,
+            ui::kTextSoft)
+      ->text = english ? FolderInUseNotice::kMensajeIngles : FolderInUseNotice::kMensajeEspanol;
 
   root->AddComponent<FolderInUseNotice>();
 }

@@ -24,7 +24,7 @@
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_load.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
 #include "game/scenes/folder_in_use_notice.h"
 #include "game/scenes/main_scene.h"
 #include "game/shell/canvas_menu.h"
@@ -141,7 +141,7 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
   MainSceneOptions play;
   play.seed = static_cast<std::uint32_t>(config.seed);
   std::uint64_t launchSeed = config.seed * 1000003u + static_cast<std::uint64_t>(launch.number);
-  auto game = std::make_unique<ArranqueJuego>(*platform, play, launchSeed);
+  auto game = std::make_unique<GameStartup>(*platform, play, launchSeed);
   vx::HeadlessConfig headless;
   headless.seed = launchSeed;
   headless.width = config.width;
@@ -153,7 +153,7 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
     vx::Engine engine(backend);
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
     vx::UiSystem ui(engine);
-    game->Iniciar(engine);
+    game->Start(engine);
     SoakChecks checks(saveAtLaunch, launch.freshFolder);
     std::int64_t frames = 0;
 

@@ -3,6 +3,7 @@
 // folder (a real SQLite store and save file), a fixed system language, a
 // recording opener and recorded analytics; clicks are counted as they would
 // be heard.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,7 @@ inline const std::string kGrupos = "Canvas/menu/selectorMenu/scrollGrupos/grupos
 
 class Menus {
 public:
+  static constexpr std::uint64_t kSeed = 11;  // the headless clock's seed of every launch
   Menus();
   ~Menus();
 

@@ -12,10 +12,10 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/play/game_control.h"
 #include "game/progress/static_values.h"
-#include "game/scenes/arranque_juego.h"
-#include "tests/play/juego_fixture.h"
+#include "game/scenes/game_startup.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 int Ocultos(const GameControl& gc) {
@@ -33,11 +33,11 @@ TEST_F(JuegoTest, TheExamClockAndTheHelpStandStillUnderTheHelpsVideoAd) {
   options.settings_overrides = {{"house_ads_latency_seconds", "0.2"}, {"probe_url", "http://127.0.0.1:9/"}};
   std::unique_ptr<vx::Platform> platform = vx::MakePlatform(options, [] { return vx::Time::realtimeSinceStartup(); });
   MainSceneOptions play;
-  play.play = PartidaDirecta{0, -1};
-  ArranqueJuego juego(*platform, play, 5);
+  play.play = DirectGame{0, -1};
+  GameStartup juego(*platform, play, 5);
   vx::HeadlessDriver driver;
   vx::UiSystem ui(driver.engine());
-  juego.Iniciar(driver.engine());
+  juego.Start(driver.engine());
   std::vector<bool> focus;
   const int token = vx::Focus::Subscribe([&](bool f) { focus.push_back(f); });
 
@@ -82,4 +82,4 @@ TEST_F(JuegoTest, TheExamClockAndTheHelpStandStillUnderTheHelpsVideoAd) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

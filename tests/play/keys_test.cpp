@@ -9,14 +9,14 @@
 #include "engine/media/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/canvas.h"
 #include "game/play/auto_player.h"
 #include "game/play/game_control.h"
 #include "game/progress/static_values.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 vx::Key Digit(int n) { return static_cast<vx::Key>(static_cast<int>(vx::Key::Digit0) + n); }
@@ -36,7 +36,7 @@ std::vector<std::string> Names(const std::vector<vx::Button*>& buttons) {
 
 // The ring's walk: Tab from where it stands (the first button when it was
 // hidden or its button went away) all the way round.
-std::vector<std::string> WalkWithTab(Juego& j) {
+std::vector<std::string> WalkWithTab(PlayFixture& j) {
   std::vector<std::string> seen;
   if (!j.ui().focusRing().visible()) j.driver().PressKey(vx::Key::Tab);  // shows the ring
   for (int i = 0; i < 12; ++i) {
@@ -180,4 +180,4 @@ TEST_F(KeysTest, TheKeyPlayerWinsAWholeSectionWithKeys) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

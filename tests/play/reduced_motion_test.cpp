@@ -9,9 +9,9 @@
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
 #include "game/progress/static_values.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 class ReducedMotionTest : public JuegoTest {
@@ -25,7 +25,7 @@ protected:
 TEST_F(ReducedMotionTest, TheFirstStartStoresWhatTheSystemAsksAndLaterStartsKeepTheStoredChoice) {
   for (bool asks : {false, true}) {
     SCOPED_TRACE(asks);
-    Juego g;
+    PlayFixture g;
     MainSceneOptions options;
     options.reducedMotion = asks;
     g.Arrancar(options);
@@ -88,7 +88,7 @@ TEST_F(ReducedMotionTest, OffTheCardsSlideAndTheLossCardRises) {
 TEST_F(ReducedMotionTest, TheExamClockRunsAsEver) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on);
-    Juego g;
+    PlayFixture g;
     g.store->SetInt("reducedMotion", on ? 1 : 0);
     g.Arrancar();
     g.Iniciar(0, -1);
@@ -131,4 +131,4 @@ TEST_F(ReducedMotionTest, FallingLogosStandStillOnTheScreenAndTheShareVeilIsDim)
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/media/sprite_pack.h"
 #include "game/content/logo_bundle.h"
-#include "game/content/sprite_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const fs::path& folder : folders) {
     std::string error;
-    if (!vexmark::WriteSpritePack(folder, error)) {
+    if (!vx::WriteSpritePack(folder, error)) {
       std::fprintf(stderr, "spritepack: %s\n", error.c_str());
       ++failures;
     }

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 namespace {
@@ -36,6 +38,10 @@ bool KeyOf(SDL_Keycode code, Uint16 mod, Key& out) {
     out = Key::Return;
   } else if (code == SDLK_SPACE) {
     out = Key::Space;
+  } else if (code == SDLK_PAGEUP) {
+    out = Key::PageUp;
+  } else if (code == SDLK_PAGEDOWN) {
+    out = Key::PageDown;
   } else if (code >= SDLK_a && code <= SDLK_z) {
     out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   } else if (code >= SDLK_0 && code <= SDLK_9) {
@@ -188,6 +194,17 @@ void SdlBackend::PollEvents(InputState& input) {
           input.AddPointer({PointerEvent::Type::Move, {float(e.motion.x), float(e.motion.y)}});
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float notches = static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        PointerEvent wheel{PointerEvent::Type::Wheel, {float(mx), float(my)}};
+        wheel.wheel = notches;
+        if (notches != 0.0f) input.AddPointer(wheel);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
@@ -245,7 +262,8 @@ void SdlBackend::Render(const RenderHook& hook) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (hook) {
-    hook(renderer_, w, h);
+    RenderTarget target{renderer_};
+    hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

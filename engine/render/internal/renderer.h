@@ -1,0 +1,176 @@
+#pragma once
+// The one renderer: draws sprites, cards, shadows, gradients and text on an
+// SDL_Renderer, whether it is the window's accelerated renderer or a software
+// renderer over a surface (tests, headless screenshots). Everything it draws
+// goes through SDL_Renderer calls the software renderer supports, with the
+// dissolve and the shapes computed on the CPU, so both give the same picture.
+//
+// Textures belong to the SDL_Renderer they were made for, so each Renderer
+// keeps its own caches; entries unused for a few seconds of frames are freed.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/media/color.h"
+#include "engine/media/material.h"
+#include "engine/media/sprite.h"
+#include "engine/render/internal/pixels.h"
+#include "engine/render/rect.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace vx {
+
+struct TextStyle {
+  float sizePx = 28.0f;  // em size in pixels
+  bool bold = false;
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  bool wrap = true;  // break lines at the box's width (newlines always break)
+};
+
+struct TextSize {
+  int w = 0, h = 0;
+};
+
+// A turn about a point in window pixels, in degrees counter-clockwise as the
+// eye sees it (the sense of object rotations). The default is upright, and
+// upright drawing takes the same SDL calls as if there were no turn at all.
+struct Turn {
+  float degrees = 0.0f;
+  float pivotX = 0.0f, pivotY = 0.0f;
+  bool Upright() const { return degrees == 0.0f; }
+};
+
+class Renderer {
+public:
+  // `sdl` is not owned and must outlive this renderer.
+  explicit Renderer(SDL_Renderer* sdl);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  void OutputSize(int& w, int& h) const;
+
+  void BeginFrame(Color clear);
+  // Frees cache entries not used for a while; call once a frame.
+  void EndFrame();
+
+  // Rectangles are given upright; `turn` then turns the drawn picture.
+  void FillRect(const RectF& r, Color c, const Turn& turn = {});
+  void FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn = {});
+  // A card: rounded rectangle (radius in pixels; 0 = square corners),
+  // optionally through a material (the dissolve works on cards too).
+  void DrawShape(const RectF& r, float radius, Color c, const Material* material = nullptr, const Turn& turn = {});
+  // The soft shadow of a card at `r`, spreading `blur` pixels outside it.
+  void DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn = {});
+  // The sprite stretched over `dst`, tinted by `c`. An empty sprite draws nothing.
+  void DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material = nullptr,
+                  const Turn& turn = {});
+  // Text in `box`, placed by the style's anchor; drawn in `c` (always upright).
+  void DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c);
+  // Size of the text as DrawText lays it out; wrapWidth 0 = no wrapping.
+  TextSize MeasureText(std::string_view text, const TextStyle& style, int wrapWidth);
+
+  // Restricts drawing to `r` intersected with the current clip.
+  void PushClip(const RectF& r);
+  void PopClip();
+
+  // Reads the pixels drawn so far (RGBA), for screenshots and tests.
+  bool ReadPixels(PixelBuffer& out) const;
+
+private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct DissolveEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int step = -1;  // the progress step the texture shows
+    Color tint;
+    std::uint64_t lastUsed = 0;
+    PixelBuffer scratch;
+  };
+  // A picture (sprite id or shape key) through one material.
+  using DissolveKey = std::tuple<std::uint64_t, const Material*, unsigned>;
+  struct LevelsEntry {
+    std::unique_ptr<DissolveLevels> levels;
+    std::uint64_t lastUsed = 0;
+  };
+  // A noise pattern (seed, scale) at a picture size (w, h).
+  using LevelsKey = std::tuple<unsigned, float, int, int>;
+  struct ShapeEntry {
+    PixelBuffer pixels;
+    CachedTexture tex;
+  };
+
+  SDL_Texture* SpriteTexture(const Sprite& sprite);
+  // The sprite already scaled to w x h pixels, as the software renderer
+  // would scale it while drawing; drawn 1:1 it skips that work each frame.
+  struct ScaledEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+    std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
+  };
+  ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
+  // A white picture (a card, a shadow) with `c` baked in, for the software
+  // renderer: a plain blend of it costs a third of a tinted one. Baked again
+  // only when the colour changes.
+  struct TintedEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+    std::uint32_t tint = 0;
+  };
+  SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
+  // The scaled sprite turned and tinted on the CPU and drawn upright: the
+  // software renderer's own turn makes three passes over the picture and
+  // modulates the last, several times the cost of this one.
+  void BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c, const Turn& turn);
+  ShapeEntry& Shape(int w, int h, float radius);
+  // The dissolved form of a picture, tinted by `tint`'s colour (not its alpha).
+  // `step` is the material's progress step, strictly between nothing and all.
+  SDL_Texture* Dissolved(std::uint64_t sourceKey, const Material& m, int step, const std::uint8_t* pixels, int w,
+                         int h, int pitch, Color tint);
+  void Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& turn = {});
+  TTF_Font* Font(bool bold, int px);
+  const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
+  SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
+  void ApplyClip();
+
+  SDL_Renderer* sdl_;
+  bool software_ = false;  // pictures are drawn pixel by pixel on the CPU
+  // The format an opaque picture copies to the target in unchanged: the
+  // window's own when the CPU draws into it.
+  std::uint32_t opaqueFormat_ = 0;
+  bool ttfInit_ = false;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<std::uint64_t, CachedTexture> sprites_;
+  std::unordered_map<std::string, CachedTexture> texts_;
+  std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
+  std::unordered_map<std::uint64_t, ShapeEntry> shadows_;
+  // Upright gradients (size and both colours) and pre-scaled sprites (id
+  // and size): whole-window pictures the CPU would otherwise redo each frame.
+  std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
+  std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
+  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> turned_;
+  std::vector<std::uint32_t> turnScratch_;
+  std::map<std::pair<int, std::uint64_t>, TintedEntry> tinted_;
+  std::map<DissolveKey, DissolveEntry> dissolves_;
+  std::map<LevelsKey, LevelsEntry> levels_;
+  std::unordered_map<int, TTF_Font*> fonts_;
+  std::vector<RectF> clips_;
+};
+
+}  // namespace vx
