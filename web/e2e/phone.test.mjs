@@ -318,6 +318,8 @@ async function run() {
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     figures.push(`page memory at the menu: ${(await memoryOfRenderers(browser)).toFixed(0)} MB (renderer processes' PSS); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
+    const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
+    if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
     const lang = await page.evaluate(() => document.documentElement.lang);
     if (lang !== 'es') fail(`<html lang> reads ${lang} for a Spanish game`);
     const online = await probe(page);
