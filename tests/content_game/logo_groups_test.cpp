@@ -14,7 +14,7 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/content/logo_bundle.h"
 #include "logo_fixture.h"
-#include "test_support.h"
+#include "tests/engine_platform/test_support.h"
 
 using vexmark::ControlGrupoLogos;
 using namespace vxtest;
