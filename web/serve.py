@@ -18,7 +18,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript',
                       '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-                      '.data': 'application/octet-stream', '.png': 'image/png'}
+                      '.data': 'application/octet-stream', '.png': 'image/png',
+                      '.vxlogos': 'application/octet-stream', '.webp': 'image/webp'}
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -55,6 +56,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except Exception:
             f.close()
             raise
+
+    def do_POST(self):
+        # The test page's analytics upload: the batch is read and its lines
+        # counted (told on stdout with VEXMARK_SERVE_LOG). Nothing else is posted.
+        if self.path.split('?')[0].rstrip('/').split('/')[-1] != 'analytics-upload':
+            self.send_error(405)
+            return
+        length = int(self.headers.get('Content-Length') or 0)
+        if length < 0 or length > 1 << 20:
+            self.send_error(413)
+            return
+        body = self.rfile.read(length)
+        if LOG:
+            lines = [line for line in body.splitlines() if line.strip()]
+            print(f'analytics {len(lines)}', flush=True)
+        self.send_response(204)
+        self.end_headers()
 
     def copyfile(self, source, outputfile):
         # With VEXMARK_SERVE_LOG set, each body sent is told on stdout (the

@@ -4,6 +4,8 @@
 // new build is a new service worker: it fills its cache in the background,
 // takes over when ready and clears the caches of older builds. The page that
 // is running keeps what it loaded; the new build is taken at the next start.
+// The logo groups past the first (logos/) are not in the install: each is
+// kept the first time the page fetches it.
 const BUILD = '@VEXMARK_BUILD@';
 const CACHE = 'vexmark-' + BUILD;
 const FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg',

@@ -9,6 +9,7 @@ namespace {
 struct ScreenState {
   int width = 720;
   int height = 1280;
+  Screen::Insets safeArea;
   int sleepTimeout = Screen::kSystemSetting;
   bool hasRequest = false;
   Screen::ScreenshotRequest request;
@@ -31,6 +32,12 @@ int Screen::height() { return State().height; }
 void Screen::SetSize(int width, int height) {
   State().width = std::max(1, width);
   State().height = std::max(1, height);
+}
+
+Screen::Insets Screen::safeAreaInsets() { return State().safeArea; }
+void Screen::SetSafeAreaInsets(Insets insets) {
+  auto positive = [](float v) { return v > 0 ? v : 0.0f; };
+  State().safeArea = {positive(insets.left), positive(insets.top), positive(insets.right), positive(insets.bottom)};
 }
 
 int Screen::sleepTimeout() { return State().sleepTimeout; }

@@ -15,6 +15,15 @@ public:
   static int height();
   static void SetSize(int width, int height);  // backends only
 
+  // The parts of the screen a notch, rounded corners or a home bar cover, in
+  // pixels from each edge (all 0 where nothing is covered).
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  static Insets safeAreaInsets();
+  static void SetSafeAreaInsets(Insets insets);  // backends only
+
   // Screen sleep time-out: kNeverSleep keeps the display awake, kSystemSetting
   // leaves it to the system, a positive value is seconds. The windowed
   // backend turns kNeverSleep into "screen saver off".

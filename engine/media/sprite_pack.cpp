@@ -42,15 +42,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The PNGs of a folder in the resource loader's order: file names compared
-// byte by byte. False when the folder is missing or unreadable.
+// The sprite files of a folder in the resource loader's order: file names
+// compared byte by byte. PNG is the content's form; a page ships the same
+// sprites as lossless WebP, less than half the bytes to download. False when
+// the folder is missing or unreadable.
 bool ListPngs(const fs::path& dir, std::vector<PngFile>& out) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return false;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code fileEc;
-    if (!entry.is_regular_file(fileEc) || entry.path().extension() != ".png") continue;
+    const fs::path extension = entry.path().extension();
+    if (!entry.is_regular_file(fileEc) || (extension != ".png" && extension != ".webp")) continue;
     std::uint64_t bytes = entry.file_size(fileEc);
     if (fileEc) continue;
     out.push_back({entry.path().stem().string(), entry.path(), bytes});

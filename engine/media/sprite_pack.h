@@ -29,7 +29,8 @@ bool WriteSpritePack(const std::filesystem::path& folder, std::string& error);
 // Every sprite of `folder` (relative to the assets root), named and ordered
 // as the resource loader names and orders them, each with its pixels in
 // memory. Uses the pack when it matches the PNGs; otherwise decodes the
-// PNGs. A missing folder is logged and gives an empty array.
+// sprite files (.png, or the page's lossless .webp). A missing folder is
+// logged and gives an empty array.
 std::vector<vx::SpritePtr> LoadFolderSprites(std::string_view folder);
 
 // Whether `folder` (relative to the assets root) has a pack that matches it.

@@ -60,7 +60,8 @@ struct FileAnalyticsOptions {
 // Flush and on destruction. A file that cannot be opened or written is logged
 // once and events are then only uploaded (if at all); a link, a pipe or a folder
 // at the file's name counts as one that cannot be opened, and is left as it is.
-// The upload runs on its own thread: the batch body is the events' lines
+// The upload runs on its own thread (in a build without threads, on the
+// page's event loop): the batch body is the events' lines
 // (application/x-ndjson) POSTed to the address; a failed batch stays queued
 // for the next interval (at most a few thousand events are held, the oldest
 // dropped first), never retried from LogEvent. On destruction what is left is

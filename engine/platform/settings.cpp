@@ -27,6 +27,7 @@ nlohmann::json Defaults() {
       {setting::kAnalyticsUploadBatchSize, 50},
       {setting::kHouseAdsLatencySeconds, 1.0},
       {setting::kHouseAdsFillRate, 1.0},
+      {setting::kLogoGroupsUrl, ""},
   };
 }
 
@@ -60,6 +61,7 @@ constexpr Rule kRules[] = {
     {setting::kAnalyticsUploadBatchSize, Kind::WholeNumber, 1, 5000},
     {setting::kHouseAdsLatencySeconds, Kind::Number, 0, 60},
     {setting::kHouseAdsFillRate, Kind::Number, 0, 1},
+    {setting::kLogoGroupsUrl, Kind::Text},
 };
 
 const Rule* RuleFor(const std::string& key) {

@@ -32,6 +32,8 @@ inline constexpr const char* kAnalyticsUploadUrl = "analytics_upload_url";  // e
 inline constexpr const char* kAnalyticsUploadIntervalSeconds = "analytics_upload_interval_seconds";
 inline constexpr const char* kAnalyticsUploadBatchSize = "analytics_upload_batch_size";  // events per request
 inline constexpr const char* kHouseAdsLatencySeconds = "house_ads_latency_seconds";
+// Folder address of the logo groups the assets lack (a page's); empty: none fetched.
+inline constexpr const char* kLogoGroupsUrl = "logo_groups_url";
 inline constexpr const char* kHouseAdsFillRate = "house_ads_fill_rate";  // 0..1, 1 = every load fills
 }  // namespace setting
 

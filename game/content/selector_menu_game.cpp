@@ -119,6 +119,8 @@ void SelectorMenuGame::Button_AbrirGrupo(int g) {
   if (scrollGrupos != nullptr) scrollGrupos->SetEnabled(false);
   if (idGrupoSelect >= 0 && idGrupoSelect < int(grupos.size())) Show(grupos[idGrupoSelect], false);
   idGrupoSelect = g;
+  // A group's logos are fetched while the player picks a section.
+  if (ControlGrupoLogos::instance != nullptr) ControlGrupoLogos::instance->PedirGrupo(g);
   if (g >= 0 && g < int(grupos.size())) Show(grupos[g], true);
   if (g == 1 && scriptGrupo.size() > 1 && scriptGrupo[1] != nullptr) {
     hayIntentosE = scriptGrupo[1]->CargarValoresGrupo(valorGrupo1, maxGrupo1, 1);

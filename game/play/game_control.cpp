@@ -77,6 +77,18 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   // deal into the new one.
   StopAllCoroutines();
   ++partida_;
+  esperaGrupo_.reset();
+  if (ControlGrupoLogos* catalogo = ControlGrupoLogos::instance; catalogo != nullptr && !catalogo->GrupoListo(g)) {
+    catalogo->PedirGrupo(g);
+    if (catalogo->GrupoEnCamino(g)) {
+      SetActive(panelGame, false);
+      SetActive(panelWin, false);
+      SetActive(panelLose, false);
+      SetActive(panelPause, false);
+      esperaGrupo_ = EsperaGrupo{g, s, hayIntento};
+      return;
+    }
+  }
 
   ManagerZentaAnalytics::InicioGame(g, s);
   OcultarNombre();
@@ -418,6 +430,18 @@ void GameControl::BonoReloj() {
 }
 
 void GameControl::Update() {
+  if (esperaGrupo_) {
+    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+    if (catalogo != nullptr && catalogo->GrupoEnCamino(esperaGrupo_->g)) return;
+    const EsperaGrupo espera = *esperaGrupo_;
+    esperaGrupo_.reset();
+    if (catalogo != nullptr && catalogo->GrupoListo(espera.g)) {
+      Button_IniciarGame(espera.g, espera.s, espera.hayIntento);
+    } else {
+      vx::Log::Error("GameControl: group " + std::to_string(espera.g) + "'s logos are not there; no turn is dealt");
+    }
+    return;
+  }
   if (isPause_ || !isExamen || StaticValues::isPulsado) return;
   timeCurrent -= vx::Time::deltaTime();
   timerMostrar = static_cast<int>(std::trunc(timeCurrent));

@@ -15,6 +15,7 @@
 // Base index b addresses a logo: its genuine sprite is imgSeccion[b] of the
 // catalogue, its look-alikes b + 1 .. b + totalImgBt - 1.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
   int grupoCajaExamenLogos = -1;
 
   // Game set-up and deck.
+  // A group whose logos are still being fetched starts once they arrive:
+  // until then the game screen shows no turn and the frames go on.
   void Button_IniciarGame(int g, int s, bool hayIntento);
   void ActualizarLogos();
   // Turn cycle.
@@ -139,6 +142,13 @@ private:
   void OcultarNombre();
   static void SetActive(vx::GameObject* o, bool active);
 
+  // A game asked for before its group's logos were there.
+  struct EsperaGrupo {
+    int g = 0;
+    int s = 0;
+    bool hayIntento = false;
+  };
+  std::optional<EsperaGrupo> esperaGrupo_;
   bool isPause_ = false;
   int totalLogos_ = 0;
   int totalMt_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/play/canvas_game.h"
@@ -73,6 +74,7 @@ std::vector<Vec3> Shifted(const std::vector<Vec3>& rest, float dx, float dy) {
 
 void TopBar(GameObject* game, GameControl* gc, CanvasGame* controls) {
   GameObject* pause = ui::Place(game, "buttonPause", {0.0f, 1.0f}, {32.0f, -32.0f}, {112.0f, 112.0f});
+  pause->AddComponent<vx::SafeAreaPlacement>();
   pause->AddComponent<vx::Image>()->Card(ui::kControl, 30.0f);
   pause->AddComponent<vx::Button>()->AddListener([controls] { controls->ButtonPause(); });
   for (float x : {-15.0f, 15.0f}) {

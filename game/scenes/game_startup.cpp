@@ -37,6 +37,7 @@ void GameStartup::Start(vx::Engine& engine) {
   services.opener = platform_.opener.get();
   services.share = platform_.share.get();
   services.dataFolder = platform_.data_folder;
+  services.web = platform_.web.get();
   vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) { BuildMainScene(services, options_); });
 
   SplashSceneServices splash;

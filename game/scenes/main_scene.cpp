@@ -61,6 +61,8 @@ void BuildManagers(const MainSceneServices& services) {
   auto* catalogue = GameObject::Create("ControlGrupoLogos")->AddComponent<ControlGrupoLogos>();
   catalogue->rutaGrupo = "Logos/Grupo";  // where the logo pack is staged in the assets
   catalogue->rutaSeccion = "Seccion";
+  catalogue->web = services.web;
+  if (services.settings != nullptr) catalogue->urlGrupos = services.settings->GetString(vx::setting::kLogoGroupsUrl);
   if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
       services.settings != nullptr) {
     GameObject* ads = GameObject::Create("ManagerAdControler");

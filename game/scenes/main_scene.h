@@ -29,6 +29,7 @@ class Reachability;
 class Settings;
 class ShareService;
 class SystemLanguage;
+class WebClient;
 }  // namespace vx
 
 namespace vexmark {
@@ -46,6 +47,7 @@ struct MainSceneServices {
   vx::Opener* opener = nullptr;            // hands the store page to the platform
   vx::ShareService* share = nullptr;       // null: no share button
   std::filesystem::path dataFolder;        // where the shared screenshot is written
+  vx::WebClient* web = nullptr;            // fetches logo groups the assets lack
 };
 
 struct DirectGame {

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_stack.h"
 #include "game/language/idioma_script.h"
@@ -223,6 +224,7 @@ void BuildBackButton(vx::GameObject* panel, CanvasMenu& menu) {
   ui::ButtonParts back = ui::Button(panel, "buttonVolver", {0.0f, 1.0f}, {24, -24}, {104, 104},
                                     ButtonStyle::Secondary, [nav] { nav->ButtonVoler(); });
   back.label->gameObject()->SetActive(false);
+  back.object->AddComponent<vx::SafeAreaPlacement>();
   menu.imgbuttonVolver = {ui::BackIcon(true), ui::BackIcon(false)};
   menu.imgBtVolver = ui::Icon(back.object, "imgBtVolver", {0.5f, 0.5f}, {0, 0}, {72, 72}, menu.imgbuttonVolver[0]);
 }

@@ -37,7 +37,7 @@ async function startServer(root, plain = false) {
                      : [join(here, '..', 'serve.py'), root, '0'];
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', plain ? 'ignore' : 'inherit'],
                                           env: { ...process.env, VEXMARK_SERVE_LOG: '1', PYTHONUNBUFFERED: '1' } });
-  const sent = { bytes: 0 };
+  const sent = { bytes: 0, paths: [], analytics: 0 };
   const url = await new Promise((ok, no) => {
     let buffer = '';
     server.stdout.on('data', (chunk) => {
@@ -47,6 +47,10 @@ async function startServer(root, plain = false) {
       for (const line of buffer.split('\n').slice(0, -1)) {
         const s = line.match(/^sent \S+ (\d+)$/);
         if (s) sent.bytes += Number(s[1]);
+        const p = line.match(/^sent (\S+) \d+$/);
+        if (p) sent.paths.push(p[1]);
+        const a = line.match(/^analytics (\d+)$/);
+        if (a) sent.analytics += Number(a[1]);
       }
       buffer = buffer.slice(buffer.lastIndexOf('\n') + 1);
     });
@@ -276,14 +280,15 @@ async function visit(browser, url, options = {}) {
     await cdp.send('Network.emulateNetworkConditions',
                    { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
   }
+  let safeAreaSession = null;
   if (options.safeArea) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: options.safeArea }).catch(() => {});
+    safeAreaSession = await context.newCDPSession(page);
+    await safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: options.safeArea }).catch(() => {});
   }
   await page.goto(url);
   await waitMainMenu(page);
   const ms = await page.evaluate(() => window.vexmarkTest.mainMenuFirstFrameMs);
-  return { context, page, ms };
+  return { context, page, ms, safeAreaSession };
 }
 
 async function run() {
@@ -307,10 +312,14 @@ async function run() {
     if (await page.evaluate(() => self.crossOriginIsolated)) fail('the page is cross-origin isolated: it should not need to be');
     await until(page, 'the service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await page.waitForTimeout(1500);
+    const early = sent.paths.filter((p) => p.includes('/logos/'));
+    if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     figures.push(`page memory at the menu: ${(await memoryOfRenderers(browser)).toFixed(0)} MB (renderer processes' PSS); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
+    const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
+    if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
     const lang = await page.evaluate(() => document.documentElement.lang);
     if (lang !== 'es') fail(`<html lang> reads ${lang} for a Spanish game`);
     const online = await probe(page);
@@ -350,6 +359,13 @@ async function run() {
     await page.waitForTimeout(1000);
     await page.screenshot({ path: join(shots, '4-won.png') });
     console.log(`section 0 of group 0 won with ${taps} touches (best before: ${before}); back in the game left neither`);
+    // The game's events reach the upload address, sent from the page's event loop.
+    const t2 = Date.now();
+    while (sent.analytics === 0) {
+      if (Date.now() - t2 > 30000) fail('no analytics batch reached the server in 30 s after a game');
+      await page.waitForTimeout(200);
+    }
+    console.log(`analytics: ${sent.analytics} events uploaded so far`);
 
     await touch(page, 'Canvas/game/panelWin/card/buttonMenuWin');
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
@@ -375,14 +391,37 @@ async function run() {
     await page.screenshot({ path: join(shots, '5-gallery-after-reload.png') });
     console.log(`after a reload: best ${bestAfter}, gallery names "${won}"`);
 
+    // Group 1's logos come when its gallery page is first opened; the
+    // frames go on meanwhile.
+    await back(page, 'escape', page.url().split('#')[0]);
+    const t1 = Date.now();
+    await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(page, 'Canvas/menu/logoMenu/seccion1');
+    figures.push(`group 1's logos fetched and its gallery page shown: ${Date.now() - t1} ms after the touch`);
+    if (!sent.paths.some((p) => p.endsWith('/logos/group1.vxlogos'))) fail('group 1 was shown without its logos being fetched');
+    await page.screenshot({ path: join(shots, '5b-gallery-group1.png') });
+    await back(page, 'escape', page.url().split('#')[0]);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
+
     // Offline: the service worker's cache starts the game.
     await context.setOffline(true);
     await page.reload();
     await waitMainMenu(page);
     const probed = await probe(page);
     if (probed !== 'OFF') fail(`the connectivity probe answered ${probed} while offline`);
+    // Group 1, fetched once online, plays offline: its first turn is dealt.
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo1');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo1/buttonSeccion0');
+    await waitActive(page, 'Canvas/game');
+    await until(page, 'the first turn of group 1 offline', () => {
+      const g = window.vexmarkTest.genuine();
+      return g && g.found && g.tappable;
+    }, null, 30000);
+    await page.screenshot({ path: join(shots, '6b-offline-group1.png') });
     await context.setOffline(false);
-    console.log('offline reload: main menu shown; probe ON online, OFF offline');
+    console.log('offline reload: main menu shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
 
     // A stalled network (the server answers nothing): the cache starts it at once.
     server.kill('SIGSTOP');
@@ -430,9 +469,20 @@ async function run() {
     const notched = await visit(browser, url, { logs, safeArea: { top: 47, left: 0, right: 0, bottom: 34 } });
     await notched.page.waitForTimeout(1000);
     const insets = await notched.page.evaluate(() => Module.vexmarkSafeArea());
+    // The corner's back button sits below the notch, and goes back up when
+    // the notch goes.
+    await touch(notched.page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const volver = 'Canvas/menu/buttonVolver';
+    const underNotch = await touchable(notched.page, volver, 10000);
     await notched.page.screenshot({ path: join(shots, '7-notched.png') });
+    await notched.safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, left: 0, right: 0, bottom: 0 } });
+    await until(notched.page, 'the notch to go', () => Module.vexmarkSafeArea()[1] === 0, null, 5000);
+    await notched.page.waitForTimeout(1500);
+    const plainTop = await touchable(notched.page, volver, 10000);
+    const moved = underNotch.y - plainTop.y;
+    if (Math.abs(moved - insets[1]) > 2) fail(`the back button moved ${moved} px for a ${insets[1]} px notch`);
     await notched.context.close();
-    console.log(`landscape and a notched viewport (insets ${JSON.stringify(insets)}) reach the main menu`);
+    console.log(`landscape and a notched viewport (insets ${JSON.stringify(insets)}) reach the main menu; the corner button moved ${moved.toFixed(1)} px below the notch`);
 
     // The production page, on the plainest static server: it starts, and
     // nothing of the test hook is in it.
@@ -460,6 +510,10 @@ async function run() {
                                    !l.text.includes('net::ERR_INTERNET_DISCONNECTED') &&
                                    !l.text.includes('GPU stall due to ReadPixels'));
     if (bad.length) fail(`the console had ${bad.length} warnings or errors:\n${bad.slice(0, 20).map((l) => l.text).join('\n')}`);
+    for (const l of logs) {
+      const m = l.text.match(/logo catalogue: group (\d+) loaded, (\d+) sprites in (\d+) ms/);
+      if (m) { figures.push(`group ${m[1]} decoded: ${m[2]} sprites in ${m[3]} ms`); break; }
+    }
     console.log(figures.map((f) => `figure: ${f}`).join('\n'));
     console.log('phone e2e: passed');
   } catch (e) {

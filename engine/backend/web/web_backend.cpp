@@ -58,12 +58,33 @@ void WebBackend::PollEvents(InputState& input) {
   }
 }
 
+// The page's safe area (the shell measures CSS env(safe-area-inset-*)), as
+// left, top, right, bottom in CSS pixels; zeros where the shell cannot tell.
+EM_JS(void, vexmark_read_safe_area, (float* out), {
+  var a = Module.vexmarkSafeArea ? Module.vexmarkSafeArea() : [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
+void WebBackend::ReadSafeArea(int width, int height) {
+  // Read again when the canvas changes size (a turn of the phone) and now
+  // and then besides: reading it asks the page for its layout.
+  if (width == safeAreaWidth_ && height == safeAreaHeight_ && ++safeAreaFrames_ < 30) return;
+  safeAreaWidth_ = width;
+  safeAreaHeight_ = height;
+  safeAreaFrames_ = 0;
+  float css[4] = {0, 0, 0, 0};
+  vexmark_read_safe_area(css);
+  const float scale = PixelScale();
+  Screen::SetSafeAreaInsets({css[0] * scale, css[1] * scale, css[2] * scale, css[3] * scale});
+}
+
 void WebBackend::Render(const RenderHook& hook) {
   SDL_Renderer* r = renderer();
   if (r == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   Screen::SetSize(w, h);
+  ReadSafeArea(w, h);
   if (hook) {
     RenderTarget target{r};
     hook(target, w, h);

@@ -27,7 +27,11 @@ public:
   void QueueBack();
 
 private:
+  // Passes the page's safe-area insets to Screen, in drawn pixels.
+  void ReadSafeArea(int width, int height);
+
   bool backQueued_ = false;
+  int safeAreaWidth_ = 0, safeAreaHeight_ = 0, safeAreaFrames_ = 0;
 };
 
 // Hands the engine's frames to the browser: Engine::Frame once per animation
