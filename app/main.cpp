@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
       // The last frame again, this time into the file.
       const int failedBefore = vx::Screen::failedScreenshots();
       vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
-      backend->Render([&ui](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); });
+      backend->Render([&ui](SDL_Renderer* r, int w, int h) { return ui.Draw(r, w, h); });
       if (vx::Screen::failedScreenshots() > failedBefore) {
         std::cerr << "vexmark: the screenshot " << options.screenshot << " could not be written\n";
         if (exitCode == 0) exitCode = 1;

@@ -35,8 +35,10 @@ namespace vx {
 class GameObject;
 
 // Draws the loaded scenes onto `renderer`, whose output is width x height
-// pixels. The UI layer installs it; backends call it.
-using RenderHook = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+// pixels. The UI layer installs it; backends call it. It returns false when
+// it drew nothing because the frame is the very picture last drawn on that
+// renderer: the window still shows it, so the backend presents nothing.
+using RenderHook = std::function<bool(SDL_Renderer* renderer, int width, int height)>;
 
 // What a backend does for the engine.
 class Backend {

@@ -91,8 +91,55 @@ void Renderer::OutputSize(int& w, int& h) const {
 void Renderer::BeginFrame(Color clear) {
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
+  const bool hidden = clearHidden_;
+  clearHidden_ = false;
+  if (hidden) return;
   SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
   SDL_RenderClear(sdl_);
+}
+
+void Renderer::BeginFingerprint(Color clear) {
+  fingerprinting_ = true;
+  callsSeen_ = 0;
+  clearHidden_ = false;
+  hash_ = 1469598103934665603ull;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  MixAll(0, w, h, clear);
+  callsSeen_ = 0;
+}
+
+bool Renderer::EndFingerprint() {
+  fingerprinting_ = false;
+  if (drawnValid_ && hash_ == drawnHash_) return false;
+  drawnHash_ = hash_;
+  drawnValid_ = true;
+  return true;
+}
+
+void Renderer::NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn) {
+  // The first call covering the whole window with opaque paint hides the
+  // clear under it: the clear is then not done.
+  if (callsSeen_ != 0 || !turn.Upright() || top.a < 1.0f || bottom.a < 1.0f) return;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  clearHidden_ = r.x <= 0.0f && r.y <= 0.0f && r.right() >= float(w) && r.bottom() >= float(h);
+}
+
+void Renderer::Mix(const void* bytes, std::size_t size) {
+  // FNV-1a: a frame's calls are a few kilobytes at most.
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+}
+
+void Renderer::MixMaterial(const Material* m) {
+  if (m == nullptr || m->kind() != MaterialKind::Dissolve) {
+    MixAll(1, 0);
+    return;
+  }
+  // What the dissolved picture depends on: the drawn step and the look.
+  MixAll(2, m, DissolveStep(m->GetFloat(Material::kProgress, 1.0f)), m->edgeWidth, m->edgeColor, m->noiseScale,
+         m->noiseSeed);
 }
 
 void Renderer::EndFrame() {
@@ -120,6 +167,10 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
+  if (fingerprinting_) {
+    NoteCover(r, c, c, turn);
+    return MixAll(10, r, c, turn);
+  }
   if (r.Empty() || c.a <= 0.0f) return;
   if (turn.Upright()) {
     SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
@@ -131,6 +182,10 @@ void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
 }
 
 void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn) {
+  if (fingerprinting_) {
+    NoteCover(r, top, bottom, turn);
+    return MixAll(11, r, top, bottom, turn);
+  }
   if (r.Empty()) return;
   SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
@@ -455,6 +510,10 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, int
 }
 
 void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material, const Turn& turn) {
+  if (fingerprinting_) {
+    MixAll(12, r, radius, c, turn);
+    return MixMaterial(material);
+  }
   if (r.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
@@ -480,6 +539,7 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
 }
 
 void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn) {
+  if (fingerprinting_) return MixAll(13, r, radius, blur, c, turn);
   if (r.Empty() || c.a <= 0.0f) return;
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
@@ -506,6 +566,10 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, con
 
 void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material,
                           const Turn& turn) {
+  if (fingerprinting_) {
+    MixAll(14, sprite.Id(), dst, c, turn);
+    return MixMaterial(material);
+  }
   if (dst.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
@@ -592,6 +656,10 @@ TextSize Renderer::MeasureText(std::string_view text, const TextStyle& style, in
 }
 
 void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c) {
+  if (fingerprinting_) {
+    MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, box, c, text.size());
+    return Mix(text.data(), text.size());
+  }
   if (c.a <= 0.0f) return;
   int wrap = style.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
   const CachedTexture* t = TextTexture(text, style, wrap);
@@ -618,11 +686,13 @@ void Renderer::ApplyClip() {
 }
 
 void Renderer::PushClip(const RectF& r) {
+  if (fingerprinting_) return MixAll(16, r);
   clips_.push_back(clips_.empty() ? r : clips_.back().Intersect(r));
   ApplyClip();
 }
 
 void Renderer::PopClip() {
+  if (fingerprinting_) return MixAll(17, 0);
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

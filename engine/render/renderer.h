@@ -71,6 +71,18 @@ public:
   // Frees cache entries not used for a while; call once a frame.
   void EndFrame();
 
+  // A frame can first be walked with the fingerprint on: every drawing call
+  // then only adds its arguments to a hash and draws nothing. A frame whose
+  // hash equals the last drawn frame's would draw the very picture the
+  // window already shows, so it need not be drawn or presented at all.
+  void BeginFingerprint(Color clear);
+  // Ends the walk: true when the frame must be drawn (its hash differs from
+  // the last drawn frame's, the output size changed, or Invalidate was
+  // called since), and then that hash counts as drawn.
+  bool EndFingerprint();
+  // The window lost its picture (uncovered, resized): the next frame draws.
+  void Invalidate() { drawnValid_ = false; }
+
   // Rectangles are given upright; `turn` then turns the drawn picture.
   void FillRect(const RectF& r, Color c, const Turn& turn = {});
   void FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn = {});
@@ -155,8 +167,24 @@ private:
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
   SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
   void ApplyClip();
+  void Mix(const void* bytes, std::size_t size);
+  template <class... T>
+  void MixAll(int call, const T&... values) {
+    ++callsSeen_;
+    Mix(&call, sizeof call);
+    (Mix(&values, sizeof values), ...);
+  }
+  void MixMaterial(const Material* m);
+  void NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn);
 
   SDL_Renderer* sdl_;
+  bool fingerprinting_ = false;
+  std::uint64_t hash_ = 0;
+  std::uint64_t drawnHash_ = 0;
+  bool drawnValid_ = false;
+  int callsSeen_ = 0;
+  // The last fingerprint's first call paints over the whole clear.
+  bool clearHidden_ = false;
   bool software_ = false;  // pictures are drawn pixel by pixel on the CPU
   // The format an opaque picture copies to the target in unchanged: the
   // window's own when the CPU draws into it.

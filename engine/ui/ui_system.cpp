@@ -20,7 +20,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   inputSystem_ = engine_.AddSystem(FramePhase::Input, [this] {
     events_.Process(engine_.input(), Screen::width(), Screen::height(), Time::unscaledDeltaTime());
   });
-  engine_.SetRenderHook([this](SDL_Renderer* r, int w, int h) { Draw(r, w, h); });
+  engine_.SetRenderHook([this](SDL_Renderer* r, int w, int h) { return Draw(r, w, h); });
 
   UiHooks hooks;
   hooks.tapTarget = [](GameObject& object) {
@@ -69,7 +69,7 @@ UiSystem::~UiSystem() {
   engine_.SetUiHooks({});
 }
 
-void UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
+bool UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
   // A renderer over a surface (a screenshot, a test) lives for one picture
   // and its owner may destroy it without telling us: its caches go with this
   // call. A window's renderer keeps its caches from frame to frame.
@@ -77,12 +77,18 @@ void UiSystem::Draw(SDL_Renderer* sdl, int width, int height) {
     Renderer once(sdl);
     once.BeginFrame(clearColor);
     DrawUi(once, width, height, events_.pressed());
-    return;
+    return true;
   }
   Renderer& r = RendererFor(sdl);
+  // The walk without drawing costs a small share of the drawing, and a still
+  // screen (a pause card, a menu waiting for a tap) is then nearly free.
+  r.BeginFingerprint(clearColor);
+  DrawUi(r, width, height, events_.pressed());
+  if (!r.EndFingerprint()) return false;
   r.BeginFrame(clearColor);
   DrawUi(r, width, height, events_.pressed());
   r.EndFrame();
+  return true;
 }
 
 }  // namespace vx

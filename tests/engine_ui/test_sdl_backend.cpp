@@ -10,6 +10,8 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/media/screen.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "ui_fixture.h"
 
@@ -95,4 +97,93 @@ TEST(SdlBackendWindow, KeysFocusTapsAndScreenshotsGoThroughTheWindow) {
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
+}
+
+namespace {
+
+Uint32 PixelAt(SDL_Renderer* r, int x, int y) {
+  Uint32 p = 0;
+  SDL_Rect one{x, y, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+  return p & 0xffffffu;
+}
+
+}  // namespace
+
+// A frame identical to the one on the window is neither drawn nor shown
+// again; a change, or the window losing its picture, draws the next one.
+TEST(SdlBackendWindow, AStillFrameIsNotDrawnAgain) {
+  SdlConfig config;
+  config.width = 200;
+  config.height = 200;
+  config.vsync = false;
+  config.frameRate = 1000.0;
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  Engine engine(backend);
+  UiSystem ui(engine);
+  Image* box = nullptr;
+  SceneManager::Register(0, "still", [&](Scene&) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = {200, 200};
+    box = vxtest::Box(*canvas, "box", {0.5f, 0.5f}, {0, 0}, {100, 100})->AddComponent<Image>();
+    box->color = Color::Hex(0xff0000);
+  });
+  SceneManager::LoadScene(0);
+  engine.Frame();
+  SDL_Renderer* r = backend.renderer();
+  // The engine's frame drew it; the same picture again is not drawn.
+  EXPECT_FALSE(ui.Draw(r, 200, 200));
+  EXPECT_EQ(PixelAt(r, 100, 100), 0xff0000u) << "the skipped frame leaves the last picture in place";
+
+  box->color = Color::Hex(0x00ff00);
+  EXPECT_TRUE(ui.Draw(r, 200, 200));
+  EXPECT_EQ(PixelAt(r, 100, 100), 0x00ff00u);
+  EXPECT_FALSE(ui.Draw(r, 200, 200));
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  InputState input;
+  backend.PollEvents(input);
+  EXPECT_TRUE(ui.Draw(r, 200, 200)) << "an uncovered window is drawn afresh";
+  EXPECT_FALSE(ui.Draw(r, 200, 200));
+}
+
+// The clear is left out only under a first call that paints the whole
+// window opaque; a backdrop over part of it, or a see-through one, keeps it.
+TEST(SdlBackendWindow, TheClearIsLeftOutOnlyUnderAnOpaqueWholeWindowBackdrop) {
+  SdlConfig config;
+  config.width = 200;
+  config.height = 200;
+  config.vsync = false;
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  Renderer& r = RendererFor(backend.renderer());
+  struct Case {
+    RectF backdrop;
+    float alpha;
+  } cases[] = {{{0, 0, 200, 100}, 1.0f}, {{0, 0, 200, 200}, 0.5f}, {{10, 0, 190, 200}, 1.0f}};
+  for (const Case& c : cases) {
+    SDL_SetRenderDrawColor(backend.renderer(), 255, 0, 255, 255);
+    SDL_RenderClear(backend.renderer());
+    const Color backdrop = Color::Hex(0x0000ff).WithAlpha(c.alpha);
+    r.BeginFingerprint(Color::Black());
+    r.FillRect(c.backdrop, backdrop);
+    r.EndFingerprint();
+    r.BeginFrame(Color::Black());
+    r.FillRect(c.backdrop, backdrop);
+    r.EndFrame();
+    EXPECT_EQ(PixelAt(backend.renderer(), 5, 150) >> 16, 0u) << "no red: the clear was done; " << c.backdrop.w << "x" << c.backdrop.h << " " << c.alpha;
+  }
+  // The whole window in opaque paint: what lies under it is never seen.
+  r.BeginFingerprint(Color::Black());
+  r.FillRect({0, 0, 200, 200}, Color::Hex(0x0000ff));
+  EXPECT_TRUE(r.EndFingerprint());
+  r.BeginFrame(Color::Black());
+  r.FillRect({0, 0, 200, 200}, Color::Hex(0x0000ff));
+  r.EndFrame();
+  EXPECT_EQ(PixelAt(backend.renderer(), 5, 150), 0x0000ffu);
 }

@@ -11,6 +11,7 @@
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
 
 namespace vx {
 namespace {
@@ -155,6 +156,12 @@ void SdlBackend::PollEvents(InputState& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        // The window's picture may be gone; the next frame draws it afresh.
+        if (renderer_ != nullptr &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
+          RendererFor(renderer_).Invalidate();
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus::Notify(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Focus::Notify(false);
         break;
@@ -230,8 +237,9 @@ void SdlBackend::Render(const RenderHook& hook) {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  bool drawn = true;
   if (hook) {
-    hook(renderer_, w, h);
+    drawn = hook(renderer_, w, h);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -245,7 +253,9 @@ void SdlBackend::Render(const RenderHook& hook) {
       Screen::ScreenshotFailed();
     }
   }
-  SDL_RenderPresent(renderer_);
+  // An unchanged frame is still on the window: presenting it again would
+  // only copy the same pixels out once more.
+  if (drawn) SDL_RenderPresent(renderer_);
   Pace();
 }
 

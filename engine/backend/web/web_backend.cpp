@@ -89,8 +89,9 @@ void WebBackend::Render(const RenderHook& hook) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   Screen::SetSize(w, h);
+  bool drawn = true;
   if (hook) {
-    hook(r, w, h);
+    drawn = hook(r, w, h);
   } else {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -103,7 +104,8 @@ void WebBackend::Render(const RenderHook& hook) {
       Screen::ScreenshotFailed();
     }
   }
-  SDL_RenderPresent(r);
+  // An unchanged frame draws nothing, and the canvas keeps what it shows.
+  if (drawn) SDL_RenderPresent(r);
 }
 
 void RunBrowserLoop(Engine& engine, std::function<void()> onQuit) {
