@@ -52,7 +52,7 @@ void TurnedCorners(const RectF& r, const Turn& turn, SDL_FPoint out[4]) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target) : sdl_(sdl), target_(target) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Error(std::string("text drawing unavailable: ") + TTF_GetError());
   } else {
@@ -61,11 +61,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  if (SDL_Window* window = software_ ? SDL_RenderGetWindow(sdl_) : nullptr) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (target != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
-  }
+  opaqueFormat_ = DirectTarget() != nullptr ? std::uint32_t(SDL_PIXELFORMAT_RGB888) : std::uint32_t(SDL_PIXELFORMAT_ARGB8888);
 }
 
 Renderer::~Renderer() {
@@ -75,7 +71,7 @@ Renderer::~Renderer() {
   for (auto& [k, s] : shadows_) SDL_DestroyTexture(s.tex.texture);
   for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture.texture);
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
   for (auto& [k, f] : fonts_) {
@@ -90,6 +86,7 @@ void Renderer::OutputSize(int& w, int& h) const {
 
 void Renderer::BeginFrame(Color clear) {
   clips_.clear();
+  turnedUses_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   const bool hidden = clearHidden_;
   clearHidden_ = false;
@@ -148,7 +145,14 @@ void Renderer::EndFrame() {
   Evict(texts_, frame_);
   Evict(gradients_, frame_);
   Evict(scaledSprites_, frame_);
-  Evict(turned_, frame_);
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.texture.texture != nullptr) SDL_DestroyTexture(it->second.texture.texture);
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   Evict(tinted_, frame_);
   Evict(dissolves_, frame_);
   for (auto it = levels_.begin(); it != levels_.end();) {
@@ -321,22 +325,37 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  // Only the part on screen and inside the clip is turned: a falling logo
-  // waits above the screen before it enters.
+  // A falling logo waits above the screen before it enters: nothing is
+  // turned while it lies wholly outside the window and the clip.
   RectF seen{0.0f, 0.0f, 0.0f, 0.0f};
   int outW = 0, outH = 0;
   OutputSize(outW, outH);
   seen.w = static_cast<float>(outW);
   seen.h = static_cast<float>(outH);
   if (!clips_.empty()) seen = seen.Intersect(clips_.back());
-  minX = std::max(minX, std::floor(seen.x));
-  minY = std::max(minY, std::floor(seen.y));
-  maxX = std::min(maxX, std::ceil(seen.right()));
-  maxY = std::min(maxY, std::ceil(seen.bottom()));
+  if (maxX <= seen.x || maxY <= seen.y || minX >= seen.right() || minY >= seen.bottom()) return;
   const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
   if (bw <= 0 || bh <= 0) return;
-  turnScratch_.assign(static_cast<std::size_t>(bw) * bh, 0);
+  const std::uint32_t tintKey = std::uint32_t(ColorByte(c.r)) << 24 | std::uint32_t(ColorByte(c.g)) << 16 |
+                                std::uint32_t(ColorByte(c.b)) << 8 | ColorByte(c.a);
+  // The same sprite turned twice in a frame (two flakes) has an entry each.
+  auto& entry = turned_[{key, w, h, turnedUses_[{key, w, h}]++}];
+  entry.lastUsed = frame_;
+  SDL_Surface* frame = DirectTarget();
+  // A turn that moved less than a degree in the same tint draws the picture
+  // turned last time, moved to where the sprite is now: turning is most of
+  // the cost of a falling logo, and the eye cannot tell the difference.
+  if (entry.partW > 0 && entry.tint == tintKey && std::fabs(turn.degrees - entry.degrees) < 1.0f &&
+      (frame != nullptr) == entry.TextureEmpty()) {
+    DrawTurned(entry, static_cast<int>(std::lround(dst.x + entry.offsetX)),
+               static_cast<int>(std::lround(dst.y + entry.offsetY)), frame, seen);
+    return;
+  }
+  // Into the frame the picture goes premultiplied, with each row's span.
+  std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.pixels : turnScratch_;
+  pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+  if (frame != nullptr) entry.spans.assign(static_cast<std::size_t>(bh), {0, 0});
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
@@ -359,7 +378,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     float ox = x0 + 0.5f - turn.pivotX;
     float u = turn.pivotX + ox * cs - oy * sn - dst.x - 0.5f;
     float v = turn.pivotY + ox * sn + oy * cs - dst.y - 0.5f;
-    std::uint32_t* out = turnScratch_.data() + static_cast<std::size_t>(y) * bw;
+    std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * bw;
     // The part of the row whose samples fall on the picture (-1 < u < w,
     // -1 < v < h), so the bounding box's empty corners cost nothing.
     float from = 0.0f, to = static_cast<float>(bw);
@@ -381,6 +400,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
     const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
     const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
+    int first = xTo, last = xFrom;  // the row's span of pixels written
     for (int x = xFrom; x < xTo; ++x, U += dU, V += dV) {
       if (U <= 0 || V <= 0 || U >= uMax || V >= vMax) continue;
       const int iu = static_cast<int>(U >> 16) - 1, iv = static_cast<int>(V >> 16) - 1;
@@ -401,29 +421,83 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
       if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
       std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
       if ((value >> 24) == 0) continue;
-      out[x] = std::uint32_t(tint[0][value & 0xff]) | std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8 |
-               std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | std::uint32_t(tint[3][value >> 24]) << 24;
+      const std::uint32_t al = tint[3][value >> 24];
+      std::uint32_t b = tint[0][value & 0xff], g = tint[1][(value >> 8) & 0xff], r = tint[2][(value >> 16) & 0xff];
+      if (frame != nullptr) {
+        b = (b * al + 127) / 255;
+        g = (g * al + 127) / 255;
+        r = (r * al + 127) / 255;
+      }
+      out[x] = b | g << 8 | r << 16 | al << 24;
+      first = std::min(first, x);
+      last = x + 1;
+    }
+    if (frame != nullptr && first < last) entry.spans[static_cast<std::size_t>(y)] = {first, last};
+  }
+  entry.partW = 0;
+  if (frame != nullptr) {
+    if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
+    entry.texture = {};
+  } else {
+    // One texture, square on its diagonal so every turn fits.
+    if (entry.texture.texture == nullptr) {
+      int side = static_cast<int>(std::ceil(std::sqrt(float(w) * w + float(h) * h))) + 3;
+      entry.texture.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
+      if (entry.texture.texture == nullptr) return;
+      SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
+      entry.texture.w = side;
+      entry.texture.h = side;
+    }
+    if (bw > entry.texture.w || bh > entry.texture.h) return;
+    SDL_Rect part{0, 0, bw, bh};
+    SDL_UpdateTexture(entry.texture.texture, &part, turnScratch_.data(), bw * 4);
+  }
+  entry.partW = bw;
+  entry.partH = bh;
+  entry.degrees = turn.degrees;
+  entry.tint = tintKey;
+  entry.offsetX = static_cast<float>(x0) - dst.x;
+  entry.offsetY = static_cast<float>(y0) - dst.y;
+  DrawTurned(entry, x0, y0, frame, seen);
+}
+
+SDL_Surface* Renderer::DirectTarget() const {
+  if (!software_) return nullptr;
+  SDL_Surface* target = target_;
+  if (SDL_Window* window = SDL_RenderGetWindow(sdl_)) target = SDL_GetWindowSurface(window);
+  if (target == nullptr || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target)) return nullptr;
+  return target;
+}
+
+void Renderer::DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame, const RectF& seen) {
+  if (frame == nullptr) {
+    SDL_Rect part{0, 0, entry.partW, entry.partH};
+    SDL_Rect at{x0, y0, entry.partW, entry.partH};
+    SDL_RenderCopy(sdl_, entry.texture.texture, &part, &at);
+    return;
+  }
+  // Straight into the frame, over what the queued calls below it draw.
+  SDL_RenderFlush(sdl_);
+  const int cx0 = std::max(0, static_cast<int>(std::floor(seen.x)));
+  const int cy0 = std::max(0, static_cast<int>(std::floor(seen.y)));
+  const int cx1 = std::min(frame->w, static_cast<int>(std::ceil(seen.right())));
+  const int cy1 = std::min(frame->h, static_cast<int>(std::ceil(seen.bottom())));
+  for (int y = std::max(0, cy0 - y0); y < entry.partH && y0 + y < cy1; ++y) {
+    const auto [first, last] = entry.spans[static_cast<std::size_t>(y)];
+    const int from = std::max(first, cx0 - x0), to = std::min(last, cx1 - x0);
+    if (from >= to) continue;
+    const std::uint32_t* in = entry.pixels.data() + static_cast<std::size_t>(y) * entry.partW;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                 static_cast<std::size_t>(y0 + y) * frame->pitch);
+    for (int x = from; x < to; ++x) {
+      std::uint32_t* out = row + (x0 + x);
+      // Out of 256, so a clear pixel leaves the frame exactly as it was.
+      const std::uint32_t p = in[x], inv = 256 - (p >> 24), d = *out;
+      const std::uint32_t rb = (((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
+      const std::uint32_t g = (((d & 0xff00u) * inv) >> 8) & 0xff00u;
+      *out = (p & 0xffffffu) + rb + g;
     }
   }
-  // One texture a picture, square on its diagonal so every turn fits; the
-  // frame's turn fills its corner.
-  auto& entry = turned_[{key, w, h}];
-  if (entry.texture == nullptr) {
-    int side = static_cast<int>(std::ceil(std::sqrt(float(w) * w + float(h) * h))) + 3;
-    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
-    if (entry.texture == nullptr) return;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    entry.w = side;
-    entry.h = side;
-  }
-  entry.lastUsed = frame_;
-  if (bw > entry.w || bh > entry.h) return;
-  SDL_Rect part{0, 0, bw, bh};
-  SDL_UpdateTexture(entry.texture, &part, turnScratch_.data(), bw * 4);
-  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(entry.texture, 255);
-  SDL_Rect at{x0, y0, bw, bh};
-  SDL_RenderCopy(sdl_, entry.texture, &part, &at);
 }
 
 SDL_Texture* Renderer::Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c) {
@@ -642,6 +716,14 @@ const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, cons
         entry.texture = Upload(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
         entry.w = rgba->w;
         entry.h = rgba->h;
+        if (software_) {
+          entry.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+          for (int y = 0; y < rgba->h; ++y) {
+            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                        static_cast<std::size_t>(rgba->w) * 4, entry.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4);
+          }
+          entry.id = ++textIds_;
+        }
         SDL_FreeSurface(rgba);
       }
     }
@@ -668,7 +750,14 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
   float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - t->w) * 0.5f : box.right() - t->w;
   float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - t->h) * 0.5f : box.bottom() - t->h;
   // Whole pixels keep glyphs crisp.
-  Blit(t->texture, {std::round(x), std::round(y), float(t->w), float(t->h)}, c);
+  const RectF at{std::round(x), std::round(y), float(t->w), float(t->h)};
+  // As cards are: the colour baked in makes the software renderer's blend a
+  // plain one.
+  if (SDL_Texture* baked = t->rgba.empty() ? nullptr : Tinted(2, t->id, t->rgba.data(), t->w, t->h, c)) {
+    Blit(baked, at, Color::White());
+    return;
+  }
+  Blit(t->texture, at, c);
 }
 
 void Renderer::ApplyClip() {

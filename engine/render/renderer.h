@@ -58,8 +58,11 @@ struct Turn {
 
 class Renderer {
 public:
-  // `sdl` is not owned and must outlive this renderer.
-  explicit Renderer(SDL_Renderer* sdl);
+  // `sdl` is not owned and must outlive this renderer. A software renderer
+  // over a surface may name it as `target` (not owned either): in the
+  // window's format (RGB888) pictures are then made in it and some are
+  // blended straight into it, as into a window's own surface.
+  explicit Renderer(SDL_Renderer* sdl, SDL_Surface* target = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -111,6 +114,10 @@ private:
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+    // Texts: the white picture (RGBA, w * 4 a row), baked in its colour for
+    // the software renderer, and the key of that baked copy.
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t id = 0;
   };
   struct DissolveEntry {
     SDL_Texture* texture = nullptr;
@@ -153,6 +160,26 @@ private:
     std::uint32_t tint = 0;
   };
   SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
+  // A sprite's picture as last turned: kept while the turn moves less than
+  // a degree; the part drawn lies at the offset from the sprite's corner.
+  // Where the frame is a surface of our own, the picture is premultiplied
+  // and blended straight into it row span by row span; elsewhere it is a
+  // texture.
+  struct TurnedEntry {
+    CachedTexture texture;
+    std::uint64_t lastUsed = 0;
+    int partW = 0, partH = 0;  // 0: nothing turned yet
+    float degrees = 0.0f;
+    std::uint32_t tint = 0;
+    float offsetX = 0.0f, offsetY = 0.0f;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::pair<int, int>> spans;  // per row: the first and past the last seen pixel
+    bool TextureEmpty() const { return texture.texture == nullptr; }
+  };
+  // The surface the software renderer draws into when its pixels can be
+  // written directly (RGB888, no lock), else null.
+  SDL_Surface* DirectTarget() const;
+  void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame, const RectF& seen);
   // The scaled sprite turned and tinted on the CPU and drawn upright: the
   // software renderer's own turn makes three passes over the picture and
   // modulates the last, several times the cost of this one.
@@ -178,6 +205,7 @@ private:
   void NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn);
 
   SDL_Renderer* sdl_;
+  SDL_Surface* target_ = nullptr;
   bool fingerprinting_ = false;
   std::uint64_t hash_ = 0;
   std::uint64_t drawnHash_ = 0;
@@ -193,13 +221,15 @@ private:
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, CachedTexture> sprites_;
   std::unordered_map<std::string, CachedTexture> texts_;
+  std::uint64_t textIds_ = 0;
   std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
   std::unordered_map<std::uint64_t, ShapeEntry> shadows_;
   // Upright gradients (size and both colours) and pre-scaled sprites (id
   // and size): whole-window pictures the CPU would otherwise redo each frame.
   std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
   std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
-  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> turned_;
+  std::map<std::tuple<std::uint64_t, int, int, int>, TurnedEntry> turned_;
+  std::map<std::tuple<std::uint64_t, int, int>, int> turnedUses_;  // this frame's
   std::vector<std::uint32_t> turnScratch_;
   std::map<std::pair<int, std::uint64_t>, TintedEntry> tinted_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
