@@ -145,6 +145,9 @@ void Renderer::EndFrame() {
   Evict(texts_, frame_);
   Evict(gradients_, frame_);
   Evict(scaledSprites_, frame_);
+  for (auto it = directs_.begin(); it != directs_.end();) {
+    it = frame_ - it->second.lastUsed > kKeepFrames ? directs_.erase(it) : std::next(it);
+  }
   for (auto it = turned_.begin(); it != turned_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture.texture != nullptr) SDL_DestroyTexture(it->second.texture.texture);
@@ -347,15 +350,14 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   // turned last time, moved to where the sprite is now: turning is most of
   // the cost of a falling logo, and the eye cannot tell the difference.
   if (entry.partW > 0 && entry.tint == tintKey && std::fabs(turn.degrees - entry.degrees) < 1.0f &&
-      (frame != nullptr) == entry.TextureEmpty()) {
+      (frame != nullptr) == (entry.texture.texture == nullptr)) {
     DrawTurned(entry, static_cast<int>(std::lround(dst.x + entry.offsetX)),
-               static_cast<int>(std::lround(dst.y + entry.offsetY)), frame, seen);
+               static_cast<int>(std::lround(dst.y + entry.offsetY)), frame);
     return;
   }
   // Into the frame the picture goes premultiplied, with each row's span.
-  std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.pixels : turnScratch_;
+  std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.direct.pixels : turnScratch_;
   pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
-  if (frame != nullptr) entry.spans.assign(static_cast<std::size_t>(bh), {0, 0});
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
@@ -400,7 +402,6 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
     const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
     const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
-    int first = xTo, last = xFrom;  // the row's span of pixels written
     for (int x = xFrom; x < xTo; ++x, U += dU, V += dV) {
       if (U <= 0 || V <= 0 || U >= uMax || V >= vMax) continue;
       const int iu = static_cast<int>(U >> 16) - 1, iv = static_cast<int>(V >> 16) - 1;
@@ -429,15 +430,15 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
         r = (r * al + 127) / 255;
       }
       out[x] = b | g << 8 | r << 16 | al << 24;
-      first = std::min(first, x);
-      last = x + 1;
     }
-    if (frame != nullptr && first < last) entry.spans[static_cast<std::size_t>(y)] = {first, last};
   }
   entry.partW = 0;
   if (frame != nullptr) {
     if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
     entry.texture = {};
+    entry.direct.w = bw;
+    entry.direct.h = bh;
+    entry.direct.FindRows();
   } else {
     // One texture, square on its diagonal so every turn fits.
     if (entry.texture.texture == nullptr) {
@@ -458,7 +459,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   entry.tint = tintKey;
   entry.offsetX = static_cast<float>(x0) - dst.x;
   entry.offsetY = static_cast<float>(y0) - dst.y;
-  DrawTurned(entry, x0, y0, frame, seen);
+  DrawTurned(entry, x0, y0, frame);
 }
 
 SDL_Surface* Renderer::DirectTarget() const {
@@ -469,35 +470,98 @@ SDL_Surface* Renderer::DirectTarget() const {
   return target;
 }
 
-void Renderer::DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame, const RectF& seen) {
-  if (frame == nullptr) {
-    SDL_Rect part{0, 0, entry.partW, entry.partH};
-    SDL_Rect at{x0, y0, entry.partW, entry.partH};
-    SDL_RenderCopy(sdl_, entry.texture.texture, &part, &at);
+void Renderer::DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame) {
+  if (frame != nullptr) {
+    BlendDirect(entry.direct, x0, y0, frame);
     return;
   }
-  // Straight into the frame, over what the queued calls below it draw.
+  SDL_Rect part{0, 0, entry.partW, entry.partH};
+  SDL_Rect at{x0, y0, entry.partW, entry.partH};
+  SDL_RenderCopy(sdl_, entry.texture.texture, &part, &at);
+}
+
+void Renderer::DirectPicture::FindRows() {
+  rows.assign(static_cast<std::size_t>(h), {});
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* p = pixels.data() + static_cast<std::size_t>(y) * w;
+    Row& row = rows[static_cast<std::size_t>(y)];
+    int first = 0, last = w;
+    while (first < w && (p[first] >> 24) == 0) ++first;
+    while (last > first && (p[last - 1] >> 24) == 0) --last;
+    int from = first;
+    while (from < last && (p[from] >> 24) != 255) ++from;
+    int to = from;
+    while (to < last && (p[to] >> 24) == 255) ++to;
+    row = {first, last, from, to};
+  }
+}
+
+void Renderer::BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame) {
+  // What the queued calls draw lies below: they go first.
   SDL_RenderFlush(sdl_);
-  const int cx0 = std::max(0, static_cast<int>(std::floor(seen.x)));
-  const int cy0 = std::max(0, static_cast<int>(std::floor(seen.y)));
-  const int cx1 = std::min(frame->w, static_cast<int>(std::ceil(seen.right())));
-  const int cy1 = std::min(frame->h, static_cast<int>(std::ceil(seen.bottom())));
-  for (int y = std::max(0, cy0 - y0); y < entry.partH && y0 + y < cy1; ++y) {
-    const auto [first, last] = entry.spans[static_cast<std::size_t>(y)];
-    const int from = std::max(first, cx0 - x0), to = std::min(last, cx1 - x0);
+  int cx0 = 0, cy0 = 0, cx1 = frame->w, cy1 = frame->h;
+  if (!clips_.empty()) {
+    const RectF& c = clips_.back();
+    cx0 = std::max(cx0, static_cast<int>(std::floor(c.x)));
+    cy0 = std::max(cy0, static_cast<int>(std::floor(c.y)));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(c.right())));
+    cy1 = std::min(cy1, static_cast<int>(std::ceil(c.bottom())));
+  }
+  for (int y = std::max(0, cy0 - y0); y < picture.h && y0 + y < cy1; ++y) {
+    const DirectPicture::Row& span = picture.rows[static_cast<std::size_t>(y)];
+    const int from = std::max(span.first, cx0 - x0), to = std::min(span.last, cx1 - x0);
     if (from >= to) continue;
-    const std::uint32_t* in = entry.pixels.data() + static_cast<std::size_t>(y) * entry.partW;
+    const std::uint32_t* in = picture.pixels.data() + static_cast<std::size_t>(y) * picture.w;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                  static_cast<std::size_t>(y0 + y) * frame->pitch);
-    for (int x = from; x < to; ++x) {
-      std::uint32_t* out = row + (x0 + x);
-      // Out of 256, so a clear pixel leaves the frame exactly as it was.
-      const std::uint32_t p = in[x], inv = 256 - (p >> 24), d = *out;
-      const std::uint32_t rb = (((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
-      const std::uint32_t g = (((d & 0xff00u) * inv) >> 8) & 0xff00u;
-      *out = (p & 0xffffffu) + rb + g;
-    }
+    auto blend = [&](int a, int b) {
+      for (int x = a; x < b; ++x) {
+        std::uint32_t* out = row + (x0 + x);
+        // Out of 256, so a clear pixel leaves the frame exactly as it was.
+        const std::uint32_t p = in[x], inv = 256 - (p >> 24), d = *out;
+        const std::uint32_t rb = (((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
+        const std::uint32_t g = (((d & 0xff00u) * inv) >> 8) & 0xff00u;
+        *out = (p & 0xffffffu) + rb + g;
+      }
+    };
+    const int opaqueFrom = std::clamp(span.opaqueFrom, from, to), opaqueTo = std::clamp(span.opaqueTo, opaqueFrom, to);
+    blend(from, opaqueFrom);
+    std::copy(in + opaqueFrom, in + opaqueTo, row + (x0 + opaqueFrom));
+    blend(opaqueTo, to);
   }
+}
+
+bool Renderer::DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at) {
+  SDL_Surface* frame = DirectTarget();
+  // Placed as the software renderer places a copy: the corner truncated.
+  if (frame != nullptr && static_cast<int>(at.w) == w && static_cast<int>(at.h) == h) {
+    const Uint8 t[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+    const std::uint32_t tint = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
+    auto& entry = directs_[{kind, key}];
+    entry.lastUsed = frame_;
+    DirectPicture& pic = entry.picture;
+    if (pic.w != w || pic.h != h || entry.tint != tint || pic.pixels.empty()) {
+      pic.w = w;
+      pic.h = h;
+      pic.pixels.resize(static_cast<std::size_t>(w) * h);
+      for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+        const std::uint8_t* in = rgba + i * 4;
+        // The tint as SDL's modulation computes it, then premultiplied.
+        const std::uint32_t a = in[3] * t[3] / 255u;
+        const std::uint32_t r = (in[0] * t[0] / 255u * a + 127) / 255, g = (in[1] * t[1] / 255u * a + 127) / 255,
+                            b = (in[2] * t[2] / 255u * a + 127) / 255;
+        pic.pixels[i] = a << 24 | r << 16 | g << 8 | b;
+      }
+      pic.FindRows();
+      entry.tint = tint;
+    }
+    BlendDirect(pic, static_cast<int>(at.x), static_cast<int>(at.y), frame);
+    return true;
+  }
+  SDL_Texture* baked = Tinted(kind, key, rgba, w, h, c);
+  if (baked == nullptr) return false;
+  Blit(baked, at, Color::White());
+  return true;
 }
 
 SDL_Texture* Renderer::Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c) {
@@ -599,11 +663,7 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   ShapeEntry& shape = Shape(w, h, radius);
   if (step >= DissolveLevels::kLevels) {
-    SDL_Texture* baked = software_ && turn.Upright() ? Tinted(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c)
-                                                     : nullptr;
-    if (baked != nullptr) {
-      Blit(baked, r, Color::White());
-    } else {
+    if (!(software_ && turn.Upright() && DrawBaked(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c, r))) {
       Blit(shape.tex.texture, r, c, turn);
     }
   } else {
@@ -628,12 +688,8 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, con
   }
   entry.tex.lastUsed = frame_;
   RectF spread{r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad};
-  SDL_Texture* baked = software_ && turn.Upright() ? Tinted(1, key, entry.pixels.rgba.data(), entry.pixels.width,
-                                                            entry.pixels.height, c)
-                                                   : nullptr;
-  if (baked != nullptr) {
-    Blit(baked, spread, Color::White());
-  } else {
+  if (!(software_ && turn.Upright() &&
+        DrawBaked(1, key, entry.pixels.rgba.data(), entry.pixels.width, entry.pixels.height, c, spread))) {
     Blit(entry.tex.texture, spread, c, turn);
   }
 }
@@ -753,11 +809,7 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
   const RectF at{std::round(x), std::round(y), float(t->w), float(t->h)};
   // As cards are: the colour baked in makes the software renderer's blend a
   // plain one.
-  if (SDL_Texture* baked = t->rgba.empty() ? nullptr : Tinted(2, t->id, t->rgba.data(), t->w, t->h, c)) {
-    Blit(baked, at, Color::White());
-    return;
-  }
-  Blit(t->texture, at, c);
+  if (t->rgba.empty() || !DrawBaked(2, t->id, t->rgba.data(), t->w, t->h, c, at)) Blit(t->texture, at, c);
 }
 
 void Renderer::ApplyClip() {

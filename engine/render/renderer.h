@@ -160,26 +160,47 @@ private:
     std::uint32_t tint = 0;
   };
   SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
+  // A picture blended straight into the frame by the CPU, premultiplied:
+  // per row the span of pixels that are not clear, and in it the run of
+  // opaque ones, which is copied.
+  struct DirectPicture {
+    struct Row {
+      int first = 0, last = 0;            // [first, last): not clear
+      int opaqueFrom = 0, opaqueTo = 0;   // [from, to): opaque
+    };
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB, premultiplied
+    std::vector<Row> rows;
+    void FindRows();
+  };
+  struct DirectEntry {
+    DirectPicture picture;
+    std::uint32_t tint = 0;
+    std::uint64_t lastUsed = 0;
+  };
   // A sprite's picture as last turned: kept while the turn moves less than
   // a degree; the part drawn lies at the offset from the sprite's corner.
-  // Where the frame is a surface of our own, the picture is premultiplied
-  // and blended straight into it row span by row span; elsewhere it is a
-  // texture.
+  // Where the frame can be written directly, the picture is blended straight
+  // into it; elsewhere it is a texture.
   struct TurnedEntry {
     CachedTexture texture;
+    DirectPicture direct;
     std::uint64_t lastUsed = 0;
     int partW = 0, partH = 0;  // 0: nothing turned yet
     float degrees = 0.0f;
     std::uint32_t tint = 0;
     float offsetX = 0.0f, offsetY = 0.0f;
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::pair<int, int>> spans;  // per row: the first and past the last seen pixel
-    bool TextureEmpty() const { return texture.texture == nullptr; }
   };
   // The surface the software renderer draws into when its pixels can be
   // written directly (RGB888, no lock), else null.
   SDL_Surface* DirectTarget() const;
-  void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame, const RectF& seen);
+  // Blends `picture` with its top-left corner at (x0, y0), inside the clip.
+  void BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame);
+  void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame);
+  // A white picture (RGBA, w * 4 a row) in colour `c` over `at`: blended
+  // straight into the frame where it can be and `at` is its own size, else
+  // through a baked texture. False when neither can be made.
+  bool DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at);
   // The scaled sprite turned and tinted on the CPU and drawn upright: the
   // software renderer's own turn makes three passes over the picture and
   // modulates the last, several times the cost of this one.
@@ -232,6 +253,7 @@ private:
   std::map<std::tuple<std::uint64_t, int, int>, int> turnedUses_;  // this frame's
   std::vector<std::uint32_t> turnScratch_;
   std::map<std::pair<int, std::uint64_t>, TintedEntry> tinted_;
+  std::map<std::pair<int, std::uint64_t>, DirectEntry> directs_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;

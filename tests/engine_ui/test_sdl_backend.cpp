@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/backend/sdl/sdl_backend.h"
@@ -12,6 +13,7 @@
 #include "engine/media/screen.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "ui_fixture.h"
 
@@ -186,4 +188,63 @@ TEST(SdlBackendWindow, TheClearIsLeftOutOnlyUnderAnOpaqueWholeWindowBackdrop) {
   r.FillRect({0, 0, 200, 200}, Color::Hex(0x0000ff));
   r.EndFrame();
   EXPECT_EQ(PixelAt(backend.renderer(), 5, 150), 0x0000ffu);
+}
+
+// What the window shows, with cards, shadows, texts and turned sprites
+// blended straight into its surface, is the picture an offscreen renderer
+// draws of the same frame through textures.
+TEST(SdlBackendWindow, TheWindowShowsTheOffscreenPicture) {
+  SdlConfig config;
+  config.width = 360;
+  config.height = 640;
+  config.vsync = false;
+  config.frameRate = 1000.0;
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  Engine engine(backend);
+  UiSystem ui(engine);
+  SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 255, 255));
+  SDL_Rect half{0, 0, 32, 32};
+  SDL_FillRect(art, &half, SDL_MapRGBA(art->format, 255, 0, 0, 160));
+  SpritePtr sprite = Sprite::FromSurface("art", art);
+  SceneManager::Register(0, "mixed", [&](Scene&) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    auto* back = vxtest::Box(*canvas, "back", {0.5f, 0.5f}, {0, 0}, {720, 1280})->AddComponent<Image>();
+    back->color = Color::Hex(0x141a3d);
+    back->gradientBottom = Color::Hex(0x2c1f5e);
+    vxtest::Box(*canvas, "card", {0.5f, 0.5f}, {0, 200}, {400, 160})
+        ->AddComponent<Image>()
+        ->Card(Color::Hex(0xffb020), 24, 12);
+    auto* text = vxtest::Box(*canvas, "text", {0.5f, 0.5f}, {0, -100}, {600, 100})->AddComponent<Text>();
+    text->text = "Vexmark 0123";
+    text->fontSize = 48;
+    text->color = Color::Hex(0xf0f0f0);
+    for (int i = 0; i < 3; ++i) {
+      GameObject* o = vxtest::Box(*canvas, "logo", {0.5f, 0.5f}, {-200.0f + 200.0f * i, -400}, {96, 48});
+      auto* img = o->AddComponent<Image>();
+      img->sprite = sprite;
+      img->color = Color::White().WithAlpha(0.5f);
+      o->SetLocalRotationZ(17.0f + 40.0f * i);
+    }
+  });
+  SceneManager::LoadScene(0);
+  engine.Frame();
+  engine.Frame();
+  PixelBuffer window(360, 640);
+  ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, window.rgba.data(), 360 * 4), 0);
+  PixelBuffer offscreen;
+  ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); }, 360, 640, offscreen));
+  int worst = 0, at = 0;
+  for (std::size_t i = 0; i < window.rgba.size(); ++i) {
+    if (i % 4 == 3) continue;
+    int d = std::abs(int(window.rgba[i]) - int(offscreen.rgba[i]));
+    if (d > worst) {
+      worst = d;
+      at = static_cast<int>(i / 4);
+    }
+  }
+  EXPECT_LE(worst, 3) << "at pixel (" << at % 360 << ", " << at / 360 << ")";
 }
