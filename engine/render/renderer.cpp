@@ -735,7 +735,17 @@ TTF_Font* Renderer::Font(bool bold, int px) {
   TTF_Font* font = nullptr;
   if (ttfInit_) {
     std::string path = Resources::PathOf(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
-    font = TTF_OpenFont(path.c_str(), px);
+    // Each face's file is read once; every size opens from those bytes.
+    std::vector<char>& bytes = faceFiles_[bold ? 1 : 0];
+    if (bytes.empty()) {
+      std::size_t size = 0;
+      if (void* data = SDL_LoadFile(path.c_str(), &size)) {
+        bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+        SDL_free(data);
+      }
+    }
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    font = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     // One line per missing face, not one per size.
     bool reported = false;
     for (auto& [k, f] : fonts_) reported = reported || (f == nullptr && (k & 1) == (key & 1));

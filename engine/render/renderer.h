@@ -257,6 +257,7 @@ private:
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
+  std::vector<char> faceFiles_[2];  // regular, bold; the fonts read from them
   std::vector<RectF> clips_;
 };
 
