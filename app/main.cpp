@@ -20,7 +20,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     vexmark::MonkeyConfig monkey;
     monkey.events = options.monkey;
     monkey.seed = options.seed.value_or(0);
+    monkey.firstEvent = options.monkeyFromEvent;
+    monkey.firstLaunch = options.monkeyFromLaunch;
     monkey.width = options.windowWidth;
     monkey.height = options.windowHeight;
     monkey.platform = options.platform;
@@ -82,30 +85,38 @@ int main(int argc, char** argv) {
     // The services outlive the engine: objects may use them while their scenes end.
     std::unique_ptr<vx::Platform> platform =
         vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+    if (platform->folder_in_use) {
+      std::cerr << "vexmark: " << vexmark::FolderInUseLine(platform->data_folder) << "\n";
+      if (options.headless) return vexmark::kFolderInUseExitCode;
+    }
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
-    std::unique_ptr<vexmark::ArranqueJuego> game;
-    {
+    std::unique_ptr<vexmark::GameStartup> game;
+    if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
-      if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
+      if (options.playGroup) play.play = vexmark::DirectGame{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
-      game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
+      play.reducedMotion = options.reducedMotion;
+      game = std::make_unique<vexmark::GameStartup>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
     vx::UiSystem ui(engine);
 
-    if (game) {
-      game->Iniciar(engine);
+    if (platform->folder_in_use) {
+      vexmark::ShowFolderInUseNotice(
+          vexmark::FolderInUseInEnglish(platform->data_folder, platform->language.get()));
+    } else if (game) {
+      game->Start(engine);
     } else {
       vx::RegisterPlaceholderScene();
       vx::SceneManager::LoadScene(0);
     }
 
     std::unique_ptr<vx::ScriptRunner> runner;
-    if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+    if (!options.script.empty() && !platform->folder_in_use) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; this call never returns.
@@ -113,12 +124,13 @@ int main(int argc, char** argv) {
 #else
     exitCode = engine.Run(options.frames);
 #endif
+    if (platform->folder_in_use) exitCode = vexmark::kFolderInUseExitCode;
 
     if (!options.screenshot.empty()) {
       // The last frame again, this time into the file.
       const int failedBefore = vx::Screen::failedScreenshots();
       vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
-      backend->Render([&ui](SDL_Renderer* r, int w, int h) { return ui.Draw(r, w, h); });
+      backend->Render([&ui](vx::RenderTarget& t, int w, int h) { return ui.Draw(t, w, h); });
       if (vx::Screen::failedScreenshots() > failedBefore) {
         std::cerr << "vexmark: the screenshot " << options.screenshot << " could not be written\n";
         if (exitCode == 0) exitCode = 1;

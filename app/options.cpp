@@ -62,6 +62,9 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     if (flag == "--help" || flag == "-h") {
       if (!noValue()) return false;
       out.help = true;
+    } else if (flag == "--reduced-motion") {
+      if (!noValue()) return false;
+      out.reducedMotion = true;
     } else if (flag == "--headless") {
       if (!noValue()) return false;
       out.headless = true;
@@ -110,8 +113,8 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
       out.playGroup = group;
     } else if (flag == "--autoplay") {
       if (!value(v)) return false;
-      if (v != "perfect" && v != "wrong" && v != "idle" && v != "random") {
-        error = "--autoplay needs perfect, wrong, idle or random, got \"" + std::string(v) + "\"";
+      if (v != "perfect" && v != "wrong" && v != "idle" && v != "random" && v != "perfect-keys") {
+        error = "--autoplay needs perfect, wrong, idle, random or perfect-keys, got \"" + std::string(v) + "\"";
         return false;
       }
       out.autoplay = std::string(v);
@@ -119,6 +122,19 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
       if (!value(v)) return false;
       if (!ParseWhole(v, out.monkey) || out.monkey <= 0) {
         error = "--monkey needs a whole number of events above 0, got \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (flag == "--monkey-from") {
+      if (hasInline || i + 1 >= argc) {
+        error = "--monkey-from needs an event and a launch number, e.g. --monkey-from 3900 6";
+        return false;
+      }
+      std::string_view e = argv[i++];
+      std::string_view l = argv[i++];
+      if (!ParseWhole(e, out.monkeyFromEvent) || !ParseWhole(l, out.monkeyFromLaunch) || out.monkeyFromEvent < 0 ||
+          out.monkeyFromLaunch < 0) {
+        error = "--monkey-from needs two whole numbers, an event and a launch, got \"" + std::string(e) + " " +
+                std::string(l) + "\"";
         return false;
       }
     } else if (flag == "--log-level") {
@@ -133,6 +149,12 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     }
   }
   out.platform.headless = out.headless;
+  if (out.monkeyFromEvent > 0 || out.monkeyFromLaunch > 0) {
+    if (out.monkey <= 0 || out.monkeyFromEvent >= out.monkey) {
+      error = "--monkey-from needs --monkey with more events than its first event";
+      return false;
+    }
+  }
   if (out.monkey > 0 && !out.headless) {
     error = "--monkey runs only with --headless";
     return false;
@@ -153,9 +175,13 @@ std::string AppUsage() {
       "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
       "  --play G S          start a game on group G, section S (-1, -2: the exams)\n"
       "  --autoplay MODE     perfect, wrong, idle or random: a built-in player answers;\n"
-      "                      without --script the game quits a second after it ends\n"
+      "                      without --script the game quits a second after it ends;\n"
+      "                      perfect-keys answers like perfect with the keys 1 to 4\n"
+      "  --reduced-motion    the system asks for reduced motion (the option's first value)\n"
       "  --monkey EVENTS     with --headless: a seeded soak of EVENTS random events over\n"
-      "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n";
+      "                      the whole game (exit 0 passed, 1 a rule broke or it crashed)\n"
+      "  --monkey-from E L   replay the soak's launch L, whose first event is E, from a\n"
+      "                      copy of its data folder\n";
   text += PlatformFlagsHelp();
   return text;
 }

@@ -27,6 +27,11 @@ struct AppOptions {
   std::string autoplay;
   // --monkey EVENTS (with --headless): the seeded monkey soak over the whole game.
   std::int64_t monkey = 0;
+  bool reducedMotion = false;      // --reduced-motion: the system asks for calmer motion
+  // --monkey-from EVENT LAUNCH: replay one launch of the soak from a copy of
+  // its data folder.
+  std::int64_t monkeyFromEvent = 0;
+  int monkeyFromLaunch = 0;
   PlatformOptions platform;        // --data-dir, --lang, --online, --offline, --settings, --set
 };
 

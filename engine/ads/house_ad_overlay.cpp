@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -166,6 +167,7 @@ void HouseAdOverlay::Present(HouseAdShowing showing) {
   shownAt_ = Time::realtimeSinceStartup();
   gameObject()->SetAsLastSibling();
   panel_->SetActive(true);
+  Cover(true);
   RefreshClose();
 }
 
@@ -173,6 +175,11 @@ void HouseAdOverlay::Dismiss(std::uint64_t adId) {
   if (!showing_ || showing_->adId != adId) return;
   showing_.reset();
   panel_->SetActive(false);
+  Cover(false);
+}
+
+void HouseAdOverlay::Cover(bool covered) {
+  if (Engine* engine = Engine::Current()) engine->SetCovered(covered);
 }
 
 double HouseAdOverlay::secondsUntilClose() const {
@@ -198,10 +205,12 @@ void HouseAdOverlay::OnCloseTapped() {
   HouseAdShowing done = std::move(*showing_);
   showing_.reset();
   panel_->SetActive(false);
+  Cover(false);
   if (done.onClose) done.onClose();
 }
 
 void HouseAdOverlay::OnDestroy() {
+  if (showing_) Cover(false);
   if (service_ != nullptr) service_->SetPresenter(nullptr);
   service_ = nullptr;
 }

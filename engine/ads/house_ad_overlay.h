@@ -8,7 +8,10 @@
 // The service must outlive the overlay (make it before the engine).
 //
 // It lives on its own canvas above every other, in the scene that survives
-// scene changes, and swallows every tap while it is shown.
+// scene changes, and swallows every tap while it is shown. While an ad is on
+// screen it covers the app (Engine::SetCovered): the game's time stands
+// still below it and the game has lost the focus, as on a phone; the close
+// button's countdown runs on the real clock.
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +51,7 @@ private:
   void ApplyCreative(int creative);
   void RefreshClose();
   void OnCloseTapped();
+  static void Cover(bool covered);
 
   HouseAdsService* service_ = nullptr;
   std::optional<HouseAdShowing> showing_;

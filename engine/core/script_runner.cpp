@@ -1,8 +1,9 @@
 #include "engine/core/script_runner.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 
@@ -91,6 +93,17 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
       c.kind = word == "tap" ? K::Tap : word == "shot" ? K::Shot : word == "expect-active" ? K::ExpectActive : K::ExpectInactive;
       if (rest.empty()) return fail(word + " needs " + (word == "shot" ? "a file" : "an object path"));
       c.path = rest;
+    } else if (word == "wheel") {
+      // wheel PATH NOTCHES: the mouse wheel over the object's centre.
+      c.kind = K::Wheel;
+      const std::size_t gap = rest.find_last_of(" \t");
+      if (gap == std::string::npos) return fail("wheel needs an object path and a number of notches");
+      c.path = rest.substr(0, gap);
+      const std::string n = rest.substr(gap + 1);
+      char* end = nullptr;
+      c.seconds = std::strtod(n.c_str(), &end);
+      if (n.empty() || end == nullptr || *end != '\0' || !std::isfinite(c.seconds))
+        return fail("wheel needs a number of notches");
     } else if (word == "key") {
       c.kind = K::Key;
       Key key;
@@ -118,19 +131,12 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
   // Only a plain file is a script: a folder reads as nothing, and a named
   // pipe would keep the game waiting for a writer.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path + ": not a script file (" + (ec ? ec.message() : "not a regular file") + ")";
+  std::string text, why;
+  if (!ReadPlainFile(path, text, why)) {
+    error = path + ": not a script file (" + why + ")";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the script";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, out, error);
+  return ParseScript(text, path, out, error);
 }
 
 GameObject* ResolveObjectPath(std::string_view path, std::string& problem) {
@@ -205,6 +211,18 @@ struct ScriptRunner::State {
           if (!o) return Fail(c, problem);
           TapResult r = TapObject(engine, *o);
           if (!r.ok) return Fail(c, r.problem);
+          untilFrame = Time::frameCount() + 1;
+          return;
+        }
+        case K::Wheel: {
+          GameObject* o = ResolveObjectPath(c.path, problem);
+          if (!o) return Fail(c, problem);
+          if (!o->activeInHierarchy()) return Fail(c, "inactive");
+          std::optional<Vec2> at = engine.uiHooks().centre ? engine.uiHooks().centre(*o) : std::nullopt;
+          if (!at) return Fail(c, "not on a canvas");
+          PointerEvent wheel{PointerEvent::Type::Wheel, *at};
+          wheel.wheel = static_cast<float>(c.seconds);
+          engine.backend().InjectPointer(wheel);
           untilFrame = Time::frameCount() + 1;
           return;
         }

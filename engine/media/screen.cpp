@@ -13,7 +13,8 @@ struct ScreenState {
   bool hasRequest = false;
   Screen::ScreenshotRequest request;
   int failedScreenshots = 0;
-  bool hasFocus = true;
+  bool windowFocus = true;
+  bool covered = false;
   int nextToken = 1;
   std::vector<std::pair<int, Focus::Listener>> listeners;
 };
@@ -68,13 +69,26 @@ void Focus::Unsubscribe(int token) {
   l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& e) { return e.first == token; }), l.end());
 }
 
-bool Focus::HasFocus() { return State().hasFocus; }
+bool Focus::HasFocus() { return State().windowFocus && !State().covered; }
 
-void Focus::Notify(bool hasFocus) {
-  State().hasFocus = hasFocus;
+namespace {
+void Tell() {
+  const bool hasFocus = Focus::HasFocus();
   // A listener may unsubscribe itself; call a copy.
   auto listeners = State().listeners;
   for (auto& [token, listener] : listeners) listener(hasFocus);
+}
+}  // namespace
+
+void Focus::Notify(bool windowHasFocus) {
+  State().windowFocus = windowHasFocus;
+  Tell();
+}
+
+void Focus::SetCovered(bool covered) {
+  if (State().covered == covered) return;
+  State().covered = covered;
+  Tell();
 }
 
 }  // namespace vx

@@ -50,15 +50,19 @@ public:
   float x = 0.0f, y = 0.0f, z = -10.0f;
 };
 
-// Window focus gained (true) or lost (false). Listeners are called on the
-// main thread, in the order they subscribed.
+// Whether the app has the input focus: its window has it and no full-screen
+// view of the platform (an ad) covers the app, which takes the focus from the
+// game as a phone reports it. Listeners are told the app's focus on the main
+// thread, in the order they subscribed: at every report of the window's focus
+// and whenever a cover comes or goes.
 class Focus {
 public:
   using Listener = std::function<void(bool hasFocus)>;
   static int Subscribe(Listener listener);  // returns a token
   static void Unsubscribe(int token);
   static bool HasFocus();
-  static void Notify(bool hasFocus);  // backends only
+  static void Notify(bool windowHasFocus);  // backends only
+  static void SetCovered(bool covered);     // Engine::SetCovered only
 };
 
 }  // namespace vx

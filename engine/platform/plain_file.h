@@ -7,6 +7,7 @@
 // The folder itself may be a link (a player may keep it on another disk); only
 // the last part of a path is checked.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -24,5 +25,13 @@ std::string NonRegularKind(const std::filesystem::path& path);
 // set ("PATH is a link, which is not followed") and `missing` (when given) true
 // when nothing is at the path or a folder on the way is missing.
 int OpenPlainFile(const std::filesystem::path& path, int flags, std::string& error, bool* missing = nullptr);
+
+// Reads a whole file named on the command line (settings, scripts): unlike
+// the folder's files a link is followed, since the name is the user's own,
+// but what it leads to must be a regular file no larger than `max_bytes`; a
+// pipe is refused at once rather than waited on. False with a short reason
+// in `error` ("is a pipe, not a regular file", "cannot open: ...").
+bool ReadPlainFile(const std::filesystem::path& path, std::string& out, std::string& error,
+                   std::size_t max_bytes = 16u << 20);
 
 }  // namespace vx

@@ -1,4 +1,6 @@
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
+
+#include "engine/render/internal/render_target.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +16,7 @@
 #include <memory>
 
 #include "engine/platform/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 namespace vx {
 namespace {
@@ -48,7 +50,8 @@ bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffe
     SDL_FreeSurface(surface);
     return false;
   }
-  draw(sdl, width, height);
+  RenderTarget target{sdl};
+  draw(target, width, height);
   out = PixelBuffer(width, height);
   bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) == 0;
   ReleaseRendererFor(sdl);

@@ -1,4 +1,5 @@
-#include "engine/render/renderer.h"
+#include "engine/media/internal/sprite_surface.h"
+#include "engine/render/internal/renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -274,7 +275,7 @@ void Renderer::Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& tur
 }
 
 SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
-  SDL_Surface* s = sprite.Surface();
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return nullptr;
   auto& entry = sprites_[sprite.Id()];
   if (entry.texture == nullptr) {
@@ -287,7 +288,7 @@ SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
 }
 
 Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h) {
-  SDL_Surface* s = sprite.Surface();
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return nullptr;
   auto& entry = scaledSprites_[{sprite.Id(), w, h}];
   if (entry.texture == nullptr) {
@@ -722,7 +723,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
     Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }
-  SDL_Surface* s = sprite.Surface();
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return;
   Blit(Dissolved(sprite.Id(), *material, step, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c),
        dst, Color::White().WithAlpha(c.a), turn);

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -89,7 +89,7 @@ void ControlGrupoLogos::CargarImgGrupo(int id) {
   const GrupoExamen& grupo = gE[id];
   for (int s = 0; s < grupo.totalSecciones; ++s) {
     const std::string folder = RutaCarpeta(id, s);
-    std::vector<vx::SpritePtr> sprites = LoadFolderSprites(folder);
+    std::vector<vx::SpritePtr> sprites = vx::LoadFolderSprites(folder);
     const std::int32_t logos = s < int(grupo.totalLogosSeccion.size()) ? grupo.totalLogosSeccion[s] : 0;
     const std::size_t expected = logos > 0 ? std::size_t(logos) * 4 : 0;
     if (sprites.size() != expected) {
@@ -101,7 +101,7 @@ void ControlGrupoLogos::CargarImgGrupo(int id) {
         // One placeholder serves every gap: it is never changed.
         const int w = sprites.empty() || sprites.front()->Empty() ? 256 : sprites.front()->Width();
         const int h = sprites.empty() || sprites.front()->Empty() ? 256 : sprites.front()->Height();
-        vx::SpritePtr placeholder = MakePlaceholderSprite(w, h);
+        vx::SpritePtr placeholder = vx::MakePlaceholderSprite(w, h);
         sprites.resize(expected, placeholder);
       } else {
         sprites.resize(expected);

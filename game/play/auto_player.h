@@ -15,9 +15,11 @@ namespace vexmark {
 
 class GameControl;
 
-enum class AutoplayMode { None, Perfect, Wrong, Idle, Random };
+// PerfectKeys answers like Perfect, pressing the genuine card's key (1 to 4)
+// instead of tapping it.
+enum class AutoplayMode { None, Perfect, Wrong, Idle, Random, PerfectKeys };
 
-// "perfect", "wrong", "idle", "random"; false on anything else.
+// "perfect", "wrong", "idle", "random", "perfect-keys"; false on anything else.
 bool ParseAutoplayMode(std::string_view text, AutoplayMode& out);
 
 class AutoPlayer : public vx::Component {

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/log.h"
+#include "game/effects/reduced_motion.h"
 #include "game/play/turn_lock.h"
 #include "game/progress/static_values.h"
 
@@ -37,6 +38,8 @@ void EfectoTransicionImagenes::OnEnable() {
   // others remain: that is what ends every cycle with it.
   int x = vx::Random::Range(0, static_cast<int>(temp_posTransStilos.size()) - 1);
   stilo = x;
+  // Calmer motion: the cards dissolve in where they stand, never slide.
+  if (ReducedMotion::On()) stilo = x = 3;
   if (x > 2) {
     StartCoroutine(efectoDisolver(token), "efectoDisolver");
     return;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/check.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -52,7 +54,18 @@ void GameControl::SetActive(vx::GameObject* o, bool active) {
   if (o != nullptr) o->SetActive(active);
 }
 
+// The scene's wiring, checked once: every later step trusts it.
 void GameControl::Awake() {
+  const std::string who = gameObject()->path();
+  VX_CHECK(txtAciertoActuales && txtCountExamen && txtPauseAcierto && txtInfoWin && txtInfoLose && txtNameLogo,
+           who + ": a text of the game panel is not wired");
+  VX_CHECK(panelPause && buttonPause && panelGame && panelWin && panelLose && butonContinuarVideo && buttonBomba,
+           who + ": an object of the game panel is not wired");
+  const auto n = static_cast<std::size_t>(totalImgBt);
+  VX_CHECK(totalImgBt > 0 && bt.size() == n && imgStado.size() == n && imgButtons.size() == n &&
+               img_ButtonGlobal.size() == n,
+           who + ": the answer buttons are not wired one to one");
+  VX_CHECK(!mtDisolver.empty() && spCorrect && spFallo, who + ": the dissolve materials or the marks are missing");
   Draw(txtCountExamen, false);
   totalMt_ = static_cast<int>(mtDisolver.size());
 }
@@ -63,6 +76,7 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   // A sequence of the game being replaced (a pending next turn) must not
   // deal into the new one.
   StopAllCoroutines();
+  ++partida_;
 
   ManagerZentaAnalytics::InicioGame(g, s);
   OcultarNombre();
@@ -126,15 +140,11 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   } else {
     isExamen = false;
     Draw(txtCountExamen, false);
-    int sum = 0;
-    int n = 0;
-    if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size()) {
-      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion;
-      for (int i = 0; i < s && static_cast<std::size_t>(i) < logos.size(); ++i) sum += logos[static_cast<std::size_t>(i)];
-      if (static_cast<std::size_t>(s) < logos.size()) n = logos[static_cast<std::size_t>(s)];
-    }
-    start = totalImgBt * sum;
-    end = totalImgBt * (sum + n);
+    SectionRange range;
+    if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size())
+      range = RangeOfSection(catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion, s);
+    start = totalImgBt * range.first;
+    end = totalImgBt * (range.first + range.count);
   }
 
   cajaLogos.clear();
@@ -164,27 +174,20 @@ void GameControl::ActualizarLogos() {
   }
   int n = cajaLogos[static_cast<std::size_t>(indexLogo)] / totalImgBt;
 
+  // A logo won in a section game is won for good (the gallery and the exams' lock).
   if (seccion >= 0) {
-    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
-    if (catalogo != nullptr && static_cast<std::size_t>(idGrupo) < catalogo->gE.size()) {
-      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(idGrupo)].totalLogosSeccion;
-      for (int i = 0; i < seccion && static_cast<std::size_t>(i) < logos.size(); ++i) n -= logos[static_cast<std::size_t>(i)];
-    }
+    if (const ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+        catalogo != nullptr && static_cast<std::size_t>(idGrupo) < catalogo->gE.size())
+      n -= RangeOfSection(catalogo->gE[static_cast<std::size_t>(idGrupo)].totalLogosSeccion, seccion).first;
     NivelControl& record = SaveLoad::nivelesGameControl;
     if (record.controlGrupos && static_cast<std::size_t>(idGrupo) < record.controlGrupos->size()) {
-      Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
-      if (grupo.secciones && static_cast<std::size_t>(seccion) < grupo.secciones->size() &&
-          (*grupo.secciones)[static_cast<std::size_t>(seccion)] && n >= 0 &&
-          static_cast<std::size_t>(n) < (*grupo.secciones)[static_cast<std::size_t>(seccion)]->size()) {
-        std::vector<bool>& flags = *(*grupo.secciones)[static_cast<std::size_t>(seccion)];
-        if (!flags[static_cast<std::size_t>(n)]) {
-          flags[static_cast<std::size_t>(n)] = true;
-          grupo.totalDesbloqueos += 1;
-          SaveLoad::Save();
-        }
-      } else {
-        vx::Log::Error("GameControl: the record has no flag for logo " + std::to_string(n) + " of section " +
-                       std::to_string(seccion));
+      switch (record.UnlockLogo(idGrupo, seccion, n)) {
+        case ProgressChange::Changed: SaveLoad::Save(); break;
+        case ProgressChange::Unchanged: break;
+        case ProgressChange::Missing:
+          vx::Log::Error("GameControl: the record has no flag for logo " + std::to_string(n) + " of section " +
+                         std::to_string(seccion));
+          break;
       }
     }
   }
@@ -468,18 +471,13 @@ void GameControl::RegistrarAcierto() {
 void GameControl::SaveValores() {
   NivelControl& record = SaveLoad::nivelesGameControl;
   if (!record.controlGrupos || static_cast<std::size_t>(idGrupo) >= record.controlGrupos->size()) return;
-  Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
-  if (!grupo.aciertoSeccion) return;
-  int length = static_cast<int>(grupo.aciertoSeccion->size());
-  int slot = seccion >= 0 ? seccion : seccion + length;
-  if (slot < 0 || slot >= length) {
-    vx::Log::Error("GameControl: no best-hit slot for section " + std::to_string(seccion));
-    return;
-  }
-  std::int32_t& best = (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)];
-  if (best < aciertos_) {
-    best = aciertos_;
-    SaveLoad::Save();
+  if (!(*record.controlGrupos)[static_cast<std::size_t>(idGrupo)].aciertoSeccion) return;
+  switch (record.RaiseBestScore(idGrupo, seccion, aciertos_)) {
+    case ProgressChange::Changed: SaveLoad::Save(); break;
+    case ProgressChange::Unchanged: break;
+    case ProgressChange::Missing:
+      vx::Log::Error("GameControl: no best-hit slot for section " + std::to_string(seccion));
+      break;
   }
 }
 

@@ -114,6 +114,10 @@ public:
   float dis() const { return dis_; }
   const std::string& txtAcierto() const { return txtAcierto_; }
   const std::string& logoBuenoName() const { return logoBuenoName_; }
+  // Which game is being played: a new number at every start and restart, so
+  // that a late result (an ad closed after a restart) can tell it was asked
+  // for by another game.
+  std::uint64_t partida() const { return partida_; }
   // "label:  p %", the line of the loss, win and pause panels.
   std::string LineaPorcentaje() const;
   int Porcentaje() const;
@@ -142,6 +146,7 @@ private:
   float dis_ = 1.0f;
   // The help was taken on this turn; cleared by every set-up.
   bool helpUsed_ = false;
+  std::uint64_t partida_ = 0;
 };
 
 }  // namespace vexmark

@@ -1,5 +1,6 @@
 #include "game/shell/canvas_menu.h"
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/platform/log.h"
@@ -28,6 +29,15 @@ bool CanQuit() {
 }
 
 }  // namespace
+
+// The scene's wiring, checked once: the navigation trusts it from here on.
+void CanvasMenu::Awake() {
+  const std::string who = gameObject()->path();
+  VX_CHECK(mainMenu && optionsMenu && logoMenu && selectorMenu && panelTutorial && panelRate,
+           who + ": a panel of the menu is not wired");
+  VX_CHECK(scriptSelectGame && scriptLogo && scriptCanvas, who + ": a component of the menu is not wired");
+  VX_CHECK(imgBtVolver && imgbuttonVolver[0] && imgbuttonVolver[1], who + ": the back button is not wired");
+}
 
 void CanvasMenu::OnEnable() { CallMainMenu(); }
 

@@ -64,6 +64,7 @@ public:
   void ButtonVoler();
 
 protected:
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
 

@@ -34,6 +34,11 @@ TEST(AppOptions, EveryFlagIsTaken) {
   EXPECT_EQ(o.platform.lang, "Spanish");
   EXPECT_EQ(o.platform.online, false);
   ASSERT_EQ(o.platform.settings_overrides.size(), 1u);
+  AppOptions replay;
+  ASSERT_TRUE(Parse({"--headless", "--monkey", "4000", "--monkey-from", "3900", "6"}, replay, error)) << error;
+  EXPECT_EQ(replay.monkey, 4000);
+  EXPECT_EQ(replay.monkeyFromEvent, 3900);
+  EXPECT_EQ(replay.monkeyFromLaunch, 6);
   ASSERT_TRUE(Parse({"--help"}, o, error));
   EXPECT_TRUE(o.help);
   EXPECT_NE(AppUsage().find("--script FILE"), std::string::npos);
@@ -48,7 +53,10 @@ TEST(AppOptions, BadFlagsAndValuesAreNamed) {
                         Case{{"--frames", "0"}, "above 0"}, Case{{"--frames", "12x"}, "whole number"},
                         Case{{"--window", "720"}, "WIDTHxHEIGHT"}, Case{{"--window", "0x5"}, "WIDTHxHEIGHT"},
                         Case{{"--seed", "-1"}, "--seed needs"}, Case{{"--log-level", "loud"}, "--log-level needs"},
-                        Case{{"--headless=yes"}, "takes no value"}, Case{{"extra"}, "unknown flag \"extra\""}}) {
+                        Case{{"--headless=yes"}, "takes no value"}, Case{{"extra"}, "unknown flag \"extra\""},
+                        Case{{"--headless", "--monkey-from", "3"}, "an event and a launch"},
+                        Case{{"--headless", "--monkey-from", "3", "x"}, "two whole numbers"},
+                        Case{{"--headless", "--monkey", "10", "--monkey-from", "10", "0"}, "more events than"}}) {
     AppOptions o;
     std::string error;
     EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];

@@ -2,6 +2,7 @@
 // a card, a text, a dissolve at "_Progress" 0.5 and canvas groups at half
 // opacity, checked pixel by pixel. The picture is also written to
 // ui_render.png beside the test for a look.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,8 +18,8 @@
 
 #include "engine/media/screen.h"
 #include "engine/media/resources.h"
-#include "engine/render/offscreen.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -53,7 +54,7 @@ SpritePtr TwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 4, 4};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("twoTone", s);
+  return vx::SpriteFromSurface("twoTone", s);
 }
 
 struct RenderScene : ::testing::Test {
@@ -88,7 +89,7 @@ struct RenderScene : ::testing::Test {
     Draw();
   }
   void Draw() {
-    ASSERT_TRUE(RenderOffscreen([this](SDL_Renderer* r, int w, int h) { world->ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([this](RenderTarget& t, int w, int h) { world->ui->Draw(t, w, h); }, 360, 640, px));
   }
   // Share of the dissolving box's pixels that are drawn (not background).
   double DrawnShare() {
@@ -266,7 +267,7 @@ TEST(RenderLook, CardsStayOnScreenAtEveryWindowShape) {
       label->alignment = TextAnchor::MiddleCenter;
     });
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, shape.w, shape.h, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, shape.w, shape.h, px));
     ASSERT_TRUE(SavePng(px, std::string("ui_look_") + shape.name + ".png"));
     for (int i = 0; i < 3; ++i) {
       RectF r = GameObject::Find("bt" + std::to_string(i))->GetComponent<RectTransform>()->pixelRect();
@@ -302,7 +303,7 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
     SCOPED_TRACE(p);
     dissolve->SetFloat(Material::kProgress, p);
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
     int logo = 0, brightest = 0;
     for (int y = 282; y < 358; ++y)
       for (int x = 102; x < 258; ++x) {

@@ -4,6 +4,7 @@
 // cards and gradients turn too. The window is 360 x 640, so the canvas
 // (720 x 1280 units) is drawn at half scale and the sprite's 160 x 80 units
 // are 80 x 40 pixels.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,8 +15,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/render/offscreen.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "ui_fixture.h"
 
 using namespace vx;
@@ -53,14 +54,14 @@ SpritePtr TwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 4, 4};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("twoToneTurned", s);
+  return vx::SpriteFromSurface("twoToneTurned", s);
 }
 
 PixelBuffer Render(const std::function<void(GameObject& canvas)>& build) {
   vxtest::UiWorld world(360, 640, 0.5f, build);
   world.ui->clearColor = Color::Black();
   PixelBuffer px;
-  EXPECT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+  EXPECT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
   return px;
 }
 
@@ -169,7 +170,7 @@ SpritePtr BigTwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 32, 32};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("bigTwoTone", s);
+  return SpriteFromSurface("bigTwoTone", s);
 }
 
 // Draws the sprite turned by each of `degrees` in turn, `dx` pixels further

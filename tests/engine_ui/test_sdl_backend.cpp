@@ -11,8 +11,10 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/media/screen.h"
-#include "engine/render/offscreen.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/render_target.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/media/internal/sprite_surface.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "ui_fixture.h"
@@ -135,14 +137,15 @@ TEST(SdlBackendWindow, AStillFrameIsNotDrawnAgain) {
   SceneManager::LoadScene(0);
   engine.Frame();
   SDL_Renderer* r = backend.renderer();
+  RenderTarget target{r};
   // The engine's frame drew it; the same picture again is not drawn.
-  EXPECT_FALSE(ui.Draw(r, 200, 200));
+  EXPECT_FALSE(ui.Draw(target, 200, 200));
   EXPECT_EQ(PixelAt(r, 100, 100), 0xff0000u) << "the skipped frame leaves the last picture in place";
 
   box->color = Color::Hex(0x00ff00);
-  EXPECT_TRUE(ui.Draw(r, 200, 200));
+  EXPECT_TRUE(ui.Draw(target, 200, 200));
   EXPECT_EQ(PixelAt(r, 100, 100), 0x00ff00u);
-  EXPECT_FALSE(ui.Draw(r, 200, 200));
+  EXPECT_FALSE(ui.Draw(target, 200, 200));
 
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
@@ -150,8 +153,8 @@ TEST(SdlBackendWindow, AStillFrameIsNotDrawnAgain) {
   SDL_PushEvent(&exposed);
   InputState input;
   backend.PollEvents(input);
-  EXPECT_TRUE(ui.Draw(r, 200, 200)) << "an uncovered window is drawn afresh";
-  EXPECT_FALSE(ui.Draw(r, 200, 200));
+  EXPECT_TRUE(ui.Draw(target, 200, 200)) << "an uncovered window is drawn afresh";
+  EXPECT_FALSE(ui.Draw(target, 200, 200));
 }
 
 // The clear is left out only under a first call that paints the whole
@@ -207,7 +210,7 @@ TEST(SdlBackendWindow, TheWindowShowsTheOffscreenPicture) {
   SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 255, 255));
   SDL_Rect half{0, 0, 32, 32};
   SDL_FillRect(art, &half, SDL_MapRGBA(art->format, 255, 0, 0, 160));
-  SpritePtr sprite = Sprite::FromSurface("art", art);
+  SpritePtr sprite = SpriteFromSurface("art", art);
   SceneManager::Register(0, "mixed", [&](Scene&) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -236,7 +239,7 @@ TEST(SdlBackendWindow, TheWindowShowsTheOffscreenPicture) {
   PixelBuffer window(360, 640);
   ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, window.rgba.data(), 360 * 4), 0);
   PixelBuffer offscreen;
-  ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); }, 360, 640, offscreen));
+  ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { ui.Draw(t, w, h); }, 360, 640, offscreen));
   int worst = 0, at = 0;
   for (std::size_t i = 0; i < window.rgba.size(); ++i) {
     if (i % 4 == 3) continue;

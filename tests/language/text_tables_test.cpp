@@ -219,3 +219,43 @@ TEST_F(TextTables, TheGameTextsFillOneBoxPerDataLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes bound by key: each key's box shows its entry in the language in use,
+// a key bound twice writes both boxes, a key the table lacks is logged and
+// named, and every write raises the "changed" event.
+TEST_F(TextTables, BoxesBoundByKeyFollowTheLanguageAndMissingKeysAreNamed) {
+  WriteResource("Idioma", "id;tipo;es;en;clave\n0;0;uno;one;n.one\n1;0;dos;two;n.two\r\n2;0;tres;three;\n");
+  vx::GameObject* object = vx::GameObject::Create("idioma");
+  object->SetActive(false);
+  auto* script = object->AddComponent<IdiomaScript>();
+  auto box = [&](const char* name) { return vx::GameObject::Create(name, object)->AddComponent<vx::Text>(); };
+  vx::Text* two = box("two");
+  vx::Text* twoAgain = box("twoAgain");
+  vx::Text* one = box("one");
+  vx::Text* lost = box("lost");
+  script->boxesByKey = {{"n.two", two}, {"n.one", one}, {"n.two", twoAgain}, {"n.none", lost}};
+  int changes = 0;
+  vx::Event::Subscription watch = script->changed.Subscribe([&] { ++changes; });
+  object->SetActive(true);
+  EXPECT_EQ(one->text, "uno");
+  EXPECT_EQ(two->text, "dos");
+  EXPECT_EQ(twoAgain->text, "dos");
+  EXPECT_EQ(lost->text, "");
+  EXPECT_EQ(script->missingKeys(), (std::vector<std::string>{"n.none"}));
+  ASSERT_GE(script->cajaTxt.size(), 2u);
+  EXPECT_EQ(script->cajaTxt[0], one);
+  EXPECT_EQ(script->cajaTxt[1], two);
+  EXPECT_EQ(changes, 1);
+  StaticValues::isUK = true;
+  script->UpdateIdioma();
+  EXPECT_EQ(twoAgain->text, "two");
+  EXPECT_EQ(one->text, "one");
+  EXPECT_EQ(changes, 2);
+  watch.Reset();
+  script->UpdateIdioma();
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace

@@ -16,9 +16,9 @@
 #include "game/progress/static_values.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/control_resolution.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 std::vector<std::uint8_t> Leer(const std::filesystem::path& p) {
@@ -152,7 +152,7 @@ void ExpectNothingLost(const NivelControl& before, const NivelControl& after, co
 
 class StoredRecordTest : public ::testing::TestWithParam<StoredRecord> {
 protected:
-  Juego j;
+  PlayFixture j;
 };
 
 TEST_P(StoredRecordTest, IsPlayedAsStoredAndWrittenBackWhole) {
@@ -212,7 +212,7 @@ struct Aspecto {
 };
 class AspectoTest : public ::testing::TestWithParam<Aspecto> {
 protected:
-  Juego j;
+  PlayFixture j;
 };
 
 TEST_P(AspectoTest, MatchFollowsThePanelsOnlyOutsideTheNormalRange) {
@@ -278,4 +278,4 @@ TEST(RoundedAspect, TruncatesToTwoDecimals) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

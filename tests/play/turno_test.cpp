@@ -16,9 +16,9 @@
 #include "game/play/turn_lock.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/static_values.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 int IndiceSprite(const vx::SpritePtr& s) {
@@ -226,19 +226,19 @@ TEST_F(JuegoTest, TapsDuringTheEntranceTheDissolveAndThePauseAreIgnored) {
   gc.ButtonPause();
   gc.ButtonSelectImg(j.Correcto());
   EXPECT_EQ(gc.runningCoroutineCount(), 0);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_TRUE(j.Activo(kGame + "panelPause"));
   gc.ButtonPause();
 
   const int right = j.Correcto();
   const int wrong = j.Incorrecto();
   gc.ButtonSelectImg(right);
-  EXPECT_FALSE(j.Activo("Canvas/game/buttonPause"));
+  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
   j.driver().Step(5);
   gc.ButtonSelectImg(wrong);
   EXPECT_EQ(gc.runningCoroutineCount(), 1);
   j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.25);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
 }
 
 TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
@@ -246,7 +246,7 @@ TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
   ASSERT_TRUE(j.HastaTocable());
-  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
   int frames = 0;
   while (gc.aciertos() == 0 && frames < 600) {
     j.driver().Step(1);
@@ -331,7 +331,7 @@ TEST_F(JuegoTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
     if (k != right) gc.ButtonSelectImg(k);
   j.driver().Advance(1.5);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
 }
 
 TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
@@ -343,7 +343,7 @@ TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
   gc.ButtonBomba(TurnLock::Current());
   gc.timeCurrent = 1.01f;  // runs out in the next frame
   j.driver().Step(1);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.Activo(kGame + "panelLose"));
   const float left = gc.timeCurrent;
   for (int i = 0; i < 120 && j.efecto().enCurso(); ++i) j.driver().Step(1);
   ASSERT_FALSE(j.efecto().enCurso());
@@ -383,7 +383,7 @@ TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
   // Three answered turns: the fourth entrance is the cycle's dissolve-in.
   for (int t = 0; t < 3; ++t) {
     ASSERT_TRUE(j.HastaTocable());
-    ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+    ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
     for (int i = 0; i < 600 && TurnLock::Current() == 0; ++i) j.driver().Step(1);
   }
   ASSERT_EQ(e.stilo, 3);
@@ -403,7 +403,7 @@ TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
   float last = turn.GetFloat("_Progress");
   ASSERT_LT(last, 1.0f);
 
-  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(right)).ok);
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(right)).ok);
   EXPECT_FALSE(e.enCurso()) << "the fade-in goes on writing the material the answer dissolves";
   bool gone = false;
   int frame = 0;
@@ -445,4 +445,4 @@ TEST_F(JuegoTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

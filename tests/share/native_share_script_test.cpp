@@ -2,6 +2,7 @@
 // window size without the overlay, the request handed to the share facility,
 // the wait for the focus, the marker's 0, 1, 1, one share for two presses,
 // and a share interrupted by hiding its panel.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -167,7 +168,7 @@ TEST_F(Share, OneShareCapturesWithoutTheOverlayHandsTheRequestOnAndEndsWhenTheFo
   ASSERT_FALSE(shot->Empty());
   EXPECT_EQ(shot->Width(), 1440);
   EXPECT_EQ(shot->Height(), 2560);
-  SDL_Surface* s = shot->Surface();
+  SDL_Surface* s = vx::SpriteSurface(*shot);
   const auto* px = static_cast<const std::uint8_t*>(s->pixels) + 1280 * s->pitch + 720 * 4;
   EXPECT_LT(px[0], 40);   // not the red overlay
   EXPECT_GT(px[1], 150);  // the green backdrop

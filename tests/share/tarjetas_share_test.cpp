@@ -28,7 +28,9 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
+#include "game/language/idioma_script.h"
 #include "game/scenes/main_scene.h"
+#include "game/scenes/process_values.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +53,7 @@ protected:
     fs::create_directories(folder);
     store = vx::OpenSqliteStore((folder / "prefs.sqlite").string());
     shareService = vx::MakeDesktopShare(folder / "share", opener);
-    StaticValues::isUK = false;
-    StaticValues::isPulsado = false;
-    SaveLoad::nivelesGameControl = NivelControl();
+    ResetProcessWideValues();
     vx::Resources::SetRoot(VEXMARK_TEST_ASSETS_DIR);
     SaveLoad::SetPersistentDataPath(folder.string());
     SaveLoad::SetFlushToDisk(false);
@@ -64,7 +64,7 @@ protected:
     ui.reset();
     driver.reset();
     ManagerZentaAnalytics::SetService(nullptr);
-    StaticValues::isUK = false;
+    ResetProcessWideValues();
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
@@ -79,7 +79,7 @@ protected:
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
-    options.play = PartidaDirecta{0, 0};
+    options.play = DirectGame{0, 0};
     RegisterMainScene(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
@@ -177,7 +177,10 @@ TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
   driver->Advance(2.0);
   EXPECT_EQ(ShareEvents(), 0);
 
+  // A language change as the options panel makes it: the switch, then the
+  // language component writes every box.
   StaticValues::isUK = true;
+  vx::GameObject::Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdioma();
   Mostrar("panelWin");
   EXPECT_EQ(Etiqueta("panelWin"), "Share");
   Compartir("panelWin");

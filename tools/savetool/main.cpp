@@ -3,12 +3,15 @@
 //   savetool show FILE                 the record as JSON; exit 1 unreadable, 2 no file
 //   savetool fresh OUT [--version V]   the record of a first launch
 //   savetool write IN.json OUT         exactly the record the JSON describes
+//   savetool export DIR FILE           a backup of a data folder's record and preferences
+//   savetool import FILE DIR [--yes]   shows what a backup holds and replaces; --yes replaces
 //
 // Files are read and written as the game does: FILE must be a regular file (a
 // link, a pipe or a folder is refused at once with one line, exit 1), and OUT is
 // written whole, replacing it atomically, never through a link at its name.
-// savetool takes no lock: it may run beside the game, which leaves its
-// temporary file alone while it runs.
+// Only import takes the data folder's lock (and is refused while a game holds
+// it); the other commands may run beside the game, which leaves their
+// temporary files alone while it runs.
 
 #include <cstdio>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/record_json.h"
 #include "game/progress/save_file.h"
+#include "tools/savetool/folder_backup.h"
 
 namespace {
 
@@ -34,7 +38,9 @@ constexpr int kExitUsage = 64;
 int Usage() {
   std::cerr << "usage: savetool show FILE\n"
                "       savetool fresh OUT [--version V]\n"
-               "       savetool write IN.json OUT\n";
+               "       savetool write IN.json OUT\n"
+               "       savetool export DIR FILE\n"
+               "       savetool import FILE DIR [--yes]\n";
   return kExitUsage;
 }
 
@@ -128,5 +134,9 @@ int main(int argc, char** argv) {
   if (args[0] == "show" && args.size() == 2) return Show(args[1]);
   if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
   if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
+  if (args[0] == "export" && args.size() == 3) return savetool::Export(args[1], args[2], std::cout, std::cerr);
+  if (args[0] == "import" && (args.size() == 3 || (args.size() == 4 && args[3] == "--yes"))) {
+    return savetool::Import(args[1], args[2], args.size() == 4, std::cout, std::cerr);
+  }
   return Usage();
 }

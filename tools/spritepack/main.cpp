@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const fs::path& folder : folders) {
     std::string error;
-    if (!vexmark::WriteSpritePack(folder, error)) {
+    if (!vx::WriteSpritePack(folder, error)) {
       std::fprintf(stderr, "spritepack: %s\n", error.c_str());
       ++failures;
     }

@@ -1,5 +1,7 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,7 +11,7 @@
 #include "engine/core/script_runner.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 
@@ -81,7 +83,8 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  if (hook) hook(renderer, w, h);
+  RenderTarget target{renderer};
+  if (hook) hook(target, w, h);
   SDL_RenderPresent(renderer);
   if (!WritePngFile(surface, request.path)) {
     Screen::ScreenshotFailed();

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,8 +12,8 @@
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 
 namespace vx {
 namespace {
@@ -19,13 +21,28 @@ namespace {
 constexpr int kReferenceWidth = 720;
 constexpr int kReferenceHeight = 1280;
 
-bool KeyOf(SDL_Keycode code, Key& out) {
+bool KeyOf(SDL_Keycode code, Uint16 mod, Key& out) {
+  // The keypad's digits answer like the row above the letters.
+  static constexpr SDL_Keycode kKeypad[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                              SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+  for (int d = 0; d < 10; ++d) {
+    if (code == kKeypad[d]) return out = static_cast<Key>(static_cast<int>(Key::Digit0) + d), true;
+  }
+  if (code == SDLK_UP) return out = Key::Up, true;
+  if (code == SDLK_DOWN) return out = Key::Down, true;
+  if (code == SDLK_LEFT) return out = Key::Left, true;
+  if (code == SDLK_RIGHT) return out = Key::Right, true;
+  if (code == SDLK_TAB) return out = (mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab, true;
   if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
     out = Key::Back;
   } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
     out = Key::Return;
   } else if (code == SDLK_SPACE) {
     out = Key::Space;
+  } else if (code == SDLK_PAGEUP) {
+    out = Key::PageUp;
+  } else if (code == SDLK_PAGEDOWN) {
+    out = Key::PageDown;
   } else if (code >= SDLK_a && code <= SDLK_z) {
     out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   } else if (code >= SDLK_0 && code <= SDLK_9) {
@@ -81,6 +98,7 @@ SdlBackend::~SdlBackend() {
     SDL_DestroyRenderer(renderer_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  gamepads_.Close();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -98,6 +116,7 @@ bool SdlBackend::Open() {
     return false;
   }
   videoInit_ = true;
+  gamepads_.Open();
   int w = config_.width, h = config_.height;
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
@@ -182,6 +201,17 @@ void SdlBackend::PollEvents(InputState& input) {
           input.AddPointer({PointerEvent::Type::Move, {float(e.motion.x), float(e.motion.y)}});
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float notches = static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        PointerEvent wheel{PointerEvent::Type::Wheel, {float(mx), float(my)}};
+        wheel.wheel = notches;
+        if (notches != 0.0f) input.AddPointer(wheel);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
@@ -196,10 +226,11 @@ void SdlBackend::PollEvents(InputState& input) {
       }
       case SDL_KEYDOWN: {
         Key key;
-        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, key)) input.AddKeyDown(key);
+        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, e.key.keysym.mod, key)) input.AddKeyDown(key);
         break;
       }
       default:
+        gamepads_.Handle(e, input);
         break;
     }
   }
@@ -239,7 +270,8 @@ void SdlBackend::Render(const RenderHook& hook) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   bool drawn = true;
   if (hook) {
-    drawn = hook(renderer_, w, h);
+    RenderTarget target{renderer_};
+    drawn = hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -2,7 +2,7 @@
 // The windowed backend: an SDL2 window in portrait (the 720 x 1280
 // reference scaled to fit the screen, or the size asked for), resizable,
 // with mouse, touch and keys as the phone's input (Escape and the Android
-// back key are the back key). Frames are paced by the display's vertical
+// back key are the back key) and gamepads as keys (see gamepads.h). Frames are paced by the display's vertical
 // sync and, where that does not hold them back, by sleeping to 60 Hz, so an
 // idle menu does not spin a core.
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backend/sdl/gamepads.h"
 #include "engine/core/engine.h"
 
 struct SDL_Window;
@@ -54,6 +55,7 @@ public:
   bool QuitRequested() override { return quit_; }
 
   SDL_Window* window() const { return window_; }
+  int gamepadCount() const { return gamepads_.openCount(); }
   SDL_Renderer* renderer() const { return renderer_; }
 
 private:
@@ -75,6 +77,7 @@ private:
     Key key = Key::Back;
   };
   std::deque<Pending> injected_;
+  Gamepads gamepads_;
 };
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "engine/backend/web/web_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -10,7 +12,7 @@
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 namespace {
@@ -91,7 +93,8 @@ void WebBackend::Render(const RenderHook& hook) {
   Screen::SetSize(w, h);
   bool drawn = true;
   if (hook) {
-    drawn = hook(r, w, h);
+    RenderTarget target{r};
+    drawn = hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
