@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/media/screen.h"
@@ -73,6 +75,22 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether the machine has a device GL could draw with. Without a DRM render
+// node or an NVIDIA device, GL can only rasterise on the CPU (a virtual
+// display, a container), and opening it just to find that out costs some
+// 65 MB and a good part of the start-up.
+bool HasGpuDevice() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's WebGL
+#else
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", error);
+#endif
+}
+
 }  // namespace
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
@@ -133,7 +151,13 @@ bool SdlBackend::Open() {
     return false;
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried whatever the devices.
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !HasGpuDevice()) {
+    Log::Info("no GPU device; drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  }
   if (renderer_ != nullptr && RasterisesOnCpu(renderer_)) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
