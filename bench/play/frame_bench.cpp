@@ -112,15 +112,21 @@ void Report(benchmark::State& state, std::vector<double> ms) {
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-// Every frame of the answer buttons' entrance, style after style.
+// Every frame of the answer buttons' entrance, one benchmark a style (0 to
+// 2 the slides, 3 the dissolve-in): each turn's style is drawn at random, so
+// the frames are sorted by the style that drew them.
 void BM_Entrance(benchmark::State& state) {
+  const int style = static_cast<int>(state.range(0));
   Mundo m;
   m.Main();
   vexmark::GameControl& gc = m.gc();
+  auto* effect = gc.panelGame->GetComponent<vexmark::EfectoTransicionImagenes>();
   std::vector<double> ms;
   bool started = false;
   for (auto _ : state) {
-    if (!started || !vexmark::StaticValues::isPulsado) {
+    state.PauseTiming();
+    // Turn after turn until one enters in this style.
+    while (!started || !vexmark::StaticValues::isPulsado || effect->stilo != style) {
       if (!started) {
         vx::GameObject::Find("Canvas")->GetComponent<vexmark::CanvasControl>()->ButtonIniciarGame();
         gc.Button_IniciarGame(0, 0, false);
@@ -129,12 +135,14 @@ void BM_Entrance(benchmark::State& state) {
         gc.panelGame->SetActive(false);
         gc.ComerzarTurno();
       }
+      m.driver->Step(1);
     }
+    state.ResumeTiming();
     ms.push_back(m.Frame());
   }
   Report(state, ms);
 }
-BENCHMARK(BM_Entrance)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Entrance)->ArgName("style")->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Every frame of an answer's dissolve and move to the centre.
 void BM_Dissolve(benchmark::State& state) {

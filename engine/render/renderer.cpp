@@ -181,6 +181,10 @@ void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
   }
   if (r.Empty() || c.a <= 0.0f) return;
   if (turn.Upright()) {
+    if (SDL_Surface* frame = ColorByte(c.a) < 255 ? DirectTarget() : nullptr) {
+      BlendFill(r, c, frame);
+      return;
+    }
     SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
     SDL_FRect fr = ToSdl(r);
     SDL_RenderFillRectF(sdl_, &fr);
@@ -667,6 +671,11 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
     if (!(software_ && turn.Upright() && DrawBaked(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c, r))) {
       Blit(shape.tex.texture, r, c, turn);
     }
+  } else if (SDL_Surface* frame = software_ && turn.Upright() && static_cast<int>(r.w) == w && static_cast<int>(r.h) == h
+                                       ? DirectTarget()
+                                       : nullptr) {
+    DrawDissolvedDirect(shape.pixels.rgba.data(), w, h, ShapeKey(w, h, radius), *material, step, c,
+                        static_cast<int>(r.x), static_cast<int>(r.y), frame);
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
          Color::White().WithAlpha(c.a), turn);
@@ -723,10 +732,89 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
     Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  SDL_Surface* frame = turn.Upright() ? DirectTarget() : nullptr;
+  if (frame != nullptr && w >= 1 && h >= 1 && w * h < sprite.Width() * sprite.Height()) {
+    if (ScaledEntry* scaled = ScaledSprite(sprite, w, h)) {
+      if (scaled->rgba.empty()) {
+        scaled->rgba.resize(scaled->argb.size() * 4);
+        for (std::size_t i = 0; i < scaled->argb.size(); ++i) {
+          const std::uint32_t p = scaled->argb[i];
+          std::uint8_t* out = &scaled->rgba[i * 4];
+          out[0] = static_cast<std::uint8_t>(p >> 16);
+          out[1] = static_cast<std::uint8_t>(p >> 8);
+          out[2] = static_cast<std::uint8_t>(p);
+          out[3] = static_cast<std::uint8_t>(p >> 24);
+        }
+      }
+      DrawDissolvedDirect(scaled->rgba.data(), w, h, sprite.Id() ^ (std::uint64_t(1) << 62), *material, step, c,
+                          static_cast<int>(dst.x), static_cast<int>(dst.y), frame);
+      return;
+    }
+  }
   SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return;
   Blit(Dissolved(sprite.Id(), *material, step, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c),
        dst, Color::White().WithAlpha(c.a), turn);
+}
+
+void Renderer::DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m,
+                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+  Color tint = c;
+  tint.a = 1.0f;
+  const int alpha = ColorByte(c.a);
+  auto& entry = dissolves_[DissolveKey{key, &m, m.noiseSeed}];
+  entry.lastUsed = frame_;
+  DirectPicture& pic = entry.direct;
+  if (pic.w != w || pic.h != h || entry.step != step || !(entry.tint == tint) || entry.alpha != alpha) {
+    auto& levels = levels_[LevelsKey{m.noiseSeed, m.noiseScale, w, h}];
+    levels.lastUsed = frame_;
+    if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, m.noiseSeed, m.noiseScale);
+    DissolveLook look{static_cast<float>(step) / DissolveLevels::kLevels, m.edgeWidth, m.edgeColor, tint};
+    ApplyDissolve(rgba, w, h, w * 4, *levels.levels, look, entry.scratch);
+    pic.w = w;
+    pic.h = h;
+    pic.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+      const std::uint8_t* in = &entry.scratch.rgba[i * 4];
+      const std::uint32_t a = (in[3] * static_cast<std::uint32_t>(alpha) + 127) / 255;
+      pic.pixels[i] = a << 24 | (in[0] * a + 127) / 255 << 16 | (in[1] * a + 127) / 255 << 8 | (in[2] * a + 127) / 255;
+    }
+    pic.FindRows();
+    entry.step = step;
+    entry.tint = tint;
+    entry.alpha = alpha;
+  }
+  BlendDirect(pic, x0, y0, frame);
+}
+
+void Renderer::BlendFill(const RectF& r, Color c, SDL_Surface* frame) {
+  SDL_RenderFlush(sdl_);
+  // The pixels the software renderer's own fill covers.
+  int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+  int x1 = x0 + static_cast<int>(r.w), y1 = y0 + static_cast<int>(r.h);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, frame->w);
+  y1 = std::min(y1, frame->h);
+  if (!clips_.empty()) {
+    const RectF& k = clips_.back();
+    x0 = std::max(x0, static_cast<int>(std::floor(k.x)));
+    y0 = std::max(y0, static_cast<int>(std::floor(k.y)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(k.right())));
+    y1 = std::min(y1, static_cast<int>(std::ceil(k.bottom())));
+  }
+  const std::uint32_t a = ColorByte(c.a), inv = 256 - a;
+  const std::uint32_t s = (ColorByte(c.r) * a + 127) / 255 << 16 | (ColorByte(c.g) * a + 127) / 255 << 8 |
+                          (ColorByte(c.b) * a + 127) / 255;
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                 static_cast<std::size_t>(y) * frame->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t d = row[x];
+      row[x] = s + ((((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu) + ((((d & 0xff00u) * inv) >> 8) & 0xff00u);
+    }
+  }
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

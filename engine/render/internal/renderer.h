@@ -112,6 +112,19 @@ private:
     std::vector<std::uint8_t> rgba;
     std::uint64_t id = 0;
   };
+  // A picture blended straight into the frame by the CPU, premultiplied:
+  // per row the span of pixels that are not clear, and in it the run of
+  // opaque ones, which is copied.
+  struct DirectPicture {
+    struct Row {
+      int first = 0, last = 0;            // [first, last): not clear
+      int opaqueFrom = 0, opaqueTo = 0;   // [from, to): opaque
+    };
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB, premultiplied
+    std::vector<Row> rows;
+    void FindRows();
+  };
   struct DissolveEntry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -119,6 +132,10 @@ private:
     Color tint;
     std::uint64_t lastUsed = 0;
     PixelBuffer scratch;
+    // Drawn straight into the frame: the dissolved picture premultiplied by
+    // `alpha` (a byte), rebuilt with the step, the tint or the alpha.
+    DirectPicture direct;
+    int alpha = -1;
   };
   // A picture (sprite id or shape key) through one material.
   using DissolveKey = std::tuple<std::uint64_t, const Material*, unsigned>;
@@ -141,6 +158,7 @@ private:
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
+    std::vector<std::uint8_t> rgba;   // the same as RGBA bytes, for a dissolve; made when first needed
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
   // A white picture (a card, a shadow) with `c` baked in, for the software
@@ -153,19 +171,6 @@ private:
     std::uint32_t tint = 0;
   };
   SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
-  // A picture blended straight into the frame by the CPU, premultiplied:
-  // per row the span of pixels that are not clear, and in it the run of
-  // opaque ones, which is copied.
-  struct DirectPicture {
-    struct Row {
-      int first = 0, last = 0;            // [first, last): not clear
-      int opaqueFrom = 0, opaqueTo = 0;   // [from, to): opaque
-    };
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> pixels;  // ARGB, premultiplied
-    std::vector<Row> rows;
-    void FindRows();
-  };
   struct DirectEntry {
     DirectPicture picture;
     std::uint32_t tint = 0;
@@ -189,6 +194,14 @@ private:
   SDL_Surface* DirectTarget() const;
   // Blends `picture` with its top-left corner at (x0, y0), inside the clip.
   void BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame);
+  // A dissolving picture (RGBA, w * 4 a row) at its own size, blended
+  // straight into the frame; a sprite drawn smaller comes from its scaled
+  // copy, so it is dissolved at the drawn size.
+  void DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m, int step,
+                           Color c, int x0, int y0, SDL_Surface* frame);
+  // A see-through upright fill straight into the frame (the dim layer under
+  // a card): a plain premultiplied blend, no per-pixel division.
+  void BlendFill(const RectF& r, Color c, SDL_Surface* frame);
   void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame);
   // A white picture (RGBA, w * 4 a row) in colour `c` over `at`: blended
   // straight into the frame where it can be and `at` is its own size, else
