@@ -41,3 +41,10 @@ if(NOT EXISTS ${VEXMARK_JSON_INCLUDE}/nlohmann)
 endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${VEXMARK_JSON_INCLUDE})
+
+# CLI11 (the command line) is header-only too, linked into the same folder.
+if(NOT EXISTS ${VEXMARK_JSON_INCLUDE}/CLI)
+  file(CREATE_LINK /usr/include/CLI ${VEXMARK_JSON_INCLUDE}/CLI SYMBOLIC)
+endif()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE ${VEXMARK_JSON_INCLUDE})

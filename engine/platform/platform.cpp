@@ -82,7 +82,9 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
 #ifdef __EMSCRIPTEN__
   p->share = MakeBrowserShare();
 #else
-  p->share = MakeDesktopShare(p->data_folder / "share", *p->opener);
+  // Headless runs (tests, soaks) keep their pictures in their own data folder,
+  // out of the player's pictures.
+  p->share = MakeDesktopShare(options.headless ? p->data_folder / "pictures" : ResolvePicturesFolder(), *p->opener);
 #endif
   return p;
 }

@@ -41,7 +41,7 @@ struct Platform {
   RecordingOpener* recording_opener = nullptr;
   std::unique_ptr<WebClient> web;
   std::unique_ptr<AnalyticsService> analytics;  // DATA/analytics.jsonl
-  std::unique_ptr<ShareService> share;          // DATA/share/
+  std::unique_ptr<ShareService> share;          // PICTURES/Vexmark/ (DATA/pictures/Vexmark/ headless)
 
   // Puts the store and the analytics log on disk: at quit and before exit.
   void Flush();

@@ -1,10 +1,12 @@
 #include "game/scenes/main_scene.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ads/house_ad_overlay.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
@@ -19,6 +21,7 @@
 #include "game/content/control_grupo_logos.h"
 #include "game/diagnostics/debug_scene.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/diagnostics/share/share_notice.h"
 #include "game/effects/calm_veil.h"
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transition_menu.h"
@@ -97,6 +100,7 @@ void BuildSharing(const MainSceneServices& services, const std::string& storePag
     s->dataFolder = services.dataFolder;
     s->urlTienda = storePageUrl;
     s->tituloSelector = fromMenu->tituloSelector;
+    s->notice = fromMenu->notice;
     s->CanvasShareObj = veil;
     s->bttonShare = AddCardShareButton(game, win, [s] { s->ShareBtnPress(); }, texts);
   }
@@ -111,6 +115,42 @@ NativeShareScript* MenuShare(const MainSceneServices& services, GameObject* menu
   share->urlTienda = storePageUrl;
   if (services.settings != nullptr) share->tituloSelector = services.settings->GetString(vx::setting::kShareChooserTitle);
   return share;
+}
+
+// Where the shared picture was kept: a dark card low on the screen, over
+// whatever panel is shown, letting taps through.
+ShareNotice* BuildShareNotice(GameObject* root, ui::TextBinding& texts) {
+  GameObject* holder = ui::Stretch(root, "shareNotice");
+  auto* notice = holder->AddComponent<ShareNotice>();
+  GameObject* card = ui::Place(holder, "card", {0.5f, 0.0f}, {0.0f, 16.0f}, {680.0f, 128.0f});
+  auto* face = card->AddComponent<vx::Image>();
+  face->Card(vx::Color::Hex(0x0b0e24), 26.0f, 12.0f);  // opaque: the footer below must not show through
+  face->raycastTarget = false;
+  GameObject* saved = ui::Place(card, "txtSaved", {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 40.0f});
+  texts.Bind("share.saved", ui::Label(saved, 28.0f, true, ui::kAccent));
+  GameObject* failed = ui::Stretch(card, "txtFailed", 18.0f, 18.0f, 18.0f, 18.0f);
+  texts.Bind("share.failed", ui::Label(failed, 28.0f, true, ui::kTextLight));
+  // Room for a long path to wrap onto a second line.
+  GameObject* path = ui::Place(card, "txtPath", {0.5f, 1.0f}, {0.0f, -58.0f}, {640.0f, 60.0f});
+  notice->pathText = ui::Label(path, 22.0f, false, ui::kTextLight, vx::TextAnchor::UpperCenter);
+  notice->card = card;
+  notice->savedLabel = saved;
+  notice->failedLabel = failed;
+  if (const char* home = std::getenv("HOME")) notice->home = home;
+  card->SetActive(false);
+  return notice;
+}
+
+// The house ads speak the game's language too: their overlay, kept across
+// scenes, has its words bound again by each main scene.
+void BindHouseAdTexts(ui::TextBinding& texts) {
+  GameObject* overlay = GameObject::Find("HouseAdOverlay");
+  auto* ads = overlay != nullptr ? overlay->GetComponent<vx::HouseAdOverlay>() : nullptr;
+  if (ads == nullptr) return;
+  static constexpr const char* kKeys[] = {"ad.badge",    "ad.cta",       "ad.headline0", "ad.tagline0",
+                                          "ad.headline1", "ad.tagline1", "ad.headline2", "ad.tagline2"};
+  const std::vector<vx::Text*> boxes = ads->TextBoxes();
+  for (std::size_t i = 0; i < boxes.size() && i < std::size(kKeys); ++i) texts.Bind(kKeys[i], boxes[i]);
 }
 
 // Motion and hidden switches over the built panels.
@@ -170,6 +210,7 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   const std::string storePageUrl =
       services.settings != nullptr ? services.settings->GetString(vx::setting::kStorePageUrl) : std::string();
   NativeShareScript* share = MenuShare(services, menu, storePageUrl);
+  if (share != nullptr) share->notice = BuildShareNotice(root, texts);
 
   MenuPanelParts parts;
   parts.menu = menu;
@@ -185,8 +226,11 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   MenuPanel menuPanel = BuildMenuPanel(parts, texts);
   AddReducedMotionRow(root, menu->FindChild("optionsMenu/tarjeta"), language, services.store, options.reducedMotion);
   if (share != nullptr) BuildSharing(services, storePageUrl, menuPanel, game, share, texts);
+  BindHouseAdTexts(texts);
   language->boxesByKey = texts.boxes();
   FinishMenu(menu, root->FindChild("fondo"), menuPanel);
+  // The share notice above every panel (it was made before the menus).
+  if (share != nullptr) share->notice->gameObject()->SetAsLastSibling();
 
   if (options.autoplay != AutoplayMode::None) {
     game.game->AddComponent<AutoPlayer>(*game.control, options.autoplay, options.quitAfterGame, options.seed);

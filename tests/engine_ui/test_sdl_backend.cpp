@@ -10,11 +10,11 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/media/internal/sprite_surface.h"
 #include "engine/media/screen.h"
 #include "engine/render/internal/offscreen.h"
 #include "engine/render/internal/render_target.h"
 #include "engine/render/internal/renderer.h"
-#include "engine/media/internal/sprite_surface.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "ui_fixture.h"
@@ -101,6 +101,55 @@ TEST(SdlBackendWindow, KeysFocusTapsAndScreenshotsGoThroughTheWindow) {
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
+}
+
+// F11 switches full screen and back without reaching the game as a key; the
+// place and size out of full screen are what the window reports to be kept.
+TEST(SdlBackendWindow, F11TogglesFullScreenAndTheWindowedPlacementIsKept) {
+  SdlConfig config;
+  config.placement = WindowPlacement{100, 50, 300, 500};
+  config.vsync = false;
+  config.frameRate = 1000.0;
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(backend.window(), &w, &h);
+  SDL_GetWindowPosition(backend.window(), &x, &y);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{100, 50, 300, 500}));
+
+  Engine engine(backend);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&e);
+  engine.Frame();
+  EXPECT_TRUE(backend.isFullscreen());
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(engine.input().keyWentDown(static_cast<Key>(k)));
+  const WindowPlacement kept = backend.Placement();
+  EXPECT_EQ((std::vector<int>{kept.x, kept.y, kept.width, kept.height}), (std::vector<int>{100, 50, 300, 500}));
+
+  e.key.repeat = 1;  // a held key does not flip it back and forth
+  SDL_PushEvent(&e);
+  engine.Frame();
+  EXPECT_TRUE(backend.isFullscreen());
+  e.key.repeat = 0;
+  SDL_PushEvent(&e);
+  engine.Frame();
+  EXPECT_FALSE(backend.isFullscreen());
+}
+
+// A place on no screen (one since unplugged) opens centred at the kept size.
+TEST(SdlBackendWindow, APlacementOffEveryScreenOpensCentred) {
+  SdlConfig config;
+  config.placement = WindowPlacement{20000, 20000, 320, 480};
+  config.vsync = false;
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  SDL_Rect bounds{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  const WindowPlacement p = backend.Placement();
+  EXPECT_EQ((std::vector<int>{p.x, p.y, p.width, p.height}),
+            (std::vector<int>{bounds.x + (bounds.w - 320) / 2, bounds.y + (bounds.h - 480) / 2, 320, 480}));
 }
 
 namespace {

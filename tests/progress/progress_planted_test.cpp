@@ -55,8 +55,8 @@ TEST(ProgressPlanted, GamesRunOnWithWhatIsPlantedInTheFolderAndTouchNothingOutsi
     const auto type = fs::symlink_status(data / c.file).type();
 
     const ChildRun run = RunChild(dir.path(),
-                                  {VEXMARK_EXE, "--headless", "--seed", "3", "--data-dir", data.string(), "--play", "0",
-                                   "0", "--autoplay", "perfect"},
+                                  {VEXMARK_EXE, "--headless", "--seed", "3", "--data-dir", data.string(), "--log-level",
+                                   "info", "--play", "0", "0", "--autoplay", "perfect"},
                                   5);
     EXPECT_FALSE(run.hung);
     EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 3000);

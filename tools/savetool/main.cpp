@@ -14,6 +14,7 @@
 // temporary files alone while it runs.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,12 +36,13 @@ constexpr int kExitUnreadable = 1;
 constexpr int kExitMissing = 2;
 constexpr int kExitUsage = 64;
 
-int Usage() {
-  std::cerr << "usage: savetool show FILE\n"
-               "       savetool fresh OUT [--version V]\n"
-               "       savetool write IN.json OUT\n"
-               "       savetool export DIR FILE\n"
-               "       savetool import FILE DIR [--yes]\n";
+// Installed, the tool is vexmark-savetool; the usage names it as it was called.
+int Usage(const std::string& name) {
+  std::cerr << "usage: " << name << " show FILE\n"
+            << "       " << name << " fresh OUT [--version V]\n"
+            << "       " << name << " write IN.json OUT\n"
+            << "       " << name << " export DIR FILE\n"
+            << "       " << name << " import FILE DIR [--yes]\n";
   return kExitUsage;
 }
 
@@ -86,7 +88,7 @@ NivelControl FreshRecord(int version) {
   return record;
 }
 
-int Fresh(const std::vector<std::string>& args) {
+int Fresh(const std::vector<std::string>& args, const std::string& name) {
   int version = 1;
   if (args.size() == 4 && args[2] == "--version") {
     try {
@@ -99,7 +101,7 @@ int Fresh(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   } else if (args.size() != 2) {
-    return Usage();
+    return Usage(name);
   }
   return WriteRecord(FreshRecord(version), args[1]);
 }
@@ -129,14 +131,16 @@ int Write(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string name =
+      argc > 0 && argv[0] != nullptr && *argv[0] != '\0' ? std::filesystem::path(argv[0]).filename().string() : "savetool";
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage();
+  if (args.empty()) return Usage(name);
   if (args[0] == "show" && args.size() == 2) return Show(args[1]);
-  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
+  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args, name);
   if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
   if (args[0] == "export" && args.size() == 3) return savetool::Export(args[1], args[2], std::cout, std::cerr);
   if (args[0] == "import" && (args.size() == 3 || (args.size() == 4 && args[3] == "--yes"))) {
     return savetool::Import(args[1], args[2], args.size() == 4, std::cout, std::cerr);
   }
-  return Usage();
+  return Usage(name);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -91,6 +92,21 @@ bool HasGpuDevice() {
 #endif
 }
 
+// Whether enough of the rectangle's top (where the title bar is) lies on a
+// display to grab it there: a screen that was unplugged must not keep the
+// window out of reach.
+bool OnSomeDisplay(const SDL_Rect& r) {
+  const SDL_Rect top{r.x, r.y, r.w, std::min(r.h, 64)};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds{}, overlap{};
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= 64 &&
+        overlap.h >= 32) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
@@ -129,6 +145,12 @@ bool SdlBackend::Open() {
   // Software drawing goes to the window as the display's own image, not
   // through a GL texture that may itself be drawn on the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A scaled Wayland desktop draws a window at its pixel density only when
+  // the program speaks Wayland itself; through X11 it is enlarged, blurred.
+  // SDL_VIDEODRIVER, when set, chooses instead (x11 for a virtual display).
+  if (config_.highDpi && std::getenv("WAYLAND_DISPLAY") != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("no display: ") + SDL_GetError());
     return false;
@@ -136,6 +158,18 @@ bool SdlBackend::Open() {
   videoInit_ = true;
   gamepads_.Open();
   int w = config_.width, h = config_.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (config_.placement) {
+    const WindowPlacement& p = *config_.placement;
+    if (w <= 0 || h <= 0) {
+      w = p.width;
+      h = p.height;
+    }
+    if (OnSomeDisplay({p.x, p.y, w, h})) {
+      x = p.x;
+      y = p.y;
+    }
+  }
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kReferenceWidth, kReferenceHeight};
@@ -144,7 +178,7 @@ bool SdlBackend::Open() {
     w = std::max(64, static_cast<int>(std::lround(kReferenceWidth * s)));
     h = std::max(64, static_cast<int>(std::lround(kReferenceHeight * s)));
   }
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h,
                              SDL_WINDOW_RESIZABLE | (config_.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (window_ == nullptr) {
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
@@ -177,7 +211,37 @@ bool SdlBackend::Open() {
   startCounter_ = SDL_GetPerformanceCounter();
   lastPresent_ = std::chrono::steady_clock::now();
   UpdateSize();
+  NoteWindowed();
   return true;
+}
+
+void SdlBackend::NoteWindowed() {
+  if (window_ == nullptr) return;
+  // Full screen and maximised are states, not a size the player chose.
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+bool SdlBackend::isFullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  if (!isFullscreen()) NoteWindowed();
+  if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("full screen: ") + SDL_GetError());
+  }
+  UpdateSize();
+}
+
+float SdlBackend::PixelScale() const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  if (window_ == nullptr || renderer_ == nullptr) return 1.0f;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0f;
+  return static_cast<float>(ow) / static_cast<float>(ww);
 }
 
 void SdlBackend::UpdateSize() {
@@ -189,8 +253,10 @@ void SdlBackend::UpdateSize() {
 
 void SdlBackend::PollEvents(InputState& input) {
   input.BeginFrame();
-  int winW = 1, winH = 1;
-  if (window_ != nullptr) SDL_GetWindowSize(window_, &winW, &winH);
+  // The game works in drawn pixels; the desktop reports window units.
+  int outW = 1, outH = 1;
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const float scale = PixelScale();
   SDL_Event e;
   while (window_ != nullptr && SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -199,6 +265,7 @@ void SdlBackend::PollEvents(InputState& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
         // The window's picture may be gone; the next frame draws it afresh.
         if (renderer_ != nullptr &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -211,18 +278,18 @@ void SdlBackend::PollEvents(InputState& input) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           pointerHeld_ = true;
-          input.AddPointer({PointerEvent::Type::Down, {float(e.button.x), float(e.button.y)}});
+          input.AddPointer({PointerEvent::Type::Down, {e.button.x * scale, e.button.y * scale}});
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           pointerHeld_ = false;
-          input.AddPointer({PointerEvent::Type::Up, {float(e.button.x), float(e.button.y)}});
+          input.AddPointer({PointerEvent::Type::Up, {e.button.x * scale, e.button.y * scale}});
         }
         break;
       case SDL_MOUSEMOTION:
         if (pointerHeld_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-          input.AddPointer({PointerEvent::Type::Move, {float(e.motion.x), float(e.motion.y)}});
+          input.AddPointer({PointerEvent::Type::Move, {e.motion.x * scale, e.motion.y * scale}});
         }
         break;
       case SDL_MOUSEWHEEL: {
@@ -241,7 +308,7 @@ void SdlBackend::PollEvents(InputState& input) {
       case SDL_FINGERMOTION: {
         // One finger stands for the pointer; a second one is ignored.
         if (e.tfinger.fingerId != 0 && SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) break;
-        Vec2 p{e.tfinger.x * winW, e.tfinger.y * winH};
+        Vec2 p{e.tfinger.x * outW, e.tfinger.y * outH};
         auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                     : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                              : PointerEvent::Type::Move;
@@ -250,7 +317,11 @@ void SdlBackend::PollEvents(InputState& input) {
       }
       case SDL_KEYDOWN: {
         Key key;
-        if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, e.key.keysym.mod, key)) input.AddKeyDown(key);
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (e.key.repeat == 0) ToggleFullscreen();
+        } else if (e.key.repeat == 0 && KeyOf(e.key.keysym.sym, e.key.keysym.mod, key)) {
+          input.AddKeyDown(key);
+        }
         break;
       }
       default:

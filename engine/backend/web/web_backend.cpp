@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
@@ -50,39 +49,13 @@ WebBackend* WebBackend::Current() { return current; }
 
 void WebBackend::QueueBack() { backQueued_ = true; }
 
-float WebBackend::PixelScale() const {
-  int ww = 0, wh = 0, ow = 0, oh = 0;
-  if (window() == nullptr || renderer() == nullptr) return 1.0f;
-  SDL_GetWindowSize(window(), &ww, &wh);
-  if (SDL_GetRendererOutputSize(renderer(), &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0f;
-  return static_cast<float>(ow) / static_cast<float>(ww);
-}
-
 void WebBackend::PollEvents(InputState& input) {
+  // Taps arrive scaled to the canvas's pixels already (see SdlBackend).
   SdlBackend::PollEvents(input);
-  const float scale = PixelScale();
-  std::vector<Key> keys;
-  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-    if (input.keyWentDown(static_cast<Key>(k))) keys.push_back(static_cast<Key>(k));
-  }
   if (backQueued_) {
-    keys.push_back(Key::Back);
+    input.AddKeyDown(Key::Back);
     backQueued_ = false;
   }
-  if (scale == 1.0f && keys.empty()) return;
-  std::vector<PointerEvent> events = input.pointerEvents();
-  input.BeginFrame();
-  for (PointerEvent e : events) {
-    e.position = {e.position.x * scale, e.position.y * scale};
-    input.AddPointer(e);
-  }
-  for (Key k : keys) input.AddKeyDown(k);
-}
-
-void WebBackend::InjectPointer(PointerEvent event) {
-  const float scale = PixelScale();
-  event.position = {event.position.x / scale, event.position.y / scale};
-  SdlBackend::InjectPointer(event);
 }
 
 void WebBackend::Render(const RenderHook& hook) {

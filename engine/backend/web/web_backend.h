@@ -12,19 +12,15 @@ public:
   explicit WebBackend(SdlConfig config = {});
   ~WebBackend() override;
 
-  // Taps arrive in CSS pixels; the canvas has devicePixelRatio times as many.
-  // Rescales them so the game sees the pixels it draws.
+  // The window's events, and the page's back gesture as the back key. Taps
+  // arrive in CSS pixels and reach the game in the canvas's pixels
+  // (devicePixelRatio times as many), as a scaled desktop's do.
   void PollEvents(InputState& input) override;
   // Draws and presents; the browser paces the frames.
   void Render(const RenderHook& hook) override;
-  // Script and hook taps come in drawn pixels, as on the desktop.
-  void InjectPointer(PointerEvent event) override;
 
   // A page cannot close its tab: the game never quits there.
   bool CanQuit() const override { return false; }
-
-  // Drawn pixels per CSS pixel.
-  float PixelScale() const;
 
   // The back gesture of the page (and the test hook) reach the running backend here.
   static WebBackend* Current();
