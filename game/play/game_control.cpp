@@ -222,6 +222,7 @@ vx::SpritePtr GameControl::SpriteAt(int index) const {
 void GameControl::ComerzarTurno() {
   StaticValues::isPulsado = true;
   TurnLock::Issue();
+  chosen_ = -1;
 
   // The last material is never the turn's, so the tapped card always has
   // the one after it to stay drawn on (SeleccionButton).
@@ -328,6 +329,7 @@ void GameControl::ButtonSelectImg(int i) {
   }
   SetActive(buttonPause, false);
   StaticValues::isPulsado = true;
+  chosen_ = i;
   // From the tap on, no delayed clearing of this turn may free the lock.
   TurnLock::Retire();
   SetActive(buttonBomba, false);

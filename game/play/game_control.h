@@ -114,6 +114,9 @@ public:
   float dis() const { return dis_; }
   const std::string& txtAcierto() const { return txtAcierto_; }
   const std::string& logoBuenoName() const { return logoBuenoName_; }
+  // The answer button tapped in this turn; -1 until the tap (and after an
+  // exam's time-out, which ends a turn without one).
+  int chosenButton() const { return chosen_; }
   // Which game is being played: a new number at every start and restart, so
   // that a late result (an ad closed after a restart) can tell it was asked
   // for by another game.
@@ -146,6 +149,7 @@ private:
   float dis_ = 1.0f;
   // The help was taken on this turn; cleared by every set-up.
   bool helpUsed_ = false;
+  int chosen_ = -1;
   std::uint64_t partida_ = 0;
 };
 

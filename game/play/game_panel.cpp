@@ -15,6 +15,7 @@
 #include "game/play/game_control.h"
 #include "game/play/game_keys.h"
 #include "game/play/game_values.h"
+#include "game/play/reveal.h"
 #include "game/ui/builders.h"
 #include "game/ui/button_rows.h"
 #include "game/ui/icons.h"
@@ -34,7 +35,9 @@ constexpr float kButtonHeight = 104.0f, kButtonStep = 120.0f, kButtonWidth = 460
 // The win and loss cards sit below the centre by half the mark's overhang,
 // so that mark and card together stay inside a short canvas.
 constexpr float kBelowCentre = -66.0f;
-constexpr float kFirstWin = 328.0f, kFirstLose = 252.0f;  // first button's top from the card's top
+// First button's top from the card's top; the loss card's buttons stand
+// under the reveal row (game/play/reveal.h).
+constexpr float kFirstWin = 328.0f, kFirstLose = 252.0f + kRevealHeight;
 
 // A card's button, centre-anchored; ButtonRows puts it in its row.
 GameObject* CardButton(GameObject* card, const std::string& name, const std::string& key, bool primary,

@@ -9,12 +9,14 @@
 #include "engine/ads/house_ad_overlay.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/media/resources.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ads/gdpr_panel.h"
 #include "game/ads/gdpr_panel_scene.h"
 #include "game/ads/manager_ad_controler.h"
@@ -29,6 +31,7 @@
 #include "game/language/reduced_motion_option.h"
 #include "game/play/game_control.h"
 #include "game/play/game_panel.h"
+#include "game/play/reveal.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_load.h"
 #include "game/scenes/ads_startup.h"
@@ -204,6 +207,12 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
   language->store = services.store;
   language->systemLanguage = services.language;
   language->cajaTxtAciertos = {game.control->txtInfoLose};
+  // The lost turn's genuine logo and pick, under the loss card's texts.
+  if (GameObject* card = game.control->panelLose->FindChild("card")) {
+    AddRevealRow(card, 236.0f, game.control, language, card->FindChild("txtTitulo")->GetComponent<vx::Text>(),
+                 std::make_shared<const LookalikeChanges>(
+                     LookalikeChanges::Load(vx::Resources::PathOf(LookalikeChanges::kFile))));
+  }
 
   // The consent panel over both panels, opened from the options panel.
   Gdpr_Panel* gdpr = BuildGdprPanel(root, services.language);
