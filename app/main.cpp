@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
       // The last frame again, this time into the file.
       const int failedBefore = vx::Screen::failedScreenshots();
       vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
-      backend->Render([&ui](vx::RenderTarget& t, int w, int h) { ui.Draw(t, w, h); });
+      backend->Render([&ui](vx::RenderTarget& t, int w, int h) { return ui.Draw(t, w, h); });
       if (vx::Screen::failedScreenshots() > failedBefore) {
         std::cerr << "vexmark: the screenshot " << options.screenshot << " could not be written\n";
         if (exitCode == 0) exitCode = 1;

@@ -34,10 +34,12 @@ namespace vx {
 class GameObject;
 
 // Draws the loaded scenes onto `renderer`, whose output is width x height
-// pixels. The UI layer installs it; backends call it.
+// pixels. The UI layer installs it; backends call it. It returns false when
+// it drew nothing because the frame is the very picture last drawn on that
+// renderer: the window still shows it, so the backend presents nothing.
 // The backend's drawing surface of one frame (engine/render/internal/render_target.h).
 struct RenderTarget;
-using RenderHook = std::function<void(RenderTarget& target, int width, int height)>;
+using RenderHook = std::function<bool(RenderTarget& target, int width, int height)>;
 
 // What a backend does for the engine.
 class Backend {

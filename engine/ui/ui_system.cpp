@@ -26,7 +26,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     events_.Process(engine_.input(), Screen::width(), Screen::height(), Time::unscaledDeltaTime());
     focus_.Process(engine_.input(), Screen::width(), Screen::height());
   });
-  engine_.SetRenderHook([this](RenderTarget& t, int w, int h) { Draw(t, w, h); });
+  engine_.SetRenderHook([this](RenderTarget& t, int w, int h) { return Draw(t, w, h); });
 
   UiHooks hooks;
   hooks.tapTarget = [](GameObject& object) {
@@ -90,7 +90,7 @@ UiSystem::~UiSystem() {
   engine_.SetUiHooks({});
 }
 
-void UiSystem::Draw(RenderTarget& target, int width, int height) {
+bool UiSystem::Draw(RenderTarget& target, int width, int height) {
   SDL_Renderer* sdl = target.sdl;
   // A renderer over a surface (a screenshot, a test) lives for one picture
   // and its owner may destroy it without telling us: its caches go with this
@@ -100,13 +100,20 @@ void UiSystem::Draw(RenderTarget& target, int width, int height) {
     once.BeginFrame(clearColor);
     DrawUi(once, width, height, events_.pressed());
     focus_.Draw(once, width, height);
-    return;
+    return true;
   }
   Renderer& r = RendererFor(sdl);
+  // The walk without drawing costs a small share of the drawing, and a still
+  // screen (a pause card, a menu waiting for a tap) is then nearly free.
+  r.BeginFingerprint(clearColor);
+  DrawUi(r, width, height, events_.pressed());
+  focus_.Draw(r, width, height);
+  if (!r.EndFingerprint()) return false;
   r.BeginFrame(clearColor);
   DrawUi(r, width, height, events_.pressed());
   focus_.Draw(r, width, height);
   r.EndFrame();
+  return true;
 }
 
 }  // namespace vx

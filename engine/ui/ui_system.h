@@ -24,8 +24,10 @@ public:
   // Behind every canvas: the deep navy of the game's backdrop.
   Color clearColor = Color::Hex(0x0f1330);
 
-  // What the render hook does: one frame of UI onto `renderer`.
-  void Draw(RenderTarget& target, int width, int height);
+  // What the render hook does: one frame of UI onto `target`. On a
+  // window's renderer a frame identical to the last one drawn is not drawn
+  // again (false).
+  bool Draw(RenderTarget& target, int width, int height);
 
 private:
   Engine& engine_;

@@ -29,6 +29,7 @@ std::string UtcStamp() {
 void SaveLoad::SetPersistentDataPath(const std::string& folder) {
   persistentDataPath_ = folder;
   fileCheck_ = FileCheck::Unknown;
+  storedBytes_.reset();
   failedSaves_ = 0;
   failureLogged_ = false;
 }
@@ -51,6 +52,7 @@ int SaveLoad::Load() {
 
   std::vector<std::uint8_t> bytes;
   std::string error;
+  storedBytes_.reset();
   switch (ReadWholeFile(path, bytes, error)) {
     case ReadFileStatus::Missing:
       fileCheck_ = FileCheck::Replaceable;
@@ -76,6 +78,7 @@ int SaveLoad::Load() {
   }
   nivelesGameControl = std::move(*record);
   fileCheck_ = FileCheck::Replaceable;
+  storedBytes_ = std::move(bytes);
   return 1;
 }
 
@@ -125,6 +128,14 @@ bool SaveLoad::CopyAside(const std::string& why, std::string& error) {
   return true;
 }
 
+bool SaveLoad::SaveIfChanged() {
+  if (storedBytes_ && *storedBytes_ == WriteNivelControlStream(nivelesGameControl) &&
+      vx::NonRegularKind(Ruta()).empty()) {
+    return true;
+  }
+  return Save();
+}
+
 bool SaveLoad::Save() {
   std::string error;
   bool saved = false;
@@ -133,8 +144,11 @@ bool SaveLoad::Save() {
     // no progress to keep.
     error = Ruta() + " is " + kind + ", which is left as it is; nothing was written";
   } else if (CopyAsideIfUnreadable(error)) {
-    saved = WriteFileAtomically(Ruta(), WriteNivelControlStream(nivelesGameControl), flushToDisk_, error);
+    std::vector<std::uint8_t> bytes = WriteNivelControlStream(nivelesGameControl);
+    saved = WriteFileAtomically(Ruta(), bytes, flushToDisk_, error);
+    if (saved) storedBytes_ = std::move(bytes);
   }
+  if (!saved) storedBytes_.reset();
   // A save that keeps failing (a full disk, a folder where the file belongs)
   // fails on every answer: one line when it starts, one when it ends.
   if (!saved) {

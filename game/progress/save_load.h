@@ -7,7 +7,10 @@
 // a file that could not be read is copied aside, byte for byte, before anything is
 // first written over it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/progress/nivel_control.h"
 
@@ -37,6 +40,11 @@ class SaveLoad {
   // once per spell: one line at the first failed save, one with the number of
   // failed saves when a save works again.
   static bool Save();
+  // Save, unless the file holds exactly the bytes this record writes, as the
+  // last Load read them or the last Save wrote them in this process: then
+  // nothing is written (true). The file ends the same either way; a launch
+  // whose record did not change spares the disk its writes and flushes.
+  static bool SaveIfChanged();
 
   // 0: no file (record unchanged). 1: the record was read and is now
   // nivelesGameControl. -1: the file exists but cannot be read or decoded, or its
@@ -62,6 +70,9 @@ class SaveLoad {
   static inline std::string persistentDataPath_;
   static inline bool flushToDisk_ = true;
   static inline FileCheck fileCheck_ = FileCheck::Unknown;
+  // The bytes at Ruta() as this process last read or wrote them; none when
+  // unknown (no file, or a failed save left it in doubt).
+  static inline std::optional<std::vector<std::uint8_t>> storedBytes_;
   // Saves failed since the last one that worked, and whether that spell has been
   // logged (by its first failure, or by Load finding something that makes saves fail).
   static inline int failedSaves_ = 0;

@@ -67,11 +67,14 @@ void CanvasControl::CargarPartida() {
       StaticValues::isPrimeraPartida = true;
     } else {
       StaticValues::isPrimeraPartida = false;
-      SaveLoad::Save();
+      // Written back as read unless this build writes it differently.
+      SaveLoad::SaveIfChanged();
       if (!SaveLoad::isMismaVersionGame(version)) vx::Log::Info("EI ES DIFERENTE VERSION");
     }
     SaveLoad::nivelesGameControl.version = version;
-    SaveLoad::Save();
+    // Written on a first launch and a version change; a record that is
+    // already on disk byte for byte is not written again.
+    SaveLoad::SaveIfChanged();
   }
   if (ControlGrupoLogos::instance != nullptr) {
     ControlGrupoLogos::instance->IniciarCarga();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,7 +17,9 @@
 #include <filesystem>
 
 #include "engine/media/screen.h"
+#include "engine/media/resources.h"
 #include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -319,4 +322,30 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
     }
     EXPECT_LE(brightest, 135) << "everything under the backdrop is darkened";
   }
+}
+
+// A face's file is read once: texts of new sizes still draw after the file
+// is gone, from the bytes read for the first size.
+TEST(RenderText, EachFaceFileIsReadOnceForEverySize) {
+  const std::string oldRoot = Resources::Root();
+  const std::filesystem::path fonts = Resources::PathOf("fonts/DejaVuSans.ttf");
+  if (!std::filesystem::exists(fonts)) GTEST_SKIP() << "no font at " << fonts;
+  const auto dir = std::filesystem::temp_directory_path() / ("vx_fonts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "fonts");
+  std::filesystem::copy_file(fonts, dir / "fonts/DejaVuSans.ttf");
+  Resources::SetRoot(dir.string());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    Renderer r(sdl);
+    TextStyle style;
+    style.sizePx = 20;
+    EXPECT_GT(r.MeasureText("Vexmark", style, 0).w, 0);
+    std::filesystem::remove_all(dir);
+    style.sizePx = 31;
+    EXPECT_GT(r.MeasureText("Vexmark", style, 0).w, 0) << "a new size opened the file again";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+  Resources::SetRoot(oldRoot);
 }

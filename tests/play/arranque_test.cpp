@@ -1,4 +1,7 @@
 // Start-up of the main scene and the root canvas's panels and aspects.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/game_object.h"
@@ -62,6 +65,25 @@ TEST_F(JuegoTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {
   EXPECT_EQ(SaveLoad::nivelesGameControl, expected);
   ASSERT_EQ(SaveLoad::Load(), 1);
   EXPECT_EQ(SaveLoad::nivelesGameControl, expected);
+}
+
+// A launch whose record is on disk byte for byte, this version, writes
+// nothing; the file is the one the previous launch wrote, not a new copy.
+TEST_F(JuegoTest, ALaunchWithTheRecordAlreadyOnDiskWritesNothing) {
+  NivelControl stored = CanvasControl::RegistroNuevo(ValoresEscena::kVersion);
+  (*(*stored.controlGrupos)[0].secciones)[0]->at(2) = true;
+  const std::filesystem::path file = j.dir / "vorbGGG.ggg";
+  Escribir(file, WriteNivelControlStream(stored));
+  // Dated in the year 2000: any write at start-up would date it now.
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  j.Arrancar();
+  EXPECT_FALSE(StaticValues::isPrimeraPartida);
+  EXPECT_EQ(SaveLoad::nivelesGameControl, stored);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, 946684800) << "the save file was written at start-up";
+  EXPECT_EQ(Leer(file), WriteNivelControlStream(stored));
 }
 
 TEST_F(JuegoTest, UnreadableFileIsLeftAloneAndPlayGoesOnWithAFreshRecord) {

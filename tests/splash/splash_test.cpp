@@ -129,6 +129,23 @@ TEST_F(SplashTest, HandOverHoldsTheMainSceneUntilTheAdManagerHasStarted) {
   EXPECT_EQ(vx::GameObject::Find("Canvas")->GetComponent<SplashScript>(), nullptr);
 }
 
+// The splash's 0.12 s is one deadline from its start, and the main scene
+// arrives in the frame that reaches it, not a frame or two later.
+TEST_F(SplashTest, TheMainSceneArrivesInTheFrameTheWaitEnds) {
+  Boot();
+  driver->Step(1);
+  const double start = vx::Time::realtimeSinceStartup();
+  double arrived = 0;
+  for (int frame = 0; frame < 60 && ActiveIndex() == kSplashSceneIndex; ++frame) {
+    driver->Step(1);
+    arrived = vx::Time::realtimeSinceStartup();
+  }
+  ASSERT_EQ(ActiveIndex(), 1);
+  const double frameSeconds = vx::Time::unscaledDeltaTime();
+  EXPECT_GE(arrived - start, 0.12 - 1e-6);
+  EXPECT_LT(arrived - start, 0.12 + frameSeconds) << "frames of " << frameSeconds << " s";
+}
+
 // The hub's "ad shown" event has its one listener for the whole run, on the
 // manager's kept object, across scene changes.
 TEST_F(SplashTest, TheAdShownEventHasItsListenerWithTheManager) {

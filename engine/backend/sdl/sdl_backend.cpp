@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 
 namespace vx {
 namespace {
@@ -71,6 +74,22 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
     if (std::strstr(name, cpu) != nullptr) return true;
   }
   return false;
+}
+
+// Whether the machine has a device GL could draw with. Without a DRM render
+// node or an NVIDIA device, GL can only rasterise on the CPU (a virtual
+// display, a container), and opening it just to find that out costs some
+// 65 MB and a good part of the start-up.
+bool HasGpuDevice() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's WebGL
+#else
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", error);
+#endif
 }
 
 // Whether enough of the rectangle's top (where the title bar is) lies on a
@@ -166,7 +185,13 @@ bool SdlBackend::Open() {
     return false;
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried whatever the devices.
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !HasGpuDevice()) {
+    Log::Info("no GPU device; drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  }
   if (renderer_ != nullptr && RasterisesOnCpu(renderer_)) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -241,6 +266,12 @@ void SdlBackend::PollEvents(InputState& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
+        // The window's picture may be gone; the next frame draws it afresh.
+        if (renderer_ != nullptr &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
+          RendererFor(renderer_).Invalidate();
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus::Notify(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Focus::Notify(false);
         break;
@@ -332,9 +363,10 @@ void SdlBackend::Render(const RenderHook& hook) {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  bool drawn = true;
   if (hook) {
     RenderTarget target{renderer_};
-    hook(target, w, h);
+    drawn = hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -348,7 +380,9 @@ void SdlBackend::Render(const RenderHook& hook) {
       Screen::ScreenshotFailed();
     }
   }
-  SDL_RenderPresent(renderer_);
+  // An unchanged frame is still on the window: presenting it again would
+  // only copy the same pixels out once more.
+  if (drawn) SDL_RenderPresent(renderer_);
   Pace();
 }
 

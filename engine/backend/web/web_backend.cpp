@@ -85,9 +85,10 @@ void WebBackend::Render(const RenderHook& hook) {
   SDL_GetRendererOutputSize(r, &w, &h);
   Screen::SetSize(w, h);
   ReadSafeArea(w, h);
+  bool drawn = true;
   if (hook) {
     RenderTarget target{r};
-    hook(target, w, h);
+    drawn = hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -100,7 +101,8 @@ void WebBackend::Render(const RenderHook& hook) {
       Screen::ScreenshotFailed();
     }
   }
-  SDL_RenderPresent(r);
+  // An unchanged frame draws nothing, and the canvas keeps what it shows.
+  if (drawn) SDL_RenderPresent(r);
 }
 
 void RunBrowserLoop(Engine& engine, std::function<void()> onQuit) {

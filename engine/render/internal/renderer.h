@@ -51,8 +51,11 @@ struct Turn {
 
 class Renderer {
 public:
-  // `sdl` is not owned and must outlive this renderer.
-  explicit Renderer(SDL_Renderer* sdl);
+  // `sdl` is not owned and must outlive this renderer. A software renderer
+  // over a surface may name it as `target` (not owned either): in the
+  // window's format (RGB888) pictures are then made in it and some are
+  // blended straight into it, as into a window's own surface.
+  explicit Renderer(SDL_Renderer* sdl, SDL_Surface* target = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -63,6 +66,18 @@ public:
   void BeginFrame(Color clear);
   // Frees cache entries not used for a while; call once a frame.
   void EndFrame();
+
+  // A frame can first be walked with the fingerprint on: every drawing call
+  // then only adds its arguments to a hash and draws nothing. A frame whose
+  // hash equals the last drawn frame's would draw the very picture the
+  // window already shows, so it need not be drawn or presented at all.
+  void BeginFingerprint(Color clear);
+  // Ends the walk: true when the frame must be drawn (its hash differs from
+  // the last drawn frame's, the output size changed, or Invalidate was
+  // called since), and then that hash counts as drawn.
+  bool EndFingerprint();
+  // The window lost its picture (uncovered, resized): the next frame draws.
+  void Invalidate() { drawnValid_ = false; }
 
   // Rectangles are given upright; `turn` then turns the drawn picture.
   void FillRect(const RectF& r, Color c, const Turn& turn = {});
@@ -92,6 +107,23 @@ private:
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+    // Texts: the white picture (RGBA, w * 4 a row), baked in its colour for
+    // the software renderer, and the key of that baked copy.
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t id = 0;
+  };
+  // A picture blended straight into the frame by the CPU, premultiplied:
+  // per row the span of pixels that are not clear, and in it the run of
+  // opaque ones, which is copied.
+  struct DirectPicture {
+    struct Row {
+      int first = 0, last = 0;            // [first, last): not clear
+      int opaqueFrom = 0, opaqueTo = 0;   // [from, to): opaque
+    };
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB, premultiplied
+    std::vector<Row> rows;
+    void FindRows();
   };
   struct DissolveEntry {
     SDL_Texture* texture = nullptr;
@@ -100,6 +132,10 @@ private:
     Color tint;
     std::uint64_t lastUsed = 0;
     PixelBuffer scratch;
+    // Drawn straight into the frame: the dissolved picture premultiplied by
+    // `alpha` (a byte), rebuilt with the step, the tint or the alpha.
+    DirectPicture direct;
+    int alpha = -1;
   };
   // A picture (sprite id or shape key) through one material.
   using DissolveKey = std::tuple<std::uint64_t, const Material*, unsigned>;
@@ -122,6 +158,7 @@ private:
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
+    std::vector<std::uint8_t> rgba;   // the same as RGBA bytes, for a dissolve; made when first needed
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
   // A white picture (a card, a shadow) with `c` baked in, for the software
@@ -134,6 +171,42 @@ private:
     std::uint32_t tint = 0;
   };
   SDL_Texture* Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c);
+  struct DirectEntry {
+    DirectPicture picture;
+    std::uint32_t tint = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  // A sprite's picture as last turned: kept while the turn moves less than
+  // a degree; the part drawn lies at the offset from the sprite's corner.
+  // Where the frame can be written directly, the picture is blended straight
+  // into it; elsewhere it is a texture.
+  struct TurnedEntry {
+    CachedTexture texture;
+    DirectPicture direct;
+    std::uint64_t lastUsed = 0;
+    int partW = 0, partH = 0;  // 0: nothing turned yet
+    float degrees = 0.0f;
+    std::uint32_t tint = 0;
+    float offsetX = 0.0f, offsetY = 0.0f;
+  };
+  // The surface the software renderer draws into when its pixels can be
+  // written directly (RGB888, no lock), else null.
+  SDL_Surface* DirectTarget() const;
+  // Blends `picture` with its top-left corner at (x0, y0), inside the clip.
+  void BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame);
+  // A dissolving picture (RGBA, w * 4 a row) at its own size, blended
+  // straight into the frame; a sprite drawn smaller comes from its scaled
+  // copy, so it is dissolved at the drawn size.
+  void DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m, int step,
+                           Color c, int x0, int y0, SDL_Surface* frame);
+  // A see-through upright fill straight into the frame (the dim layer under
+  // a card): a plain premultiplied blend, no per-pixel division.
+  void BlendFill(const RectF& r, Color c, SDL_Surface* frame);
+  void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame);
+  // A white picture (RGBA, w * 4 a row) in colour `c` over `at`: blended
+  // straight into the frame where it can be and `at` is its own size, else
+  // through a baked texture. False when neither can be made.
+  bool DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at);
   // The scaled sprite turned and tinted on the CPU and drawn upright: the
   // software renderer's own turn makes three passes over the picture and
   // modulates the last, several times the cost of this one.
@@ -148,8 +221,25 @@ private:
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
   SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
   void ApplyClip();
+  void Mix(const void* bytes, std::size_t size);
+  template <class... T>
+  void MixAll(int call, const T&... values) {
+    ++callsSeen_;
+    Mix(&call, sizeof call);
+    (Mix(&values, sizeof values), ...);
+  }
+  void MixMaterial(const Material* m);
+  void NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn);
 
   SDL_Renderer* sdl_;
+  SDL_Surface* target_ = nullptr;
+  bool fingerprinting_ = false;
+  std::uint64_t hash_ = 0;
+  std::uint64_t drawnHash_ = 0;
+  bool drawnValid_ = false;
+  int callsSeen_ = 0;
+  // The last fingerprint's first call paints over the whole clear.
+  bool clearHidden_ = false;
   bool software_ = false;  // pictures are drawn pixel by pixel on the CPU
   // The format an opaque picture copies to the target in unchanged: the
   // window's own when the CPU draws into it.
@@ -158,18 +248,22 @@ private:
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, CachedTexture> sprites_;
   std::unordered_map<std::string, CachedTexture> texts_;
+  std::uint64_t textIds_ = 0;
   std::unordered_map<std::uint64_t, ShapeEntry> shapes_;
   std::unordered_map<std::uint64_t, ShapeEntry> shadows_;
   // Upright gradients (size and both colours) and pre-scaled sprites (id
   // and size): whole-window pictures the CPU would otherwise redo each frame.
   std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
   std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
-  std::map<std::tuple<std::uint64_t, int, int>, CachedTexture> turned_;
+  std::map<std::tuple<std::uint64_t, int, int, int>, TurnedEntry> turned_;
+  std::map<std::tuple<std::uint64_t, int, int>, int> turnedUses_;  // this frame's
   std::vector<std::uint32_t> turnScratch_;
   std::map<std::pair<int, std::uint64_t>, TintedEntry> tinted_;
+  std::map<std::pair<int, std::uint64_t>, DirectEntry> directs_;
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
+  std::vector<char> faceFiles_[2];  // regular, bold; the fonts read from them
   std::vector<RectF> clips_;
 };
 
