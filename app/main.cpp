@@ -1,5 +1,6 @@
 // The vexmark executable: reads the command line, picks the backend, builds
 // the platform services and the UI layer, and runs the frame loop.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "app/placeholder_scene.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/window_placement.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/web_backend.h"
 #endif
@@ -20,7 +22,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
 int main(int argc, char** argv) {
@@ -34,12 +37,18 @@ int main(int argc, char** argv) {
     std::cout << vx::AppUsage();
     return 0;
   }
+  if (options.version) {
+    std::cout << vx::AppVersion() << "\n";
+    return 0;
+  }
   vx::Log::SetLevel(options.logLevel);
 
   if (options.monkey > 0) {
     vexmark::MonkeyConfig monkey;
     monkey.events = options.monkey;
     monkey.seed = options.seed.value_or(0);
+    monkey.firstEvent = options.monkeyFromEvent;
+    monkey.firstLaunch = options.monkeyFromLaunch;
     monkey.width = options.windowWidth;
     monkey.height = options.windowHeight;
     monkey.platform = options.platform;
@@ -53,7 +62,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The services outlive the engine (objects may use them while their scenes
+  // end) and come before the window, which opens where it was last time.
+  std::unique_ptr<vx::Platform> platform =
+      vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+  if (platform->folder_in_use) {
+    std::cerr << "vexmark: " << vexmark::FolderInUseLine(platform->data_folder) << "\n";
+    if (options.headless) return vexmark::kFolderInUseExitCode;
+  }
+#ifndef __EMSCRIPTEN__
+  // Everything at info and above, and below when the terminal was asked for it.
+  // A folder another game holds keeps that game's log.
+  if (!platform->folder_in_use) {
+    vx::Log::OpenFile(platform->data_folder / "vexmark.log", std::min(options.logLevel, vx::LogLevel::Info));
+  }
+#endif
+
   std::unique_ptr<vx::Backend> backend;
+  vx::SdlBackend* window = nullptr;
   if (options.headless) {
     vx::HeadlessConfig config;
     config.seed = options.seed.value_or(0);
@@ -62,50 +88,62 @@ int main(int argc, char** argv) {
     backend = std::make_unique<vx::HeadlessBackend>(config);
   } else {
     vx::SdlConfig config;
+#ifdef __EMSCRIPTEN__
     config.width = options.windowWidth;
     config.height = options.windowHeight;
-#ifdef __EMSCRIPTEN__
-    config.highDpi = true;
     std::unique_ptr<vx::SdlBackend> sdl = std::make_unique<vx::WebBackend>(config);
 #else
+    // --window wins; else the size and place of last time; else fitted to the screen.
+    if (options.windowGiven) {
+      config.width = options.windowWidth;
+      config.height = options.windowHeight;
+    }
+    if (platform->store) config.placement = vx::LoadWindowPlacement(*platform->store);
     auto sdl = std::make_unique<vx::SdlBackend>(config);
 #endif
     if (!sdl->Open()) {
       std::cerr << "vexmark: no window could be opened (run with --headless where there is no display)\n";
       return 1;
     }
+#ifndef __EMSCRIPTEN__
+    window = sdl.get();  // the browser's canvas has no place of its own to keep
+#endif
     backend = std::move(sdl);
   }
 
   int exitCode = 0;
   {
-    // The services outlive the engine: objects may use them while their scenes end.
-    std::unique_ptr<vx::Platform> platform =
-        vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
-    std::unique_ptr<vexmark::ArranqueJuego> game;
-    {
+    std::unique_ptr<vexmark::GameStartup> game;
+    if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
-      if (options.playGroup) play.play = vexmark::PartidaDirecta{*options.playGroup, options.playSection};
+      if (options.playGroup) play.play = vexmark::DirectGame{*options.playGroup, options.playSection};
       if (!options.autoplay.empty()) vexmark::ParseAutoplayMode(options.autoplay, play.autoplay);
       play.quitAfterGame = !options.autoplay.empty() && options.script.empty();
       play.seed = static_cast<std::uint32_t>(options.seed.value_or(0));
-      game = std::make_unique<vexmark::ArranqueJuego>(*platform, play, options.seed.value_or(0));
+      play.reducedMotion = options.reducedMotion;
+      game = std::make_unique<vexmark::GameStartup>(*platform, play, options.seed.value_or(0));
     }
     vx::Engine engine(*backend);
-    engine.AddShutdownHandler([&platform] { platform->Flush(); });
+    engine.AddShutdownHandler([&platform, window] {
+      if (window != nullptr && platform->store) vx::SaveWindowPlacement(*platform->store, window->Placement());
+      platform->Flush();
+    });
     vx::UiSystem ui(engine);
 
-    if (game) {
-      game->Iniciar(engine);
+    if (platform->folder_in_use) {
+      vexmark::ShowFolderInUseNotice(
+          vexmark::FolderInUseInEnglish(platform->data_folder, platform->language.get()));
+    } else if (game) {
+      game->Start(engine);
     } else {
       vx::RegisterPlaceholderScene();
       vx::SceneManager::LoadScene(0);
     }
 
     std::unique_ptr<vx::ScriptRunner> runner;
-    if (!options.script.empty()) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+    if (!options.script.empty() && !platform->folder_in_use) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; this call never returns.
@@ -113,13 +151,20 @@ int main(int argc, char** argv) {
 #else
     exitCode = engine.Run(options.frames);
 #endif
+    if (platform->folder_in_use) exitCode = vexmark::kFolderInUseExitCode;
 
     if (!options.screenshot.empty()) {
       // The last frame again, this time into the file.
+      const int failedBefore = vx::Screen::failedScreenshots();
       vx::Screen::CaptureScreenshot(std::filesystem::absolute(options.screenshot).string());
-      backend->Render([&ui](SDL_Renderer* r, int w, int h) { ui.Draw(r, w, h); });
+      backend->Render([&ui](vx::RenderTarget& t, int w, int h) { return ui.Draw(t, w, h); });
+      if (vx::Screen::failedScreenshots() > failedBefore) {
+        std::cerr << "vexmark: the screenshot " << options.screenshot << " could not be written\n";
+        if (exitCode == 0) exitCode = 1;
+      }
     }
     engine.Shutdown();
   }
+  vx::Log::CloseFile();
   return exitCode;
 }

@@ -4,15 +4,16 @@
 # port download). The desktop's target names are defined over them, so the
 # engine and the game link the same names on both builds.
 
-# The game's services run worker threads (house ads, web client, analytics
-# upload), the game catches exceptions in a few places, and its sequences
-# (coroutines) hand over to each other by tail calls.
-add_compile_options(-pthread -fexceptions -mtail-call)
+# No threads: the game's services run on the page's event loop, so the page
+# needs no shared memory and no cross-origin isolation from its host. The game
+# catches exceptions in a few places, and its sequences (coroutines) hand over
+# to each other by tail calls.
+add_compile_options(-fexceptions -mtail-call)
 # C++20 library parts the emscripten C++ library lacks (<coroutine>, atomic
 # shared_ptr, floating-point to_chars and from_chars), over what it has.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread -fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call)
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
@@ -40,3 +41,10 @@ if(NOT EXISTS ${VEXMARK_JSON_INCLUDE}/nlohmann)
 endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${VEXMARK_JSON_INCLUDE})
+
+# CLI11 (the command line) is header-only too, linked into the same folder.
+if(NOT EXISTS ${VEXMARK_JSON_INCLUDE}/CLI)
+  file(CREATE_LINK /usr/include/CLI ${VEXMARK_JSON_INCLUDE}/CLI SYMBOLIC)
+endif()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE ${VEXMARK_JSON_INCLUDE})

@@ -1,51 +1,142 @@
-// Runs before the game: mounts the persistent data folder (IndexedDB) and
-// reads it back, then flushes it to IndexedDB whenever a file in it is
-// closed, renamed or removed — the save file, the settings store and the
-// analytics log all end that way — so progress survives a reload or a
-// closed tab. The game's data folder is this folder.
-// ENVIRONMENT_IS_PTHREAD: the game's worker threads load this script too.
+// Runs before the game: waits until this tab is the only one playing, mounts
+// the persistent data folder (IndexedDB) and reads it back, then flushes it
+// to IndexedDB whenever a file in it is closed, renamed or removed — the save
+// file, the settings store and the analytics log all end that way — so
+// progress survives a reload or a closed tab. The game's data folder is this
+// folder.
 var VEXMARK_DATA = '/vexmark';
 // The connectivity probe asks the page's own server: a page may only read
 // other sites' answers with their consent, and the server that served the
 // page is the internet it needs (the service worker never answers for it).
-var VEXMARK_PROBE = typeof location !== 'undefined' ? new URL('probe.txt', location.href).href : '';
-Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', VEXMARK_DATA]);
-if (VEXMARK_PROBE) {
-  Module['arguments'] = Module['arguments'].concat(
-      ['--set', 'probe_url=' + VEXMARK_PROBE, '--set', 'probe_marker=Vexmark probe page']);
-}
+var VEXMARK_PROBE = new URL('probe.txt', location.href).href;
+// Logo groups past the first are fetched from the page's logos/ folder when
+// the player first needs one.
+var VEXMARK_LOGOS = new URL('logos/', location.href).href;
+Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', VEXMARK_DATA,
+    '--set', 'probe_url=' + VEXMARK_PROBE, '--set', 'probe_marker=Vexmark probe page',
+    '--set', 'logo_groups_url=' + VEXMARK_LOGOS]);
+
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
-  if (typeof ENVIRONMENT_IS_PTHREAD !== 'undefined' && ENVIRONMENT_IS_PTHREAD) return;
+  // One tab at a time plays: two would overwrite each other's progress. The
+  // lock is held for the page's life; a second tab shows the page's "already
+  // open" card and starts by itself once the first one is closed.
+  if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+    addRunDependency('vexmark-tab');
+    var started = false;
+    function start() {
+      if (started) return;
+      started = true;
+      if (Module.vexmarkTabFree) Module.vexmarkTabFree();
+      removeRunDependency('vexmark-tab');
+    }
+    navigator.locks.request('vexmark-game', {ifAvailable: true}, function(lock) {
+      if (lock) {
+        start();
+        return new Promise(function() {});
+      }
+      if (Module.vexmarkTabTaken) Module.vexmarkTabTaken();
+      navigator.locks.request('vexmark-game', function() {
+        start();
+        return new Promise(function() {});
+      });
+      return null;
+    });
+  }
+
+  // A database the browser deletes under the page (its site data cleared)
+  // closes this page's connection: the next flush opens a new one instead
+  // of failing on the closed one for ever. A set that could not be read is
+  // a failure, never an empty folder.
+  var getDB = IDBFS.getDB, reconcile = IDBFS.reconcile;
+  IDBFS.getDB = function(name, callback) {
+    getDB(name, function(err, db) {
+      if (!err && db && !db.vexmarkWatched) {
+        db.vexmarkWatched = true;
+        db.onversionchange = function() { db.close(); if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+        db.onclose = function() { if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+      }
+      callback(err, db);
+    });
+  };
+  IDBFS.reconcile = function(src, dst, callback) {
+    if (!src || !dst) return callback(new Error('the stored data could not be listed'));
+    return reconcile(src, dst, callback);
+  };
   FS.mkdir(VEXMARK_DATA);
   FS.mount(IDBFS, {}, VEXMARK_DATA);
   addRunDependency('vexmark-data');
+  // Until the stored files are read back, the files written are those being
+  // read: no flush then, so the two never overlap.
+  var loading = true;
   FS.syncfs(true, function(err) {
-    if (err) console.warn('persistent data could not be read: ' + err);
+    loading = false;
+    if (err) console.error('persistent data could not be read: ' + err);
+    followLanguage();
     removeRunDependency('vexmark-data');
   });
+
   // One flush at a time, started once the game's current frame is done (a
   // save closes its temporary file and renames it in the same frame); changes
-  // made during a flush start another after it. A flush that met a file
-  // being replaced under it is simply made again.
-  var flushing = false, again = false, queued = false, failures = 0;
+  // made during a flush start another after it. A flush that fails (the
+  // site's data was cleared under the page, the disk is full) is tried again
+  // after a growing delay, and the player is told once.
+  var flushing = false, again = false, timer = null, failures = 0, told = false, askedToPersist = false;
   function flush() {
+    if (loading) return;
     if (flushing) { again = true; return; }
-    if (queued) return;
-    queued = true;
-    setTimeout(function() {
-      queued = false;
+    if (timer !== null) return;
+    schedule(0);
+  }
+  function schedule(delayMs) {
+    timer = setTimeout(function() {
+      timer = null;
       flushing = true;
+      persistOnce();
       FS.syncfs(false, function(err) {
         flushing = false;
         if (err) {
-          if (++failures % 10 === 0) console.warn('persistent data could not be written: ' + err);
-          again = true;
-        } else {
-          failures = 0;
+          failed(err);
+          return;
         }
+        if (failures > 0) console.info('persistent data written again after ' + failures + ' failed tries');
+        failures = 0;
         if (again) { again = false; flush(); }
       });
-    }, 0);
+    }, delayMs);
+  }
+  function failed(err) {
+    ++failures;
+    // The database may have been deleted under the page (its site data
+    // cleared): the next try opens it afresh.
+    if (typeof IDBFS !== 'undefined' && IDBFS.dbs) delete IDBFS.dbs[VEXMARK_DATA];
+    // The first retry is at once: a reopened database often just works.
+    if (failures === 2 && !told) {
+      told = true;
+      console.info('persistent data could not be written (' + err + '); trying again later');
+      if (Module.vexmarkSaveFailed) Module.vexmarkSaveFailed();
+    }
+    again = false;
+    schedule(failures === 1 ? 0 : Math.min(60000, 1000 * Math.pow(2, failures - 2)));
+  }
+  // The browser keeps a page's storage only while it has room, unless the
+  // page asks to keep it: asked at the first save.
+  function persistOnce() {
+    if (askedToPersist) return;
+    askedToPersist = true;
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persisted().then(function(yes) { return yes || navigator.storage.persist(); })
+        .catch(function() {});
+    }
+  }
+  // <html lang> follows the text language the game keeps in its settings.
+  function followLanguage() {
+    try {
+      var text = FS.readFile(VEXMARK_DATA + '/prefs.txt', {encoding: 'utf8'});
+      var m = text.match(/^IdiomaUK (-?\d+)$/m);
+      if (m) document.documentElement.lang = m[1] !== '0' ? 'en' : 'es';
+    } catch (e) {
+      // no settings yet: the page's first guess stands
+    }
   }
   function inData(path) { return typeof path === 'string' && path.indexOf(VEXMARK_DATA + '/') === 0; }
   // The file system's own close, rename and unlink, which every system call
@@ -60,6 +151,7 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   FS.rename = function(from, to) {
     var result = rename.apply(FS, arguments);
     if (inData(from) || inData(to)) flush();
+    if (to === VEXMARK_DATA + '/prefs.txt') followLanguage();
     return result;
   };
   FS.unlink = function(path) {
@@ -67,7 +159,8 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
     if (inData(path)) flush();
     return result;
   };
-  Module['vexmarkFlushPending'] = function() { return flushing || again || queued; };
+  Module['vexmarkFlushPending'] = function() { return flushing || again || timer !== null; };
+  Module['vexmarkFlushFailures'] = function() { return failures; };
   // The analytics log stays open while the game runs: whatever it holds goes
   // with every flush, and with one more when the page is hidden or left.
   document.addEventListener('visibilitychange', function() {

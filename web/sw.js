@@ -1,10 +1,15 @@
-// Offline cache of the page. Network first, so a new build is picked up as
-// soon as it is served; the cache answers when there is no network. Every
-// answer carries the cross-origin isolation headers, which the game's
-// threads (shared memory) need, also when it comes from the cache.
-const CACHE = 'vexmark-v1';
-const FILES = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'index.worker.js',
-               'manifest.webmanifest', 'icon.svg'];
+// Offline cache of the page, cache first: an installed page starts from its
+// cache at once, whatever the network does. Each build has a cache of its
+// own, named from a hash of its files (scripts/web writes it in below), so a
+// new build is a new service worker: it fills its cache in the background,
+// takes over when ready and clears the caches of older builds. The page that
+// is running keeps what it loaded; the new build is taken at the next start.
+// The logo groups past the first (logos/) are not in the install: each is
+// kept the first time the page fetches it.
+const BUILD = '@VEXMARK_BUILD@';
+const CACHE = 'vexmark-' + BUILD;
+const FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg',
+               'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
@@ -12,18 +17,9 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('vexmark-') && k !== CACHE).map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
-
-function isolated(response) {
-  if (!response || response.status === 0 || response.type === 'opaque') return response;
-  const headers = new Headers(response.headers);
-  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
-  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
-  headers.set('Cross-Origin-Resource-Policy', 'same-origin');
-  return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
-}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -34,14 +30,11 @@ self.addEventListener('fetch', (event) => {
   const navigation = request.mode === 'navigate';
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    try {
-      const response = await fetch(request);
-      if (response.ok) await cache.put(navigation ? './' : request, response.clone());
-      return isolated(response);
-    } catch (offline) {
-      const cached = await cache.match(navigation ? './' : request, {ignoreSearch: navigation});
-      if (cached) return isolated(cached);
-      throw offline;
-    }
+    const cached = await cache.match(navigation ? 'index.html' : request, {ignoreSearch: true});
+    if (cached) return cached;
+    const response = await fetch(request);
+    // Anything else of the page's (a file added later) is kept for offline play too.
+    if (response.ok && !navigation) await cache.put(request, response.clone());
+    return response;
   })());
 });

@@ -18,6 +18,11 @@
     }
   };
   window.vexmarkTest = hook;
+  // The test page sends its analytics to the test's server (serve.py takes
+  // them), so the upload on the page's event loop is seen at work.
+  Module['arguments'] = (Module['arguments'] || []).concat([
+    '--set', 'analytics_upload_url=' + new URL('analytics-upload', location.href).href,
+    '--set', 'analytics_upload_batch_size=5']);
   var chained = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     if (chained) chained();

@@ -27,9 +27,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "game/content/control_grupo_logos.h"
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
 #include "game/progress/nivel_control.h"
 
 namespace fs = std::filesystem;
@@ -165,9 +165,9 @@ bool PrepareAssets() {
   fs::create_directories(g_root);
   fs::copy(source, g_root / "Logos", fs::copy_options::recursive);
   for (int s = 0; s < int(kGroup0.size()); ++s) {
-    fs::remove(g_root / Section(s) / vexmark::kSpritePackFileName);
+    fs::remove(g_root / Section(s) / vx::kSpritePackFileName);
     std::string error;
-    if (!vexmark::WriteSpritePack(g_root / Section(s), error)) {
+    if (!vx::WriteSpritePack(g_root / Section(s), error)) {
       std::fprintf(stderr, "content_bench: %s\n", error.c_str());
       return false;
     }

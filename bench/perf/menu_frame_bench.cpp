@@ -24,8 +24,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/ui_draw.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/ui/internal/ui_draw.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/save_load.h"
@@ -62,9 +62,10 @@ struct Mundo {
     config.height = kH;
     driver = std::make_unique<vx::HeadlessDriver>(config);
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    // The window's own format, so opaque copies are copies, as in the game.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<vx::Renderer>(sdl);
+    renderer = std::make_unique<vx::Renderer>(sdl, surface);
   }
   ~Mundo() {
     renderer.reset();
@@ -82,12 +83,19 @@ struct Mundo {
     vx::SceneManager::LoadScene(vexmark::kMainSceneIndex);
     driver->Step(2);
   }
-  double Frame() {
+  // `redraw`: drawn even when nothing moved, as the baseline's frames are.
+  double Frame(bool redraw = false) {
+    if (redraw) renderer->Invalidate();
     auto t0 = Clock::now();
     driver->Step(1);
-    renderer->BeginFrame(ui->clearColor);
+    // As the game's window draws: a frame like the last one is not drawn.
+    renderer->BeginFingerprint(ui->clearColor);
     vx::DrawUi(*renderer, kW, kH);
-    renderer->EndFrame();
+    if (renderer->EndFingerprint()) {
+      renderer->BeginFrame(ui->clearColor);
+      vx::DrawUi(*renderer, kW, kH);
+      renderer->EndFrame();
+    }
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   }
 };
@@ -137,7 +145,7 @@ void BM_StaticSprites(benchmark::State& state) {
   vx::SceneManager::LoadScene(9);
   m.driver->Step(2);
   std::vector<double> ms;
-  for (auto _ : state) ms.push_back(m.Frame());
+  for (auto _ : state) ms.push_back(m.Frame(true));
   Report(state, ms);
 }
 BENCHMARK(BM_StaticSprites)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,10 @@
 // the software renderer, so no display is needed):
 //   start-up to the first main-menu frame, less the splash's 0.12 s, against
 //     an empty SDL2 program that opens a window and presents one frame
-//     (goal at most 4 x);
-//   CPU of the idle main menu over ten seconds in a window (goal at most 15 %
+//     (goal at most 3 x);
+//   CPU of the idle main menu over ten seconds in a window (goal at most 8 %
 //     of one core), less the CPU of the start-up;
+//   CPU of a still screen (a paused game) over ten seconds (goal at most 2 %);
 //   peak resident memory with one group loaded, against the empty program.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -82,9 +83,10 @@ int main(int argc, char** argv) {
   std::string scripts = data + "-scripts";
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(scripts);
-  auto gameRun = [&](const std::string& script, bool headless) {
+  auto gameRun = [&](const std::string& script, bool headless, std::vector<std::string> extra = {}) {
     std::vector<std::string> a = {game, "--data-dir", data, "--log-level", "off", "--script", script};
     if (headless) a.push_back("--headless");
+    a.insert(a.end(), extra.begin(), extra.end());
     return Measure(a);
   };
   // The first launch writes the data folder (every measured one is a later
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
     gameCpu.push_back(g.cpuSeconds);
   }
   double start = Median(gameStart), base = Median(emptyStart);
-  std::printf("start-up to the main menu (%d frames after the fade-in), less 0.12 s: %.1f ms; empty SDL2 frame: %.1f ms; ratio %.2f x (goal <= 4 x: %s)\n",
-              frames, start * 1e3, base * 1e3, start / base, Verdict(start / base <= 4.0));
+  std::printf("start-up to the main menu (%d frames after the fade-in), less 0.12 s: %.1f ms; empty SDL2 frame: %.1f ms; ratio %.2f x (goal <= 3 x: %s)\n",
+              frames, start * 1e3, base * 1e3, start / base, Verdict(start / base <= 3.0));
 
   Run idle = gameRun(MenuScript(scripts, frames, 10), false);
   if (idle.exitCode != 0) {
@@ -127,8 +129,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   double idleShare = (idle.cpuSeconds - Median(gameCpu)) / 10.0;
-  std::printf("CPU of the idle main menu over 10 s in a window: %.1f %% of one core (goal <= 15 %%: %s)\n",
-              idleShare * 100.0, Verdict(idleShare <= 0.15));
+  std::printf("CPU of the idle main menu over 10 s in a window: %.1f %% of one core (goal <= 8 %%: %s)\n",
+              idleShare * 100.0, Verdict(idleShare <= 0.08));
+
+  // A still screen: a game paused, its card up, for 10 s, less the same
+  // launch that quits as soon as the card is up.
+  auto pauseScript = [&](double idleSeconds) {
+    std::string path = scripts + "/pause_" + std::to_string(static_cast<int>(idleSeconds)) + ".txt";
+    std::ofstream out(path);
+    out << "wait 2\ntap buttonPause\nwait 0.5\nexpect-active panelPause\n";
+    if (idleSeconds > 0) out << "wait " << idleSeconds << "\n";
+    out << "quit\n";
+    return path;
+  };
+  Run pausedQuick = gameRun(pauseScript(0), false, {"--play", "0", "0"});
+  Run paused = gameRun(pauseScript(10), false, {"--play", "0", "0"});
+  if (pausedQuick.exitCode != 0 || paused.exitCode != 0) {
+    std::fprintf(stderr, "perf: the pause-card run failed (%d, %d)\n", pausedQuick.exitCode, paused.exitCode);
+    return 1;
+  }
+  double stillShare = (paused.cpuSeconds - pausedQuick.cpuSeconds) / 10.0;
+  std::printf("CPU of a still screen (a game paused, its card up) over 10 s in a window: %.1f %% of one core (goal <= 2 %%: %s)\n",
+              stillShare * 100.0, Verdict(stillShare <= 0.02));
 
   Run headless = gameRun(firstFrame, true);
   std::printf("peak resident memory with group 0 loaded: %.1f MB windowed, %.1f MB headless; empty SDL2 program %.1f MB\n",

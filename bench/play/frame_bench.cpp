@@ -24,8 +24,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/ui_draw.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/ui/internal/ui_draw.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/play/efecto_transicion_imagenes.h"
@@ -66,9 +66,10 @@ struct Mundo {
     config.height = kH;
     driver = std::make_unique<vx::HeadlessDriver>(config);
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    // The window's own format, so opaque copies are copies, as in the game.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<vx::Renderer>(sdl);
+    renderer = std::make_unique<vx::Renderer>(sdl, surface);
   }
   ~Mundo() {
     renderer.reset();
@@ -87,12 +88,19 @@ struct Mundo {
     driver->Step(2);
   }
   vexmark::GameControl& gc() { return *vx::GameObject::Find("Canvas/game")->GetComponent<vexmark::GameControl>(); }
-  double Frame() {
+  // `redraw`: drawn even when nothing moved, as the baseline's frames are.
+  double Frame(bool redraw = false) {
+    if (redraw) renderer->Invalidate();
     auto t0 = Clock::now();
     driver->Step(1);
-    renderer->BeginFrame(ui->clearColor);
+    // As the game's window draws: a frame like the last one is not drawn.
+    renderer->BeginFingerprint(ui->clearColor);
     vx::DrawUi(*renderer, kW, kH);
-    renderer->EndFrame();
+    if (renderer->EndFingerprint()) {
+      renderer->BeginFrame(ui->clearColor);
+      vx::DrawUi(*renderer, kW, kH);
+      renderer->EndFrame();
+    }
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   }
 };
@@ -104,15 +112,21 @@ void Report(benchmark::State& state, std::vector<double> ms) {
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-// Every frame of the answer buttons' entrance, style after style.
+// Every frame of the answer buttons' entrance, one benchmark a style (0 to
+// 2 the slides, 3 the dissolve-in): each turn's style is drawn at random, so
+// the frames are sorted by the style that drew them.
 void BM_Entrance(benchmark::State& state) {
+  const int style = static_cast<int>(state.range(0));
   Mundo m;
   m.Main();
   vexmark::GameControl& gc = m.gc();
+  auto* effect = gc.panelGame->GetComponent<vexmark::EfectoTransicionImagenes>();
   std::vector<double> ms;
   bool started = false;
   for (auto _ : state) {
-    if (!started || !vexmark::StaticValues::isPulsado) {
+    state.PauseTiming();
+    // Turn after turn until one enters in this style.
+    while (!started || !vexmark::StaticValues::isPulsado || effect->stilo != style) {
       if (!started) {
         vx::GameObject::Find("Canvas")->GetComponent<vexmark::CanvasControl>()->ButtonIniciarGame();
         gc.Button_IniciarGame(0, 0, false);
@@ -121,12 +135,14 @@ void BM_Entrance(benchmark::State& state) {
         gc.panelGame->SetActive(false);
         gc.ComerzarTurno();
       }
+      m.driver->Step(1);
     }
+    state.ResumeTiming();
     ms.push_back(m.Frame());
   }
   Report(state, ms);
 }
-BENCHMARK(BM_Entrance)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Entrance)->ArgName("style")->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Every frame of an answer's dissolve and move to the centre.
 void BM_Dissolve(benchmark::State& state) {
@@ -143,7 +159,9 @@ void BM_Dissolve(benchmark::State& state) {
       gc.panelGame->SetActive(false);
       gc.panelLose->SetActive(false);
       gc.ComerzarTurno();
-      while (vexmark::StaticValues::isPulsado) m.driver->Step(1);
+      // The turn's cards are on the window before anyone can tap them, so
+      // their first drawing is not part of the dissolve.
+      while (vexmark::StaticValues::isPulsado) m.Frame();
       gc.ButtonSelectImg(0);
     }
     state.ResumeTiming();
@@ -194,7 +212,7 @@ void BM_StaticSprites(benchmark::State& state) {
   vx::SceneManager::LoadScene(9);
   m.driver->Step(2);
   std::vector<double> ms;
-  for (auto _ : state) ms.push_back(m.Frame());
+  for (auto _ : state) ms.push_back(m.Frame(true));
   Report(state, ms);
 }
 BENCHMARK(BM_StaticSprites)->Iterations(600)->Unit(benchmark::kMillisecond);

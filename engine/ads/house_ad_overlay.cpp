@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -17,7 +18,8 @@ namespace vx {
 namespace {
 
 // Our own artworks: a poster for the game in three colourings, each with its
-// own line. Colours follow the game's look (navy, indigo, amber accent).
+// own line. Colours follow the game's look (navy, indigo, amber accent). The
+// words are the English defaults; the game writes its own language over them.
 struct Creative {
   std::uint32_t top, bottom, poster, accent;
   const char* headline;
@@ -29,6 +31,18 @@ constexpr Creative kCreativeTable[HouseAdOverlay::kCreatives] = {
     {0x0f2a3d, 0x14506b, 0xeef6f8, 0xff8a3d, "Vexmark Exams", "Every logo of a group, against the clock."},
     {0x2a1036, 0x5a1f4f, 0xfaf0f4, 0xffc94a, "Vexmark Gallery", "Win logos. Fill your collection."},
 };
+
+Text* PosterText(GameObject* poster, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
+                 bool bold, const char* words) {
+  GameObject* o = GameObject::Create(name, poster);
+  o->AddComponent<RectTransform>()->Place(anchor, pos, size);
+  auto* text = o->AddComponent<Text>();
+  text->text = words;
+  text->fontSize = fontSize;
+  text->bold = bold;
+  text->alignment = TextAnchor::MiddleCenter;
+  return text;
+}
 
 constexpr std::uint32_t kTileColours[6] = {0xe4572e, 0x29335c, 0xf3a712, 0x669bbc, 0x2a9d8f, 0xa8201a};
 
@@ -88,43 +102,39 @@ void HouseAdOverlay::Build() {
     letter->alignment = TextAnchor::MiddleCenter;
   }
 
-  GameObject* headline = Child(poster, "headline");
-  headline->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -80.0f}, {540.0f, 80.0f});
-  headline_ = headline->AddComponent<Text>();
-  headline_->fontSize = 56.0f;
-  headline_->bold = true;
-  headline_->alignment = TextAnchor::MiddleCenter;
-
-  GameObject* tagline = Child(poster, "tagline");
-  tagline->AddComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 180.0f}, {520.0f, 90.0f});
-  tagline_ = tagline->AddComponent<Text>();
-  tagline_->fontSize = 32.0f;
-  tagline_->alignment = TextAnchor::MiddleCenter;
+  for (int n = 0; n < kCreatives; ++n) {
+    const std::string suffix = std::to_string(n);
+    headline_[n] = PosterText(poster, "headline" + suffix, {0.5f, 1.0f}, {0.0f, -80.0f}, {540.0f, 80.0f}, 56.0f,
+                              true, kCreativeTable[n].headline);
+    tagline_[n] = PosterText(poster, "tagline" + suffix, {0.5f, 0.0f}, {0.0f, 180.0f}, {520.0f, 90.0f}, 32.0f,
+                             false, kCreativeTable[n].tagline);
+  }
 
   GameObject* cta = Child(poster, "cta");
   cta->AddComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 96.0f});
   cta->AddComponent<Image>()->Card(Color::Hex(0xffb020), 48.0f, 10.0f).raycastTarget = false;
   GameObject* ctaText = Child(cta, "label");
   ctaText->AddComponent<RectTransform>()->Stretch();
-  auto* ctaLabel = ctaText->AddComponent<Text>();
-  ctaLabel->text = "Play now";
-  ctaLabel->fontSize = 34.0f;
-  ctaLabel->bold = true;
-  ctaLabel->color = Color::Hex(0x1b1f4b);
-  ctaLabel->alignment = TextAnchor::MiddleCenter;
+  cta_ = ctaText->AddComponent<Text>();
+  cta_->text = "Play now";
+  cta_->fontSize = 34.0f;
+  cta_->bold = true;
+  cta_->color = Color::Hex(0x1b1f4b);
+  cta_->alignment = TextAnchor::MiddleCenter;
 
-  // The "Ad" marker, top-left, always readable.
+  // The ad marker, top-left, always readable; wide enough for the word in
+  // either language.
   GameObject* badge = Child(panel_, "adBadge");
-  badge->AddComponent<RectTransform>()->Place({0.0f, 1.0f}, {84.0f, -64.0f}, {112.0f, 64.0f});
+  badge->AddComponent<RectTransform>()->Place({0.0f, 1.0f}, {104.0f, -64.0f}, {152.0f, 64.0f});
   badge->AddComponent<Image>()->Card(Color::Hex(0xffffff, 0.92f), 14.0f).raycastTarget = false;
   GameObject* badgeText = Child(badge, "label");
-  badgeText->AddComponent<RectTransform>()->Stretch();
-  auto* badgeLabel = badgeText->AddComponent<Text>();
-  badgeLabel->text = "Ad";
-  badgeLabel->fontSize = 34.0f;
-  badgeLabel->bold = true;
-  badgeLabel->color = Color::Hex(0x1b1f4b);
-  badgeLabel->alignment = TextAnchor::MiddleCenter;
+  badgeText->AddComponent<RectTransform>()->Stretch(8.0f, 0.0f, 8.0f, 0.0f);
+  badge_ = badgeText->AddComponent<Text>();
+  badge_->text = "Ad";
+  badge_->fontSize = 30.0f;
+  badge_->bold = true;
+  badge_->color = Color::Hex(0x1b1f4b);
+  badge_->alignment = TextAnchor::MiddleCenter;
 
   // Close, top-right: a 96-unit round target; its label is the countdown
   // while it is disabled.
@@ -150,11 +160,17 @@ void HouseAdOverlay::ApplyCreative(int creative) {
   backdrop_->color = Color::Hex(c.top);
   backdrop_->gradientBottom = Color::Hex(c.bottom);
   poster_->color = Color::Hex(c.poster);
-  headline_->text = c.headline;
-  headline_->color = Color::Hex(c.top);
-  tagline_->text = c.tagline;
-  tagline_->color = Color::Hex(0x3a3f5c);
+  for (int k = 0; k < kCreatives; ++k) {
+    headline_[k]->gameObject()->SetActive(k == n);
+    tagline_[k]->gameObject()->SetActive(k == n);
+  }
+  headline_[n]->color = Color::Hex(c.top);
+  tagline_[n]->color = Color::Hex(0x3a3f5c);
   for (int i = 0; i < 6; ++i) tiles_[i]->color = Color::Hex(kTileColours[(i + n) % 6]);
+}
+
+std::vector<Text*> HouseAdOverlay::TextBoxes() const {
+  return {badge_, cta_, headline_[0], tagline_[0], headline_[1], tagline_[1], headline_[2], tagline_[2]};
 }
 
 void HouseAdOverlay::Present(HouseAdShowing showing) {
@@ -166,6 +182,7 @@ void HouseAdOverlay::Present(HouseAdShowing showing) {
   shownAt_ = Time::realtimeSinceStartup();
   gameObject()->SetAsLastSibling();
   panel_->SetActive(true);
+  Cover(true);
   RefreshClose();
 }
 
@@ -173,6 +190,11 @@ void HouseAdOverlay::Dismiss(std::uint64_t adId) {
   if (!showing_ || showing_->adId != adId) return;
   showing_.reset();
   panel_->SetActive(false);
+  Cover(false);
+}
+
+void HouseAdOverlay::Cover(bool covered) {
+  if (Engine* engine = Engine::Current()) engine->SetCovered(covered);
 }
 
 double HouseAdOverlay::secondsUntilClose() const {
@@ -198,10 +220,12 @@ void HouseAdOverlay::OnCloseTapped() {
   HouseAdShowing done = std::move(*showing_);
   showing_.reset();
   panel_->SetActive(false);
+  Cover(false);
   if (done.onClose) done.onClose();
 }
 
 void HouseAdOverlay::OnDestroy() {
+  if (showing_) Cover(false);
   if (service_ != nullptr) service_->SetPresenter(nullptr);
   service_ = nullptr;
 }

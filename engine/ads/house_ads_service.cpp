@@ -74,17 +74,12 @@ HouseAdsService::HouseAdsService(HouseAdsConfig config, Clock realClock, const R
   config_.fillRate = std::clamp(config_.fillRate, 0.0, 1.0);
   config_.latencySeconds = std::max(0.0, config_.latencySeconds);
   config_.videoCloseDelaySeconds = std::max(0.0, config_.videoCloseDelaySeconds);
-  worker_ = std::thread([this] { WorkerLoop(); });
+  StartWorker();
 }
 
 HouseAdsService::~HouseAdsService() {
   Detach();
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workToDo_.notify_all();
-  worker_.join();
+  StopWorker();
   // Ads that outlive the service must not call back into it.
   presenter_ = nullptr;
   const auto ads = std::move(ads_);
@@ -137,30 +132,24 @@ void HouseAdsService::Load(HouseFullScreenAd& ad, const AdRequest& request) {
     jobs_.push_back(job);
     ++jobsAsked_;
   }
-  workToDo_.notify_one();
+  WakeWorker();
 }
 
-void HouseAdsService::WorkerLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    workToDo_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (stopping_) return;
-    Job job = jobs_.front();
-    jobs_.pop_front();
-    // The draw is made for every online load, in request order, so the
-    // sequence of outcomes depends only on the seed and the requests.
-    Pending result{job.due, job.seq, job.adId, EventKind::Loaded, {}};
-    if (!job.online) {
-      result.kind = EventKind::FailedToLoad;
-      result.message = "offline";
-    } else if (std::uniform_real_distribution<double>(0.0, 1.0)(fillDraws_) >= config_.fillRate) {
-      result.kind = EventKind::FailedToLoad;
-      result.message = "no fill";
-    }
-    pending_.push_back(std::move(result));
-    ++jobsDone_;
-    jobsSettled_.notify_all();
+// Called with mutex_ held, by the worker (or on the main thread where there
+// are no threads).
+void HouseAdsService::SettleLocked(const Job& job) {
+  // The draw is made for every online load, in request order, so the
+  // sequence of outcomes depends only on the seed and the requests.
+  Pending result{job.due, job.seq, job.adId, EventKind::Loaded, {}};
+  if (!job.online) {
+    result.kind = EventKind::FailedToLoad;
+    result.message = "offline";
+  } else if (std::uniform_real_distribution<double>(0.0, 1.0)(fillDraws_) >= config_.fillRate) {
+    result.kind = EventKind::FailedToLoad;
+    result.message = "no fill";
   }
+  pending_.push_back(std::move(result));
+  ++jobsDone_;
 }
 
 void HouseAdsService::Show(HouseFullScreenAd& ad) {

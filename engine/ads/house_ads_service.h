@@ -10,7 +10,8 @@
 // thread before any component's per-frame step, first waits until the worker
 // has settled every load asked for so far, then raises every event whose due
 // time has come, oldest first. So a seeded run delivers the same events on the
-// same frames, whatever the worker's scheduling.
+// same frames, whatever the worker's scheduling. A build without threads
+// settles each load on the main thread when it is asked, with the same result.
 
 #include <condition_variable>
 #include <cstdint>
@@ -108,6 +109,13 @@ private:
   void Show(HouseFullScreenAd& ad);
   void Unregister(std::uint64_t adId, bool onScreen);
   void Post(Pending event);
+  void SettleLocked(const Job& job);
+  // The worker: a thread (house_ads_worker_threaded.cpp) or, in a build
+  // without threads, loads settled at once on the main thread
+  // (house_ads_worker_event_loop.cpp). The build picks one.
+  void StartWorker();
+  void StopWorker();
+  void WakeWorker();
   void WorkerLoop();
 
   HouseAdsConfig config_;

@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 #include "engine/platform/log.h"
 
 namespace vx {

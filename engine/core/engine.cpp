@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
+#include "engine/media/screen.h"
 #include "engine/platform/log.h"
 
 namespace vx {
@@ -10,7 +11,7 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+Engine::Impl* CurrentImpl() { return g_current ? g_current->impl_.get() : nullptr; }
 
 Engine::Engine(Backend& backend, EngineConfig config) : impl_(std::make_unique<Impl>(backend, config)) {
   if (g_current) Log::Error("Engine: a second engine was created while one exists; the new one takes over");
@@ -28,6 +29,8 @@ Engine::~Engine() {
   g_current = this;  // object destructors look the engine up
   impl_->DestroyAllTasks();
   impl_->UnloadAll(true);
+  // The focus is the process's: a cover must not outlive its engine.
+  if (impl_->covered) Focus::SetCovered(false);
   g_current = previous == this ? nullptr : previous;
 }
 
@@ -40,7 +43,7 @@ void Engine::Frame() {
   double delta = std::max(0.0, m.realNow - m.realLast);
   m.realLast = m.realNow;
   m.unscaledDeltaTime = static_cast<float>(std::min<double>(delta, m.config.maximumDeltaTime));
-  m.deltaTime = m.unscaledDeltaTime * m.timeScale;
+  m.deltaTime = m.covered ? 0.0f : m.unscaledDeltaTime * m.timeScale;
   m.time += m.deltaTime;
   m.unscaledTime += m.unscaledDeltaTime;
   ++m.frame;
@@ -132,6 +135,14 @@ void Engine::Impl::RunSystems(FramePhase which) {
   if (phase == EnginePhase::EndOfFrame)
     std::erase_if(systems, [](const System& s) { return !s.step; });
 }
+
+void Engine::SetCovered(bool covered) {
+  if (impl_->covered == covered) return;
+  impl_->covered = covered;
+  Focus::SetCovered(covered);
+}
+
+bool Engine::covered() const { return impl_->covered; }
 
 void Engine::SetRenderHook(RenderHook hook) { impl_->render = std::move(hook); }
 void Engine::SetUiHooks(UiHooks hooks) { impl_->ui = std::move(hooks); }

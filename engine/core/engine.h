@@ -28,15 +28,18 @@
 #include "engine/core/input.h"
 #include "engine/core/vec.h"
 
-struct SDL_Renderer;
 
 namespace vx {
 
 class GameObject;
 
 // Draws the loaded scenes onto `renderer`, whose output is width x height
-// pixels. The UI layer installs it; backends call it.
-using RenderHook = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+// pixels. The UI layer installs it; backends call it. It returns false when
+// it drew nothing because the frame is the very picture last drawn on that
+// renderer: the window still shows it, so the backend presents nothing.
+// The backend's drawing surface of one frame (engine/render/internal/render_target.h).
+struct RenderTarget;
+using RenderHook = std::function<bool(RenderTarget& target, int width, int height)>;
 
 // What a backend does for the engine.
 class Backend {
@@ -59,6 +62,9 @@ public:
   virtual void InjectKey(Key key) = 0;
   // The user closed the window (or the system asked to quit).
   virtual bool QuitRequested() { return false; }
+  // Whether the game may end itself. A web page cannot close its tab, so a
+  // game there never offers to quit and keeps running.
+  virtual bool CanQuit() const { return true; }
 };
 
 enum class FramePhase { Input, BeforeUpdate, AfterSequences, EndOfFrame };
@@ -72,6 +78,9 @@ struct UiHooks {
     std::string problem;   // when !ok: "not interactable", "covered by X", ...
   };
   std::function<TapTarget(GameObject& object)> tapTarget;
+  // The centre of the object's rectangle in window pixels; nullopt when it
+  // is not on a canvas.
+  std::function<std::optional<Vec2>(GameObject& object)> centre;
   // The text the object's text element shows; nullopt when it has none.
   std::function<std::optional<std::string>(GameObject& object)> readText;
 };
@@ -111,14 +120,27 @@ public:
   void SetUiHooks(UiHooks hooks);
   const UiHooks& uiHooks() const;
 
+  // A full-screen view of the platform (an ad) covers the app, as a phone's
+  // ad screen covers and pauses the game below it. While covered, game time
+  // stands still: Time::deltaTime() is 0 and Time::time(), WaitSeconds and
+  // rigid bodies do not move, so every game-time sequence and whatever steps
+  // with deltaTime goes on where it was once uncovered. Frames still run for
+  // the covering view, and the real clock goes on (unscaledDeltaTime,
+  // realtimeSinceStartup, WaitRealSeconds). The app loses the focus when it
+  // is covered and has it back when uncovered (Focus is told on both edges).
+  // The clocks of the frame under way keep their values; the change applies
+  // from the next frame's clocks on.
+  void SetCovered(bool covered);
+  bool covered() const;
+
   Backend& backend();
   const InputState& input() const;
   std::size_t runningSequenceCount() const;
 
-  struct Impl;
-  Impl& impl() { return *impl_; }
+  struct Impl;  // engine/core/internal/engine_internal.h
 
 private:
+  friend Impl* CurrentImpl();
   std::unique_ptr<Impl> impl_;
 };
 

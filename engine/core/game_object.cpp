@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 #include "engine/platform/log.h"
 
 // How the lifecycle is enforced (see component.h for the contract):

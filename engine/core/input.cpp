@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 
 namespace vx {
 
@@ -13,6 +14,14 @@ bool ParseKey(std::string_view name, Key& out) {
   if (lower == "back" || lower == "escape") return out = Key::Back, true;
   if (lower == "return" || lower == "enter") return out = Key::Return, true;
   if (lower == "space") return out = Key::Space, true;
+  static constexpr std::pair<const char*, Key> kNamed[] = {{"up", Key::Up},     {"down", Key::Down},
+                                                           {"left", Key::Left}, {"right", Key::Right},
+                                                           {"tab", Key::Tab},   {"backtab", Key::BackTab}};
+  for (const auto& [n, k] : kNamed) {
+    if (lower == n) return out = k, true;
+  }
+  if (lower == "pageup") return out = Key::PageUp, true;
+  if (lower == "pagedown") return out = Key::PageDown, true;
   if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
     out = static_cast<Key>(static_cast<int>(Key::A) + (lower[0] - 'a'));
     return true;
@@ -43,7 +52,8 @@ void InputState::AddPointer(PointerEvent event) {
       held_ = false;
       upAt_ = event.position;
       break;
-    case PointerEvent::Type::Move: break;
+    case PointerEvent::Type::Move:
+    case PointerEvent::Type::Wheel: break;
   }
 }
 
@@ -55,6 +65,12 @@ void InputState::AddKeyDown(Key key) {
 bool InputState::keyWentDown(Key key) const {
   int i = static_cast<int>(key);
   return i >= 0 && i < static_cast<int>(Key::Count) && keys_[i];
+}
+
+bool InputState::anyKeyWentDown() const {
+  for (bool k : keys_)
+    if (k) return true;
+  return false;
 }
 
 namespace {

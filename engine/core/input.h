@@ -15,16 +15,23 @@ enum class Key {
   Space,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  // Moving a focus over the buttons without a pointer: arrows (a gamepad's
+  // d-pad and stick arrive as these), Tab and Shift+Tab.
+  Up, Down, Left, Right, Tab, BackTab,
+  PageUp, PageDown,  // scroll the scroll view on top by most of its height
   Count
 };
 
-// "back", "return", "space", "a".."z", "0".."9" (case-insensitive).
+// "back", "return", "space", "a".."z", "0".."9", "up", "down", "left",
+// "right", "tab", "backtab", "pageup", "pagedown" (case-insensitive).
 bool ParseKey(std::string_view name, Key& out);
 
 struct PointerEvent {
-  enum class Type { Down, Move, Up };
+  // Wheel: the mouse wheel turned over `position` (no press involved).
+  enum class Type { Down, Move, Up, Wheel };
   Type type = Type::Down;
   Vec2 position;  // window pixels
+  float wheel = 0.0f;  // Wheel: notches, positive away from the user (scroll up)
 };
 
 class InputState {
@@ -44,6 +51,7 @@ public:
   Vec2 downPosition() const { return downAt_; }       // of the last press
   Vec2 upPosition() const { return upAt_; }           // of the last release
   bool keyWentDown(Key key) const;
+  bool anyKeyWentDown() const;
 
 private:
   std::vector<PointerEvent> events_;

@@ -42,7 +42,12 @@ void Random::InitState(std::int32_t seed) { Generator() = Seeded(seed); }
 int Random::Range(int min, int max) {
   if (max <= min) return min;
   std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-  return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
+  // A plain remainder would favour the low values whenever span does not
+  // divide 2^32; draws from the incomplete top slice are drawn again.
+  const std::uint64_t limit = (std::uint64_t{1} << 32) - (std::uint64_t{1} << 32) % span;
+  std::uint64_t r = Next();
+  while (r >= limit) r = Next();
+  return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
 float Random::value() { return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }

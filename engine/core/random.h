@@ -10,7 +10,8 @@ public:
   // Restarts the sequence; the same seed gives the same draws.
   static void InitState(std::int32_t seed);
 
-  // min <= r < max; min when max <= min.
+  // min <= r < max, every value with equal chance; min when max <= min.
+  // One of n candidates is Range(0, n): max itself is never drawn.
   static int Range(int min, int max);
   // min <= r <= max (both ends can be drawn); min when max <= min.
   static float Range(float min, float max);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 #include "engine/platform/log.h"
 
 namespace vx {

@@ -1,8 +1,9 @@
 #include "engine/core/script_runner.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 
@@ -20,6 +22,27 @@ std::string Trim(std::string_view s) {
   if (b == std::string_view::npos) return {};
   std::size_t e = s.find_last_not_of(" \t\r");
   return std::string(s.substr(b, e - b + 1));
+}
+
+// A script line as it may be shown on a terminal: control characters (an
+// escape sequence, a carriage return) are written out, never sent as they are.
+std::string Printable(std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char ch : text) {
+    if (ch == '\t') {
+      out += "\\t";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch < 0x20 || ch == 0x7f) {
+      out += "\\x";
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
 }
 
 bool ParseCount(const std::string& text, long long& out) {
@@ -53,7 +76,7 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
     std::string word = line.substr(0, space);
     std::string rest = space == std::string::npos ? std::string{} : Trim(line.substr(space));
     auto fail = [&](const std::string& why) {
-      error = source + ":" + std::to_string(number) + ": " + why + ": " + line;
+      error = source + ":" + std::to_string(number) + ": " + Printable(why) + ": " + Printable(line);
       return false;
     };
     ScriptCommand c;
@@ -70,6 +93,17 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
       c.kind = word == "tap" ? K::Tap : word == "shot" ? K::Shot : word == "expect-active" ? K::ExpectActive : K::ExpectInactive;
       if (rest.empty()) return fail(word + " needs " + (word == "shot" ? "a file" : "an object path"));
       c.path = rest;
+    } else if (word == "wheel") {
+      // wheel PATH NOTCHES: the mouse wheel over the object's centre.
+      c.kind = K::Wheel;
+      const std::size_t gap = rest.find_last_of(" \t");
+      if (gap == std::string::npos) return fail("wheel needs an object path and a number of notches");
+      c.path = rest.substr(0, gap);
+      const std::string n = rest.substr(gap + 1);
+      char* end = nullptr;
+      c.seconds = std::strtod(n.c_str(), &end);
+      if (n.empty() || end == nullptr || *end != '\0' || !std::isfinite(c.seconds))
+        return fail("wheel needs a number of notches");
     } else if (word == "key") {
       c.kind = K::Key;
       Key key;
@@ -95,14 +129,14 @@ bool ParseScript(const std::string& text, const std::string& source, Script& out
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the script";
+  // Only a plain file is a script: a folder reads as nothing, and a named
+  // pipe would keep the game waiting for a writer.
+  std::string text, why;
+  if (!ReadPlainFile(path, text, why)) {
+    error = path + ": not a script file (" + why + ")";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, out, error);
+  return ParseScript(text, path, out, error);
 }
 
 GameObject* ResolveObjectPath(std::string_view path, std::string& problem) {
@@ -126,6 +160,10 @@ struct ScriptRunner::State {
   double untilReal = -1.0;       // waiting for this real time
   bool finished = false;
   int exitCode = 0;
+  // A shot line whose picture is written after the next frame, and the count
+  // of failed pictures when it asked.
+  const ScriptCommand* pendingShot = nullptr;
+  int failedShotsBefore = 0;
   int system = 0;
 
   State(Engine& e, Script s, std::ostream& r) : engine(e), script(std::move(s)), report(r) {}
@@ -137,7 +175,8 @@ struct ScriptRunner::State {
   }
 
   void Fail(const ScriptCommand& c, const std::string& why) {
-    std::string message = script.source + ":" + std::to_string(c.line) + ": failed: " + c.text + " (" + why + ")";
+    std::string message =
+        script.source + ":" + std::to_string(c.line) + ": failed: " + Printable(c.text) + " (" + Printable(why) + ")";
     report << message << std::endl;
     Finish(1);
   }
@@ -149,6 +188,11 @@ struct ScriptRunner::State {
     if (Time::frameCount() < untilFrame) return;
     if (untilReal >= 0 && Time::realtimeSinceStartup() + 1e-9 < untilReal) return;
     untilReal = -1.0;
+    if (pendingShot != nullptr) {
+      const ScriptCommand& shot = *pendingShot;
+      pendingShot = nullptr;
+      if (Screen::failedScreenshots() > failedShotsBefore) return Fail(shot, "the picture could not be written");
+    }
     using K = ScriptCommand::Kind;
     while (next < script.commands.size()) {
       const ScriptCommand& c = script.commands[next++];
@@ -167,6 +211,18 @@ struct ScriptRunner::State {
           if (!o) return Fail(c, problem);
           TapResult r = TapObject(engine, *o);
           if (!r.ok) return Fail(c, r.problem);
+          untilFrame = Time::frameCount() + 1;
+          return;
+        }
+        case K::Wheel: {
+          GameObject* o = ResolveObjectPath(c.path, problem);
+          if (!o) return Fail(c, problem);
+          if (!o->activeInHierarchy()) return Fail(c, "inactive");
+          std::optional<Vec2> at = engine.uiHooks().centre ? engine.uiHooks().centre(*o) : std::nullopt;
+          if (!at) return Fail(c, "not on a canvas");
+          PointerEvent wheel{PointerEvent::Type::Wheel, *at};
+          wheel.wheel = static_cast<float>(c.seconds);
+          engine.backend().InjectPointer(wheel);
           untilFrame = Time::frameCount() + 1;
           return;
         }
@@ -195,6 +251,8 @@ struct ScriptRunner::State {
           break;
         }
         case K::Shot:
+          failedShotsBefore = Screen::failedScreenshots();
+          pendingShot = &c;
           Screen::CaptureScreenshot(std::filesystem::absolute(c.path).string());
           untilFrame = Time::frameCount() + 1;
           return;

@@ -33,12 +33,12 @@ class GameObject;
 GameObject* ResolveObjectPath(std::string_view path, std::string& problem);
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Tap, Key, ExpectActive, ExpectInactive, ExpectText, Shot, Quit };
+  enum class Kind { Frames, Wait, Tap, Key, Wheel, ExpectActive, ExpectInactive, ExpectText, Shot, Quit };
   Kind kind = Kind::Quit;
   int line = 0;           // 1-based line in the file
   std::string text;       // the line as written, for messages
   long long count = 0;    // frames
-  double seconds = 0.0;   // wait
+  double seconds = 0.0;   // wait; wheel: notches (positive scrolls up)
   std::string path;       // object path, key name or file
   std::string argument;   // expected text
 };

@@ -1,6 +1,6 @@
 #include "engine/core/sequence.h"
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 #include "engine/platform/log.h"
 
 // The scheduler. A started sequence is a task: its root coroutine frame

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "engine/core/engine_internal.h"
+#include "engine/core/internal/engine_internal.h"
 
 namespace vx {
 

@@ -8,9 +8,10 @@ namespace vx {
 class Time {
 public:
   // Seconds of game time of this frame: the real time since the previous
-  // frame, capped at maximumDeltaTime(), times timeScale(). 0 while paused.
+  // frame, capped at maximumDeltaTime(), times timeScale(). 0 while the
+  // time scale is 0 and while the app is covered (Engine::SetCovered).
   static float deltaTime();
-  // The same without the time scale (still capped).
+  // The same without the time scale and the cover (still capped).
   static float unscaledDeltaTime();
   // Game seconds since start-up: the sum of deltaTime().
   static double time();

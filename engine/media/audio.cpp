@@ -26,20 +26,25 @@ AudioState& State() {
 
 }  // namespace
 
+struct AudioClip::Samples {
+  Mix_Chunk* chunk = nullptr;
+};
+
 AudioClip::AudioClip(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
 
 AudioClip::~AudioClip() {
   // Chunks outliving the mixer are freed with it; freeing later would crash.
-  if (chunk_ != nullptr && State().open) Mix_FreeChunk(chunk_);
+  if (chunk_ != nullptr && chunk_->chunk != nullptr && State().open) Mix_FreeChunk(chunk_->chunk);
 }
 
-Mix_Chunk* AudioClip::Chunk() const {
+const AudioClip::Samples* AudioClip::Chunk() const {
   if (!loadTried_ && !path_.empty()) {
     loadTried_ = true;
-    chunk_ = Mix_LoadWAV(path_.c_str());
-    if (chunk_ == nullptr) Log::Warning("sound clip unreadable: " + path_ + ": " + Mix_GetError());
+    Mix_Chunk* loaded = Mix_LoadWAV(path_.c_str());
+    if (loaded != nullptr) chunk_ = std::make_unique<Samples>(Samples{loaded});
+    if (loaded == nullptr) Log::Warning("sound clip unreadable: " + path_ + ": " + Mix_GetError());
   }
-  return chunk_;
+  return chunk_.get();
 }
 
 bool Audio::Open() {
@@ -83,7 +88,8 @@ void Audio::PlayOneShot(const AudioClip& clip, float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   if (s.observer) s.observer(clip, volume);
   if (!s.open) return;
-  Mix_Chunk* chunk = clip.Chunk();
+  const AudioClip::Samples* samples = clip.Chunk();
+  Mix_Chunk* chunk = samples != nullptr ? samples->chunk : nullptr;
   if (chunk == nullptr) return;
   // Locked so that the first samples already play at the clip's volume.
   SDL_LockAudio();

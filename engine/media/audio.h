@@ -3,9 +3,8 @@
 // the process's one output; when it cannot be opened every play is silence
 // and the failure is logged once.
 #include <functional>
+#include <memory>
 #include <string>
-
-struct Mix_Chunk;
 
 namespace vx {
 
@@ -22,10 +21,12 @@ public:
 
 private:
   friend class Audio;
-  Mix_Chunk* Chunk() const;  // read on first play; null when unreadable
+  struct Samples;  // the mixer's decoded clip; see audio.cpp
+  // Read on first play; null when unreadable.
+  const Samples* Chunk() const;
   std::string name_;
   std::string path_;
-  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable std::unique_ptr<Samples> chunk_;
   mutable bool loadTried_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/platform/log.h"
+#include "engine/platform/options.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,6 @@ std::string& RootStorage() {
   return root;
 }
 
-std::string DefaultRoot() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return "assets";
-  return (exe.parent_path().parent_path() / "assets").string();
-}
-
 bool IsFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -45,7 +39,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 std::string Resources::Root() {
   std::lock_guard lock(RootMutex());
-  if (RootStorage().empty()) RootStorage() = DefaultRoot();
+  if (RootStorage().empty()) RootStorage() = DefaultAssetsFolder().string();
   return RootStorage();
 }
 

@@ -14,7 +14,7 @@ namespace vx {
 
 class Resources {
 public:
-  // The assets folder: <directory of the executable>/../assets unless set.
+  // The assets folder: DefaultAssetsFolder() (engine/platform/options.h) unless set.
   static std::string Root();
   static void SetRoot(std::string path);
   // Root joined with a relative path ("fonts/DejaVuSans.ttf").

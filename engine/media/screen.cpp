@@ -9,10 +9,13 @@ namespace {
 struct ScreenState {
   int width = 720;
   int height = 1280;
+  Screen::Insets safeArea;
   int sleepTimeout = Screen::kSystemSetting;
   bool hasRequest = false;
   Screen::ScreenshotRequest request;
-  bool hasFocus = true;
+  int failedScreenshots = 0;
+  bool windowFocus = true;
+  bool covered = false;
   int nextToken = 1;
   std::vector<std::pair<int, Focus::Listener>> listeners;
 };
@@ -31,6 +34,12 @@ void Screen::SetSize(int width, int height) {
   State().height = std::max(1, height);
 }
 
+Screen::Insets Screen::safeAreaInsets() { return State().safeArea; }
+void Screen::SetSafeAreaInsets(Insets insets) {
+  auto positive = [](float v) { return v > 0 ? v : 0.0f; };
+  State().safeArea = {positive(insets.left), positive(insets.top), positive(insets.right), positive(insets.bottom)};
+}
+
 int Screen::sleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { State().sleepTimeout = value; }
 
@@ -45,6 +54,9 @@ bool Screen::TakeScreenshotRequest(ScreenshotRequest& out) {
   State().hasRequest = false;
   return true;
 }
+
+void Screen::ScreenshotFailed() { ++State().failedScreenshots; }
+int Screen::failedScreenshots() { return State().failedScreenshots; }
 
 Camera& Camera::main() {
   static Camera camera;
@@ -64,13 +76,26 @@ void Focus::Unsubscribe(int token) {
   l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& e) { return e.first == token; }), l.end());
 }
 
-bool Focus::HasFocus() { return State().hasFocus; }
+bool Focus::HasFocus() { return State().windowFocus && !State().covered; }
 
-void Focus::Notify(bool hasFocus) {
-  State().hasFocus = hasFocus;
+namespace {
+void Tell() {
+  const bool hasFocus = Focus::HasFocus();
   // A listener may unsubscribe itself; call a copy.
   auto listeners = State().listeners;
   for (auto& [token, listener] : listeners) listener(hasFocus);
+}
+}  // namespace
+
+void Focus::Notify(bool windowHasFocus) {
+  State().windowFocus = windowHasFocus;
+  Tell();
+}
+
+void Focus::SetCovered(bool covered) {
+  if (State().covered == covered) return;
+  State().covered = covered;
+  Tell();
 }
 
 }  // namespace vx

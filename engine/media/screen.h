@@ -15,6 +15,15 @@ public:
   static int height();
   static void SetSize(int width, int height);  // backends only
 
+  // The parts of the screen a notch, rounded corners or a home bar cover, in
+  // pixels from each edge (all 0 where nothing is covered).
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  static Insets safeAreaInsets();
+  static void SetSafeAreaInsets(Insets insets);  // backends only
+
   // Screen sleep time-out: kNeverSleep keeps the display awake, kSystemSetting
   // leaves it to the system, a positive value is seconds. The windowed
   // backend turns kNeverSleep into "screen saver off".
@@ -33,6 +42,11 @@ public:
   };
   // Backends: takes the pending request, if any.
   static bool TakeScreenshotRequest(ScreenshotRequest& out);
+  // Backends: a taken request could not be written (the reason is logged).
+  static void ScreenshotFailed();
+  // Requests that could not be written since the process started, so that a
+  // caller can tell whether the picture it asked for exists.
+  static int failedScreenshots();
 };
 
 // The main camera: what the game reads to adapt to the screen's shape.
@@ -45,15 +59,19 @@ public:
   float x = 0.0f, y = 0.0f, z = -10.0f;
 };
 
-// Window focus gained (true) or lost (false). Listeners are called on the
-// main thread, in the order they subscribed.
+// Whether the app has the input focus: its window has it and no full-screen
+// view of the platform (an ad) covers the app, which takes the focus from the
+// game as a phone reports it. Listeners are told the app's focus on the main
+// thread, in the order they subscribed: at every report of the window's focus
+// and whenever a cover comes or goes.
 class Focus {
 public:
   using Listener = std::function<void(bool hasFocus)>;
   static int Subscribe(Listener listener);  // returns a token
   static void Unsubscribe(int token);
   static bool HasFocus();
-  static void Notify(bool hasFocus);  // backends only
+  static void Notify(bool windowHasFocus);  // backends only
+  static void SetCovered(bool covered);     // Engine::SetCovered only
 };
 
 }  // namespace vx

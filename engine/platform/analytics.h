@@ -37,7 +37,9 @@ public:
 // One line of analytics.jsonl: {"t": 12.5, "name": "NuevoGame", "params": {"grupo": 0}}.
 // A float is written with the digits that read back as the same float (1.1f
 // as 1.1, 2.0f as 2.0); integers without a point; texts unchanged (UTF-8).
-// An event sent by name alone has "params": {}.
+// An event sent by name alone has no "params" member, so the log shows which
+// of the two forms was called: {"t": 2.5, "name": "Share"}.
+std::string FormatAnalyticsLine(double t, const std::string& name);
 std::string FormatAnalyticsLine(double t, const std::string& name, const AnalyticsParams& params);
 
 struct AnalyticsUpload {
@@ -56,8 +58,10 @@ struct FileAnalyticsOptions {
 // Appends each event as one line with a single write, so a line is in the
 // file once LogEvent returns even if the process is killed after; fsync on
 // Flush and on destruction. A file that cannot be opened or written is logged
-// once and events are then only uploaded (if at all).
-// The upload runs on its own thread: the batch body is the events' lines
+// once and events are then only uploaded (if at all); a link, a pipe or a folder
+// at the file's name counts as one that cannot be opened, and is left as it is.
+// The upload runs on its own thread (in a build without threads, on the
+// page's event loop): the batch body is the events' lines
 // (application/x-ndjson) POSTed to the address; a failed batch stays queued
 // for the next interval (at most a few thousand events are held, the oldest
 // dropped first), never retried from LogEvent. On destruction what is left is

@@ -1,5 +1,6 @@
 #include "engine/platform/opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "engine/platform/log.h"
@@ -24,25 +26,61 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
+// Reads what the opener prints until it closes its end, one log line per
+// line, then reaps it. Desktop openers and the programs they hand over to
+// (browsers, file managers) talk a lot, mostly about themselves; that belongs
+// in the log file, not on the player's terminal.
+void RelayAndReap(pid_t pid, int fd, std::string argument) {
+  std::string pending;
+  char buffer[4096];
+  while (true) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+      if (eol > 0) Log::Info("opener: " + pending.substr(0, eol));
+    }
+  }
+  if (!pending.empty()) Log::Info("opener: " + pending);
+  close(fd);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Log::Info("opener: xdg-open " + argument + " ended with status " +
+              std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+  }
+}
+
 bool SpawnOpener(const std::string& argument) {
   // The argument is a checked URL or an absolute path, so it can never be
   // taken for an option of the opener.
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    Log::Error("opener: cannot start xdg-open for " + argument + ": " + std::strerror(errno));
+    return false;
+  }
+  // Nothing to read from, and both its outputs into the pipe.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
   if (rc != 0) {
+    close(out[0]);
     Log::Error("opener: cannot start xdg-open for " + argument + ": " + std::strerror(rc));
     return false;
   }
-  // xdg-open returns once it has handed over; reaping it off the main thread
-  // keeps the frame free and leaves no zombie.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   Log::Info("opener: xdg-open " + argument);
+  // Off the main thread, so the frame stays free and no zombie is left.
+  std::thread(RelayAndReap, pid, out[0], argument).detach();
   return true;
 }
 

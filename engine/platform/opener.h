@@ -26,8 +26,10 @@ public:
   virtual bool OpenFolder(const std::filesystem::path& folder) = 0;
 };
 
-// Starts `xdg-open ARG` with posix_spawnp (argv, no shell) and reaps it on a
-// background thread. OpenFolder fails, logged, when no xdg-open is on PATH.
+// Starts `xdg-open ARG` with posix_spawnp (argv, no shell), its input from
+// /dev/null and everything it prints into the log (info lines, never the
+// terminal), and reaps it on a background thread. OpenFolder fails, logged,
+// when no xdg-open is on PATH.
 std::unique_ptr<Opener> MakeDesktopOpener();
 
 // Logs "open URL (not started): …" / "open folder (not started): …" and keeps

@@ -1,6 +1,6 @@
 #pragma once
-// The command-line flags that shape the platform services, parsed by the
-// executable together with its own flags.
+// What the command line says about the platform services (the executable
+// parses the flags: app/options.cpp), and where the assets are.
 
 #include <filesystem>
 #include <optional>
@@ -14,7 +14,7 @@ struct PlatformOptions {
   std::optional<std::filesystem::path> data_dir;  // --data-dir DIR: the data folder itself
   std::optional<std::string> lang;                // --lang NAME
   std::optional<bool> online;                     // --online / --offline
-  // Set by the executable from its own --headless flag (not parsed here):
+  // Set from the --headless flag:
   // opening and sharing are recorded instead of started, online by default.
   bool headless = false;
   // assets/settings.json when empty (see DefaultAssetsFolder).
@@ -22,21 +22,8 @@ struct PlatformOptions {
   std::vector<std::pair<std::string, std::string>> settings_overrides;  // --set key=value, in order
 };
 
-enum class FlagResult {
-  NotMine,   // not a platform flag: the caller handles it
-  Consumed,  // taken (with its value, if it has one); `index` points past it
-  Error,     // a platform flag with a missing or bad value; `error` says which
-};
-
-// Looks at argv[index] for --data-dir, --lang, --online, --offline,
-// --settings and --set; both "--flag VALUE" and "--flag=VALUE" are taken.
-FlagResult ConsumePlatformFlag(int argc, const char* const* argv, int& index, PlatformOptions& options,
-                               std::string& error);
-
-// Lines for --help.
-const char* PlatformFlagsHelp();
-
-// The assets folder beside the running executable: BIN/../assets.
+// The assets folder of the running executable: BIN/../assets in a build
+// tree, BIN/../share/vexmark once installed (BIN/../assets when neither is).
 std::filesystem::path DefaultAssetsFolder();
 
 }  // namespace vx

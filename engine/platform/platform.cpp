@@ -23,6 +23,17 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
   p->data_folder = ResolveDataFolder(options.data_dir);
   if (auto absolute = std::filesystem::absolute(p->data_folder, ec); !ec) p->data_folder = absolute;
 
+  p->instance_lock = InstanceLock::Acquire(p->data_folder);
+  if (p->instance_lock.state() == InstanceLock::State::HeldByOther) {
+    p->folder_in_use = true;
+#ifdef __EMSCRIPTEN__
+    p->language = MakeBrowserLanguage(options.lang);
+#else
+    p->language = MakeLocaleLanguage(options.lang);
+#endif
+    return p;
+  }
+
   auto settings_file = options.settings_file.empty() ? DefaultAssetsFolder() / "settings.json" : options.settings_file;
   p->settings = Settings::Load(settings_file, options.settings_overrides);
 
@@ -71,7 +82,9 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
 #ifdef __EMSCRIPTEN__
   p->share = MakeBrowserShare();
 #else
-  p->share = MakeDesktopShare(p->data_folder / "share", *p->opener);
+  // Headless runs (tests, soaks) keep their pictures in their own data folder,
+  // out of the player's pictures.
+  p->share = MakeDesktopShare(options.headless ? p->data_folder / "pictures" : ResolvePicturesFolder(), *p->opener);
 #endif
   return p;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/platform/analytics.h"
+#include "engine/platform/instance_lock.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/opener.h"
 #include "engine/platform/options.h"
@@ -21,7 +22,12 @@ namespace vx {
 
 struct Platform {
   // Members are destroyed bottom-up: the services that use the web client or
-  // the opener are declared after them.
+  // the opener are declared after them, and the folder's lock goes last.
+  InstanceLock instance_lock;
+  // Another game holds the data folder: only `data_folder` and `language` are
+  // set, and nothing was opened or written in the folder. The caller tells
+  // the player and quits.
+  bool folder_in_use = false;
   std::filesystem::path data_folder;  // absolute
   Settings settings;
   std::unique_ptr<KeyValueStore> store;  // DATA/prefs.sqlite
@@ -35,7 +41,7 @@ struct Platform {
   RecordingOpener* recording_opener = nullptr;
   std::unique_ptr<WebClient> web;
   std::unique_ptr<AnalyticsService> analytics;  // DATA/analytics.jsonl
-  std::unique_ptr<ShareService> share;          // DATA/share/
+  std::unique_ptr<ShareService> share;          // PICTURES/Vexmark/ (DATA/pictures/Vexmark/ headless)
 
   // Puts the store and the analytics log on disk: at quit and before exit.
   void Flush();
@@ -46,8 +52,8 @@ struct Platform {
   ~Platform();
 };
 
-// Resolves the data folder, reads the settings, opens the store and builds
-// every service. Under `options.headless` the opener records, reachability is
+// Resolves the data folder, takes its lock (see `folder_in_use`), reads the
+// settings, opens the store and builds every service. Under `options.headless` the opener records, reachability is
 // settable, and analytics time comes from `clock` when given (the engine's
 // virtual clock keeps seeded runs identical).
 std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options,

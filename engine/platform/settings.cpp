@@ -1,10 +1,10 @@
 #include "engine/platform/settings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "engine/platform/log.h"
+#include "engine/platform/plain_file.h"
 
 namespace vx {
 namespace {
@@ -17,7 +17,7 @@ nlohmann::json Defaults() {
       {setting::kAdsUnitPlain, "vexmark-house-interstitial"},
       {setting::kAdsUnitVideo, "vexmark-house-video"},
       {setting::kAdsTestDevice, "vexmark-desktop-test-device"},
-      {setting::kStorePageUrl, "https://vexmark.example.org/store"},
+      {setting::kStorePageUrl, "https://vexmark.example.org/store/apps/details?id=org.vexmark.game"},
       {setting::kShareChooserTitle, "Share Vexmark"},
       {setting::kProbeUrl, "http://example.com/"},
       {setting::kProbeMarker, "Example Domain"},
@@ -27,12 +27,126 @@ nlohmann::json Defaults() {
       {setting::kAnalyticsUploadBatchSize, 50},
       {setting::kHouseAdsLatencySeconds, 1.0},
       {setting::kHouseAdsFillRate, 1.0},
+      {setting::kLogoGroupsUrl, ""},
   };
 }
 
 const nlohmann::json& BuiltIn() {
   static const nlohmann::json defaults = Defaults();
   return defaults;
+}
+
+// What each key of the game takes. A value outside its rule is refused when
+// it is read, so a typo cannot spin the upload or hang the probe.
+enum class Kind { Text, Number, WholeNumber };
+struct Rule {
+  const char* key;
+  Kind kind;
+  double min = 0, max = 0;  // inclusive, for numbers
+};
+
+constexpr Rule kRules[] = {
+    {setting::kAdsAppId, Kind::Text},
+    {setting::kAdsUnitPlain, Kind::Text},
+    {setting::kAdsUnitVideo, Kind::Text},
+    {setting::kAdsTestDevice, Kind::Text},
+    {setting::kStorePageUrl, Kind::Text},
+    {setting::kShareChooserTitle, Kind::Text},
+    {setting::kProbeUrl, Kind::Text},
+    {setting::kProbeMarker, Kind::Text},
+    {setting::kProbeTimeoutSeconds, Kind::Number, 0.5, 60},
+    {setting::kAnalyticsUploadUrl, Kind::Text},
+    {setting::kAnalyticsUploadIntervalSeconds, Kind::Number, 10, 86400},
+    // The upload keeps at most 5000 events waiting; a bigger batch could never fill.
+    {setting::kAnalyticsUploadBatchSize, Kind::WholeNumber, 1, 5000},
+    {setting::kHouseAdsLatencySeconds, Kind::Number, 0, 60},
+    {setting::kHouseAdsFillRate, Kind::Number, 0, 1},
+    {setting::kLogoGroupsUrl, Kind::Text},
+};
+
+const Rule* RuleFor(const std::string& key) {
+  for (const Rule& r : kRules)
+    if (key == r.key) return &r;
+  return nullptr;
+}
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// A value as a log line shows it: JSON, control characters escaped, cut short.
+std::string Shown(const nlohmann::json& value) {
+  std::string text = value.dump(-1, ' ', /*ensure_ascii=*/true, nlohmann::json::error_handler_t::replace);
+  return text.size() <= 60 ? text : text.substr(0, 57) + "...";
+}
+
+// Empty when `value` keeps the rule, else what the rule asks for.
+std::string Broken(const Rule& rule, const nlohmann::json& value) {
+  std::string range = " from " + Number(rule.min) + " to " + Number(rule.max);
+  switch (rule.kind) {
+    case Kind::Text:
+      return value.is_string() ? "" : "a text";
+    case Kind::Number:
+      if (value.is_number() && value.get<double>() >= rule.min && value.get<double>() <= rule.max) return "";
+      return "a number" + range;
+    case Kind::WholeNumber:
+      if (value.is_number_integer() && value.get<double>() >= rule.min && value.get<double>() <= rule.max) return "";
+      return "a whole number" + range;
+  }
+  return "";
+}
+
+// The settings file is a flat object; a little nesting is allowed for what a
+// later version may add, but not the depth that would exhaust the stack of
+// whatever walks the value.
+constexpr int kMaxDepth = 16;
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+// Walks the text without building anything and stops at the first opening
+// deeper than the limit.
+class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  bool tooDeep() const { return too_deep_; }
+
+private:
+  bool Open() {
+    if (++depth_ <= kMaxDepth) return true;
+    too_deep_ = true;
+    return false;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
+
+// Parses `text` as JSON no deeper than kMaxDepth; discarded (with `why`) otherwise.
+nlohmann::json ParseLimited(const std::string& text, std::string& why) {
+  DepthCheck check;
+  if (!nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, /*strict=*/true,
+                                 /*ignore_comments=*/false)) {
+    why = check.tooDeep() ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels" : "is not JSON";
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
 }  // namespace
@@ -51,28 +165,48 @@ Settings& Settings::operator=(const Settings& other) {
 Settings Settings::Load(const std::filesystem::path& file,
                         const std::vector<std::pair<std::string, std::string>>& overrides) {
   Settings settings;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("settings: cannot read " + file.string() + "; using the built-in defaults");
+  std::string text, why;
+  if (!ReadPlainFile(file, text, why, kMaxFileBytes)) {
+    Log::Warning("settings: cannot read " + file.string() + ": " + why + "; using the built-in defaults");
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed = ParseLimited(text, why);
     if (parsed.is_discarded() || !parsed.is_object()) {
-      Log::Warning("settings: " + file.string() + " is not a JSON object; using the built-in defaults");
+      Log::Warning("settings: " + file.string() + " " + (parsed.is_discarded() ? why : "is not a JSON object") +
+                   "; using the built-in defaults");
     } else {
-      settings.values_ = std::move(parsed);
+      for (auto& [key, value] : parsed.items()) settings.Accept(key, std::move(value), file.string());
     }
   }
   for (const auto& [key, value] : overrides) {
-    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    std::string ignored;
+    nlohmann::json parsed = ParseLimited(value, ignored);
     bool scalar = !parsed.is_discarded() && (parsed.is_number() || parsed.is_boolean() || parsed.is_string());
-    settings.Set(key, scalar ? parsed : nlohmann::json(value));
+    // A text setting takes the command line's value as written: a test
+    // device id of digits is still an id, not a number.
+    const Rule* rule = RuleFor(key);
+    if (rule != nullptr && rule->kind == Kind::Text && !parsed.is_string()) scalar = false;
+    settings.Accept(key, scalar ? parsed : nlohmann::json(value), "--set");
   }
   return settings;
 }
 
-void Settings::Set(const std::string& key, nlohmann::json value) {
+void Settings::Accept(const std::string& key, nlohmann::json value, const std::string& source) {
+  if (RuleFor(key) == nullptr && !values_.contains(key))
+    Log::Warning("settings: unknown key \"" + key + "\" in " + source + "; the game does not use it");
+  Set(key, std::move(value), source);
+}
+
+void Settings::Set(const std::string& key, nlohmann::json value) { Set(key, std::move(value), "the game"); }
+
+void Settings::Set(const std::string& key, nlohmann::json value, const std::string& source) {
+  if (const Rule* rule = RuleFor(key)) {
+    if (std::string wanted = Broken(*rule, value); !wanted.empty()) {
+      const nlohmann::json* kept = Find(key);
+      Log::Warning("settings: \"" + key + "\" from " + source + " should be " + wanted + ", not " + Shown(value) +
+                   "; using " + (kept != nullptr ? Shown(*kept) : std::string("nothing")));
+      return;
+    }
+  }
   values_[key] = std::move(value);
   std::lock_guard lock(report_mutex_);
   reported_.erase(std::remove(reported_.begin(), reported_.end(), key), reported_.end());

@@ -32,6 +32,8 @@ inline constexpr const char* kAnalyticsUploadUrl = "analytics_upload_url";  // e
 inline constexpr const char* kAnalyticsUploadIntervalSeconds = "analytics_upload_interval_seconds";
 inline constexpr const char* kAnalyticsUploadBatchSize = "analytics_upload_batch_size";  // events per request
 inline constexpr const char* kHouseAdsLatencySeconds = "house_ads_latency_seconds";
+// Folder address of the logo groups the assets lack (a page's); empty: none fetched.
+inline constexpr const char* kLogoGroupsUrl = "logo_groups_url";
 inline constexpr const char* kHouseAdsFillRate = "house_ads_fill_rate";  // 0..1, 1 = every load fills
 }  // namespace setting
 
@@ -42,13 +44,20 @@ public:
   Settings(const Settings& other);
   Settings& operator=(const Settings& other);
 
-  // Reads `file` (a missing or broken file, or a value that is not an object:
-  // one log line, and the defaults stand), then applies `overrides` in order.
-  // An override's value is taken as JSON when it parses as a number, true,
-  // false or a quoted text, else as the text it is: --set ads_unit_video=abc.
+  // Reads `file` (a missing, broken or too deeply nested file, one that is
+  // not a plain file, or a value that is not an object: one log line, and
+  // the defaults stand), then applies `overrides` in order. An override's
+  // value is taken as JSON when it parses as a number, true, false or a
+  // quoted text, else as the text it is: --set ads_unit_video=abc.
+  // Every value of a key the game reads is checked against the key's type
+  // and range (see settings.cpp); a value that breaks it is refused with one
+  // line naming the key, and the key keeps the value it had (the built-in
+  // default, or the file's under an override). A key the game does not read
+  // gives one warning line and is kept.
   static Settings Load(const std::filesystem::path& file,
                        const std::vector<std::pair<std::string, std::string>>& overrides = {});
 
+  // Checked as Load checks a value; a refused value is logged and not set.
   void Set(const std::string& key, nlohmann::json value);
   // Parses "key=value" as --set does; false for a text without '=' or with an empty key.
   static bool ParseOverride(std::string_view text, std::pair<std::string, std::string>& out);
@@ -65,6 +74,8 @@ public:
   const nlohmann::json& Values() const { return values_; }
 
 private:
+  void Accept(const std::string& key, nlohmann::json value, const std::string& source);
+  void Set(const std::string& key, nlohmann::json value, const std::string& source);
   const nlohmann::json* Find(const std::string& key) const;
   void ReportType(const std::string& key, const char* wanted) const;
 

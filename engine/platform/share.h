@@ -2,8 +2,10 @@
 // The share facility: what a phone's share sheet would send (an image, a
 // subject, a text, a content type, a chooser title), handed to the desktop.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,21 +24,30 @@ struct ShareRequest {
   std::string chooser_title;
 };
 
+struct ShareResult {
+  bool ok = false;  // handed on; the player's own outcome (sent or cancelled) is never known, as on a phone
+  // Where the picture was kept, when the platform keeps it as a file (the
+  // desktop); empty otherwise.
+  std::filesystem::path saved;
+};
+
 class ShareService {
 public:
   virtual ~ShareService() = default;
-  // False (logged) when the files could not be written; true once they are,
-  // whether or not a desktop opener was there to show them. The player's own
-  // outcome (sent or cancelled) is never known, as on a phone.
-  virtual bool Share(const ShareRequest& request) = 0;
+  // Not ok (logged) when there was no image or it could not be kept.
+  virtual ShareResult Share(const ShareRequest& request) = 0;
 };
 
-// Writes into `share_folder` (normally DATA/share), replacing the previous
-// share's files, the image and "share.txt" (chooser title, subject, content type, text), then asks
-// `opener` to open the folder. The image keeps the extension of what its bytes
-// are (PNG, JPEG), whatever the declared content type says, so the desktop
-// opens it correctly: "image.png", "image.jpg", else "image" plus the
-// declared type's extension. `opener` must outlive the service.
-std::unique_ptr<ShareService> MakeDesktopShare(std::filesystem::path share_folder, Opener& opener);
+using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+// The desktop's share: the picture is kept in `pictures_folder`/Vexmark as
+// vexmark-YYYYMMDD-HHMMSS (local time) with the extension of what its bytes
+// are (.png, .jpg; else the declared type's), never over an existing file
+// (a second share in the same second gets -2, -3, ...), and `opener` is asked
+// to show that folder. The subject and text go to the log. An image file
+// that is a link or a pipe is not read. `opener` must outlive the service;
+// `clock` is the system clock unless given.
+std::unique_ptr<ShareService> MakeDesktopShare(std::filesystem::path pictures_folder, Opener& opener,
+                                               WallClock clock = {});
 
 }  // namespace vx

@@ -2,9 +2,11 @@
 
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 #include <mutex>
+#include <string>
 
 #include "engine/platform/log.h"
 
@@ -33,18 +35,69 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 
 long Millis(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
 
+// libcurl and the two dozen libraries it needs are loaded at the first
+// request, not at start-up: the first frame never waits for them. Loaded
+// once for the process and never unloaded, as curl_global_init asks.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  void (*easy_cleanup)(CURL*);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+  std::string error;  // why it could not be loaded; empty when it was
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+const Curl& LoadCurl() {
+  static const Curl curl = [] {
+    Curl c{};
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      c.error = std::string("libcurl cannot be loaded: ") + (why != nullptr ? why : "unknown");
+      Log::Error(c.error + "; requests fail");
+      return c;
+    }
+    bool ok = Bind(library, "curl_global_init", c.global_init) && Bind(library, "curl_easy_init", c.easy_init) &&
+              Bind(library, "curl_easy_setopt", c.easy_setopt) && Bind(library, "curl_easy_perform", c.easy_perform) &&
+              Bind(library, "curl_easy_getinfo", c.easy_getinfo) &&
+              Bind(library, "curl_easy_strerror", c.easy_strerror) &&
+              Bind(library, "curl_easy_cleanup", c.easy_cleanup) &&
+              Bind(library, "curl_slist_append", c.slist_append) &&
+              Bind(library, "curl_slist_free_all", c.slist_free_all);
+    if (!ok) {
+      c.error = "libcurl lacks a function this game calls";
+      Log::Error(c.error + "; requests fail");
+      return c;
+    }
+    // Before any thread uses curl, once: this initialiser runs once.
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return curl;
+}
+
 class CurlWebClient final : public WebClient {
 public:
-  CurlWebClient() {
-    // curl_global_init is process-wide by its own rules: once, before any thread uses curl.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  }
   ~CurlWebClient() override { StopWorker(); }
 
   WebResponse Send(const WebRequest& request) override {
     WebResponse response;
-    CURL* curl = curl_easy_init();
+    const Curl& api = LoadCurl();
+    if (!api.error.empty()) {
+      response.error = api.error;
+      return response;
+    }
+    CURL* curl = api.easy_init();
     if (!curl) {
       response.error = "cannot start a request";
       return response;
@@ -52,43 +105,43 @@ public:
     char error[CURL_ERROR_SIZE] = {};
     Sink sink{&response.body, request.max_body_bytes};
     curl_slist* headers = nullptr;
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connect_timeout_seconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.total_timeout_seconds));
+    api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connect_timeout_seconds));
+    api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.total_timeout_seconds));
     // Signals would reach the game's threads; time-outs work without them.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "vexmark");
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    api.easy_setopt(curl, CURLOPT_USERAGENT, "vexmark");
     if (request.method == "POST") {
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      api.easy_setopt(curl, CURLOPT_POST, 1L);
+      api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+      api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       if (!request.content_type.empty())
-        headers = curl_slist_append(headers, ("Content-Type: " + request.content_type).c_str());
+        headers = api.slist_append(headers, ("Content-Type: " + request.content_type).c_str());
       // No "Expect: 100-continue" round trip for small batches.
-      headers = curl_slist_append(headers, "Expect:");
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+      headers = api.slist_append(headers, "Expect:");
+      api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = api.easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && sink.truncated)) {
       response.status = static_cast<int>(status);
       response.truncated = sink.truncated;
     } else {
       response.status = 0;
       response.body.clear();
-      response.error = error[0] ? error : curl_easy_strerror(rc);
+      response.error = error[0] ? error : api.easy_strerror(rc);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api.slist_free_all(headers);
+    api.easy_cleanup(curl);
     return response;
   }
 };
@@ -98,52 +151,13 @@ public:
 
 WebClient::~WebClient() { StopWorker(); }
 
-void WebClient::StopWorker() {
-  std::deque<std::pair<WebRequest, std::shared_ptr<PendingWebResponse>>> left;
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_ && !worker_.joinable()) return;
-    stopping_ = true;
-    left.swap(queue_);
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-  for (auto& [request, pending] : left) {
-    pending->response_.error = "cancelled";
-    pending->done_.store(true, std::memory_order_release);
-  }
+void WebClient::StartRequest(WebRequest request, std::function<void(WebResponse)> done) {
+  done(Send(request));
 }
 
-std::shared_ptr<const PendingWebResponse> WebClient::SendAsync(WebRequest request) {
-  auto pending = std::make_shared<PendingWebResponse>();
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) {
-      pending->response_.error = "cancelled";
-      pending->done_.store(true, std::memory_order_release);
-      return pending;
-    }
-    queue_.emplace_back(std::move(request), pending);
-    // Started on first use, so a client that only sends synchronously has no thread.
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-  }
-  wake_.notify_one();
-  return pending;
-}
-
-void WebClient::Work() {
-  while (true) {
-    std::pair<WebRequest, std::shared_ptr<PendingWebResponse>> job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    job.second->response_ = Send(job.first);
-    job.second->done_.store(true, std::memory_order_release);
-  }
+void WebClient::Complete(PendingWebResponse& pending, WebResponse response) {
+  pending.response_ = std::move(response);
+  pending.done_.store(true, std::memory_order_release);
 }
 
 #ifndef __EMSCRIPTEN__

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vx {
 
@@ -38,7 +39,7 @@ struct WebResponse {
   bool Answered() const { return status != 0; }
 };
 
-// Completed by the worker thread, polled by the main thread once per frame.
+// Completed by the worker thread (or a browser callback), polled by the main thread once per frame.
 class PendingWebResponse {
 public:
   bool Done() const { return done_.load(std::memory_order_acquire); }
@@ -59,10 +60,16 @@ public:
   virtual WebResponse Send(const WebRequest& request) = 0;
   // Queued to this client's worker thread (requests run one after the other);
   // never blocks. Requests still queued when the client goes are completed
-  // with the error "cancelled".
+  // with the error "cancelled". In a build without threads (the browser's)
+  // it is started at once through StartRequest instead.
   std::shared_ptr<const PendingWebResponse> SendAsync(WebRequest request);
 
 protected:
+  // Without threads: starts the request and calls `done` on the main thread
+  // when it ends. By default it sends at once and blocks.
+  virtual void StartRequest(WebRequest request, std::function<void(WebResponse)> done);
+  static void Complete(PendingWebResponse& pending, WebResponse response);
+
   // Implementations call this first in their destructor, so the worker stops
   // before the parts Send uses are gone.
   void StopWorker();
@@ -75,6 +82,8 @@ private:
   std::deque<std::pair<WebRequest, std::shared_ptr<PendingWebResponse>>> queue_;
   bool stopping_ = false;
   std::thread worker_;
+  // Without threads: requests started and not yet answered.
+  std::vector<std::weak_ptr<PendingWebResponse>> started_;
 };
 
 // libcurl; only http and https, also after a redirect.

@@ -1,14 +1,22 @@
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
+
+#include "engine/render/internal/render_target.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "engine/platform/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 namespace vx {
 namespace {
@@ -42,12 +50,45 @@ bool RenderOffscreen(const DrawFunction& draw, int width, int height, PixelBuffe
     SDL_FreeSurface(surface);
     return false;
   }
-  draw(sdl, width, height);
+  RenderTarget target{sdl};
+  draw(target, width, height);
   out = PixelBuffer(width, height);
   bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) == 0;
   ReleaseRendererFor(sdl);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool WritePngFile(SDL_Surface* surface, const std::string& path) {
+  // Written beside the target under a name of this process's own, created
+  // exclusively, then renamed over it: a link or a pipe planted at the
+  // picture's name is replaced, never followed or waited on, and a reader
+  // never sees half a picture.
+  const std::string temporary = path + ".writing-" + std::to_string(getpid());
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno));
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+  bool ok = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
+  if (out == nullptr) fclose(file);
+  if (!ok) {
+    Log::Error("cannot write " + path + ": " + IMG_GetError());
+  } else if (rename(temporary.c_str(), path.c_str()) != 0) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno));
+    ok = false;
+  }
+  if (!ok) unlink(temporary.c_str());
   return ok;
 }
 
@@ -58,8 +99,7 @@ bool SavePng(const PixelBuffer& pixels, const std::string& path) {
     Log::Error("cannot write " + path + ": " + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::Error("cannot write " + path + ": " + IMG_GetError());
+  bool ok = WritePngFile(s, path);
   SDL_FreeSurface(s);
   return ok;
 }

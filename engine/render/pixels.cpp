@@ -1,4 +1,4 @@
-#include "engine/render/pixels.h"
+#include "engine/render/internal/pixels.h"
 
 #include <algorithm>
 #include <cmath>

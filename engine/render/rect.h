@@ -1,5 +1,6 @@
 #pragma once
-// Rectangles in window pixels: origin top-left, y down.
+// Rectangles in window pixels: origin top-left, y down; and where a text
+// sits in its box.
 
 namespace vx {
 
@@ -15,6 +16,13 @@ struct RectF {
     return {l, t, r > l ? r - l : 0, b > t ? b - t : 0};
   }
   friend bool operator==(const RectF&, const RectF&) = default;
+};
+
+// Where a text sits in its box.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
 };
 
 }  // namespace vx

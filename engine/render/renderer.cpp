@@ -1,4 +1,5 @@
-#include "engine/render/renderer.h"
+#include "engine/media/internal/sprite_surface.h"
+#include "engine/render/internal/renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -52,7 +53,7 @@ void TurnedCorners(const RectF& r, const Turn& turn, SDL_FPoint out[4]) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target) : sdl_(sdl), target_(target) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Error(std::string("text drawing unavailable: ") + TTF_GetError());
   } else {
@@ -61,11 +62,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  if (SDL_Window* window = software_ ? SDL_RenderGetWindow(sdl_) : nullptr) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (target != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
-  }
+  opaqueFormat_ = DirectTarget() != nullptr ? std::uint32_t(SDL_PIXELFORMAT_RGB888) : std::uint32_t(SDL_PIXELFORMAT_ARGB8888);
 }
 
 Renderer::~Renderer() {
@@ -75,7 +72,7 @@ Renderer::~Renderer() {
   for (auto& [k, s] : shadows_) SDL_DestroyTexture(s.tex.texture);
   for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture.texture);
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
   for (auto& [k, f] : fonts_) {
@@ -90,9 +87,57 @@ void Renderer::OutputSize(int& w, int& h) const {
 
 void Renderer::BeginFrame(Color clear) {
   clips_.clear();
+  turnedUses_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
+  const bool hidden = clearHidden_;
+  clearHidden_ = false;
+  if (hidden) return;
   SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
   SDL_RenderClear(sdl_);
+}
+
+void Renderer::BeginFingerprint(Color clear) {
+  fingerprinting_ = true;
+  callsSeen_ = 0;
+  clearHidden_ = false;
+  hash_ = 1469598103934665603ull;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  MixAll(0, w, h, clear);
+  callsSeen_ = 0;
+}
+
+bool Renderer::EndFingerprint() {
+  fingerprinting_ = false;
+  if (drawnValid_ && hash_ == drawnHash_) return false;
+  drawnHash_ = hash_;
+  drawnValid_ = true;
+  return true;
+}
+
+void Renderer::NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn) {
+  // The first call covering the whole window with opaque paint hides the
+  // clear under it: the clear is then not done.
+  if (callsSeen_ != 0 || !turn.Upright() || top.a < 1.0f || bottom.a < 1.0f) return;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  clearHidden_ = r.x <= 0.0f && r.y <= 0.0f && r.right() >= float(w) && r.bottom() >= float(h);
+}
+
+void Renderer::Mix(const void* bytes, std::size_t size) {
+  // FNV-1a: a frame's calls are a few kilobytes at most.
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+}
+
+void Renderer::MixMaterial(const Material* m) {
+  if (m == nullptr || m->kind() != MaterialKind::Dissolve) {
+    MixAll(1, 0);
+    return;
+  }
+  // What the dissolved picture depends on: the drawn step and the look.
+  MixAll(2, m, DissolveStep(m->GetFloat(Material::kProgress, 1.0f)), m->edgeWidth, m->edgeColor, m->noiseScale,
+         m->noiseSeed);
 }
 
 void Renderer::EndFrame() {
@@ -101,7 +146,17 @@ void Renderer::EndFrame() {
   Evict(texts_, frame_);
   Evict(gradients_, frame_);
   Evict(scaledSprites_, frame_);
-  Evict(turned_, frame_);
+  for (auto it = directs_.begin(); it != directs_.end();) {
+    it = frame_ - it->second.lastUsed > kKeepFrames ? directs_.erase(it) : std::next(it);
+  }
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.texture.texture != nullptr) SDL_DestroyTexture(it->second.texture.texture);
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   Evict(tinted_, frame_);
   Evict(dissolves_, frame_);
   for (auto it = levels_.begin(); it != levels_.end();) {
@@ -120,8 +175,16 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
+  if (fingerprinting_) {
+    NoteCover(r, c, c, turn);
+    return MixAll(10, r, c, turn);
+  }
   if (r.Empty() || c.a <= 0.0f) return;
   if (turn.Upright()) {
+    if (SDL_Surface* frame = ColorByte(c.a) < 255 ? DirectTarget() : nullptr) {
+      BlendFill(r, c, frame);
+      return;
+    }
     SDL_SetRenderDrawColor(sdl_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
     SDL_FRect fr = ToSdl(r);
     SDL_RenderFillRectF(sdl_, &fr);
@@ -131,6 +194,10 @@ void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
 }
 
 void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn) {
+  if (fingerprinting_) {
+    NoteCover(r, top, bottom, turn);
+    return MixAll(11, r, top, bottom, turn);
+  }
   if (r.Empty()) return;
   SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
@@ -212,7 +279,7 @@ void Renderer::Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& tur
 }
 
 SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
-  SDL_Surface* s = sprite.Surface();
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return nullptr;
   auto& entry = sprites_[sprite.Id()];
   if (entry.texture == nullptr) {
@@ -225,7 +292,7 @@ SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite) {
 }
 
 Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h) {
-  SDL_Surface* s = sprite.Surface();
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return nullptr;
   auto& entry = scaledSprites_[{sprite.Id(), w, h}];
   if (entry.texture == nullptr) {
@@ -266,22 +333,36 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  // Only the part on screen and inside the clip is turned: a falling logo
-  // waits above the screen before it enters.
+  // A falling logo waits above the screen before it enters: nothing is
+  // turned while it lies wholly outside the window and the clip.
   RectF seen{0.0f, 0.0f, 0.0f, 0.0f};
   int outW = 0, outH = 0;
   OutputSize(outW, outH);
   seen.w = static_cast<float>(outW);
   seen.h = static_cast<float>(outH);
   if (!clips_.empty()) seen = seen.Intersect(clips_.back());
-  minX = std::max(minX, std::floor(seen.x));
-  minY = std::max(minY, std::floor(seen.y));
-  maxX = std::min(maxX, std::ceil(seen.right()));
-  maxY = std::min(maxY, std::ceil(seen.bottom()));
+  if (maxX <= seen.x || maxY <= seen.y || minX >= seen.right() || minY >= seen.bottom()) return;
   const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
   if (bw <= 0 || bh <= 0) return;
-  turnScratch_.assign(static_cast<std::size_t>(bw) * bh, 0);
+  const std::uint32_t tintKey = std::uint32_t(ColorByte(c.r)) << 24 | std::uint32_t(ColorByte(c.g)) << 16 |
+                                std::uint32_t(ColorByte(c.b)) << 8 | ColorByte(c.a);
+  // The same sprite turned twice in a frame (two flakes) has an entry each.
+  auto& entry = turned_[{key, w, h, turnedUses_[{key, w, h}]++}];
+  entry.lastUsed = frame_;
+  SDL_Surface* frame = DirectTarget();
+  // A turn that moved less than a degree in the same tint draws the picture
+  // turned last time, moved to where the sprite is now: turning is most of
+  // the cost of a falling logo, and the eye cannot tell the difference.
+  if (entry.partW > 0 && entry.tint == tintKey && std::fabs(turn.degrees - entry.degrees) < 1.0f &&
+      (frame != nullptr) == (entry.texture.texture == nullptr)) {
+    DrawTurned(entry, static_cast<int>(std::lround(dst.x + entry.offsetX)),
+               static_cast<int>(std::lround(dst.y + entry.offsetY)), frame);
+    return;
+  }
+  // Into the frame the picture goes premultiplied, with each row's span.
+  std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.direct.pixels : turnScratch_;
+  pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
@@ -304,7 +385,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     float ox = x0 + 0.5f - turn.pivotX;
     float u = turn.pivotX + ox * cs - oy * sn - dst.x - 0.5f;
     float v = turn.pivotY + ox * sn + oy * cs - dst.y - 0.5f;
-    std::uint32_t* out = turnScratch_.data() + static_cast<std::size_t>(y) * bw;
+    std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * bw;
     // The part of the row whose samples fall on the picture (-1 < u < w,
     // -1 < v < h), so the bounding box's empty corners cost nothing.
     float from = 0.0f, to = static_cast<float>(bw);
@@ -346,29 +427,146 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
       if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
       std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
       if ((value >> 24) == 0) continue;
-      out[x] = std::uint32_t(tint[0][value & 0xff]) | std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8 |
-               std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | std::uint32_t(tint[3][value >> 24]) << 24;
+      const std::uint32_t al = tint[3][value >> 24];
+      std::uint32_t b = tint[0][value & 0xff], g = tint[1][(value >> 8) & 0xff], r = tint[2][(value >> 16) & 0xff];
+      if (frame != nullptr) {
+        b = (b * al + 127) / 255;
+        g = (g * al + 127) / 255;
+        r = (r * al + 127) / 255;
+      }
+      out[x] = b | g << 8 | r << 16 | al << 24;
     }
   }
-  // One texture a picture, square on its diagonal so every turn fits; the
-  // frame's turn fills its corner.
-  auto& entry = turned_[{key, w, h}];
-  if (entry.texture == nullptr) {
-    int side = static_cast<int>(std::ceil(std::sqrt(float(w) * w + float(h) * h))) + 3;
-    entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
-    if (entry.texture == nullptr) return;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    entry.w = side;
-    entry.h = side;
+  entry.partW = 0;
+  if (frame != nullptr) {
+    if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
+    entry.texture = {};
+    entry.direct.w = bw;
+    entry.direct.h = bh;
+    entry.direct.FindRows();
+  } else {
+    // One texture, square on its diagonal so every turn fits.
+    if (entry.texture.texture == nullptr) {
+      int side = static_cast<int>(std::ceil(std::sqrt(float(w) * w + float(h) * h))) + 3;
+      entry.texture.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
+      if (entry.texture.texture == nullptr) return;
+      SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
+      entry.texture.w = side;
+      entry.texture.h = side;
+    }
+    if (bw > entry.texture.w || bh > entry.texture.h) return;
+    SDL_Rect part{0, 0, bw, bh};
+    SDL_UpdateTexture(entry.texture.texture, &part, turnScratch_.data(), bw * 4);
   }
-  entry.lastUsed = frame_;
-  if (bw > entry.w || bh > entry.h) return;
-  SDL_Rect part{0, 0, bw, bh};
-  SDL_UpdateTexture(entry.texture, &part, turnScratch_.data(), bw * 4);
-  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(entry.texture, 255);
-  SDL_Rect at{x0, y0, bw, bh};
-  SDL_RenderCopy(sdl_, entry.texture, &part, &at);
+  entry.partW = bw;
+  entry.partH = bh;
+  entry.degrees = turn.degrees;
+  entry.tint = tintKey;
+  entry.offsetX = static_cast<float>(x0) - dst.x;
+  entry.offsetY = static_cast<float>(y0) - dst.y;
+  DrawTurned(entry, x0, y0, frame);
+}
+
+SDL_Surface* Renderer::DirectTarget() const {
+  if (!software_) return nullptr;
+  SDL_Surface* target = target_;
+  if (SDL_Window* window = SDL_RenderGetWindow(sdl_)) target = SDL_GetWindowSurface(window);
+  if (target == nullptr || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target)) return nullptr;
+  return target;
+}
+
+void Renderer::DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame) {
+  if (frame != nullptr) {
+    BlendDirect(entry.direct, x0, y0, frame);
+    return;
+  }
+  SDL_Rect part{0, 0, entry.partW, entry.partH};
+  SDL_Rect at{x0, y0, entry.partW, entry.partH};
+  SDL_RenderCopy(sdl_, entry.texture.texture, &part, &at);
+}
+
+void Renderer::DirectPicture::FindRows() {
+  rows.assign(static_cast<std::size_t>(h), {});
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* p = pixels.data() + static_cast<std::size_t>(y) * w;
+    Row& row = rows[static_cast<std::size_t>(y)];
+    int first = 0, last = w;
+    while (first < w && (p[first] >> 24) == 0) ++first;
+    while (last > first && (p[last - 1] >> 24) == 0) --last;
+    int from = first;
+    while (from < last && (p[from] >> 24) != 255) ++from;
+    int to = from;
+    while (to < last && (p[to] >> 24) == 255) ++to;
+    row = {first, last, from, to};
+  }
+}
+
+void Renderer::BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame) {
+  // What the queued calls draw lies below: they go first.
+  SDL_RenderFlush(sdl_);
+  int cx0 = 0, cy0 = 0, cx1 = frame->w, cy1 = frame->h;
+  if (!clips_.empty()) {
+    const RectF& c = clips_.back();
+    cx0 = std::max(cx0, static_cast<int>(std::floor(c.x)));
+    cy0 = std::max(cy0, static_cast<int>(std::floor(c.y)));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(c.right())));
+    cy1 = std::min(cy1, static_cast<int>(std::ceil(c.bottom())));
+  }
+  for (int y = std::max(0, cy0 - y0); y < picture.h && y0 + y < cy1; ++y) {
+    const DirectPicture::Row& span = picture.rows[static_cast<std::size_t>(y)];
+    const int from = std::max(span.first, cx0 - x0), to = std::min(span.last, cx1 - x0);
+    if (from >= to) continue;
+    const std::uint32_t* in = picture.pixels.data() + static_cast<std::size_t>(y) * picture.w;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                 static_cast<std::size_t>(y0 + y) * frame->pitch);
+    auto blend = [&](int a, int b) {
+      for (int x = a; x < b; ++x) {
+        std::uint32_t* out = row + (x0 + x);
+        // Out of 256, so a clear pixel leaves the frame exactly as it was.
+        const std::uint32_t p = in[x], inv = 256 - (p >> 24), d = *out;
+        const std::uint32_t rb = (((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
+        const std::uint32_t g = (((d & 0xff00u) * inv) >> 8) & 0xff00u;
+        *out = (p & 0xffffffu) + rb + g;
+      }
+    };
+    const int opaqueFrom = std::clamp(span.opaqueFrom, from, to), opaqueTo = std::clamp(span.opaqueTo, opaqueFrom, to);
+    blend(from, opaqueFrom);
+    std::copy(in + opaqueFrom, in + opaqueTo, row + (x0 + opaqueFrom));
+    blend(opaqueTo, to);
+  }
+}
+
+bool Renderer::DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at) {
+  SDL_Surface* frame = DirectTarget();
+  // Placed as the software renderer places a copy: the corner truncated.
+  if (frame != nullptr && static_cast<int>(at.w) == w && static_cast<int>(at.h) == h) {
+    const Uint8 t[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+    const std::uint32_t tint = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
+    auto& entry = directs_[{kind, key}];
+    entry.lastUsed = frame_;
+    DirectPicture& pic = entry.picture;
+    if (pic.w != w || pic.h != h || entry.tint != tint || pic.pixels.empty()) {
+      pic.w = w;
+      pic.h = h;
+      pic.pixels.resize(static_cast<std::size_t>(w) * h);
+      for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+        const std::uint8_t* in = rgba + i * 4;
+        // The tint as SDL's modulation computes it, then premultiplied.
+        const std::uint32_t a = in[3] * t[3] / 255u;
+        const std::uint32_t r = (in[0] * t[0] / 255u * a + 127) / 255, g = (in[1] * t[1] / 255u * a + 127) / 255,
+                            b = (in[2] * t[2] / 255u * a + 127) / 255;
+        pic.pixels[i] = a << 24 | r << 16 | g << 8 | b;
+      }
+      pic.FindRows();
+      entry.tint = tint;
+    }
+    BlendDirect(pic, static_cast<int>(at.x), static_cast<int>(at.y), frame);
+    return true;
+  }
+  SDL_Texture* baked = Tinted(kind, key, rgba, w, h, c);
+  if (baked == nullptr) return false;
+  Blit(baked, at, Color::White());
+  return true;
 }
 
 SDL_Texture* Renderer::Tinted(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c) {
@@ -455,6 +653,10 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, int
 }
 
 void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material, const Turn& turn) {
+  if (fingerprinting_) {
+    MixAll(12, r, radius, c, turn);
+    return MixMaterial(material);
+  }
   if (r.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
@@ -466,13 +668,14 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   ShapeEntry& shape = Shape(w, h, radius);
   if (step >= DissolveLevels::kLevels) {
-    SDL_Texture* baked = software_ && turn.Upright() ? Tinted(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c)
-                                                     : nullptr;
-    if (baked != nullptr) {
-      Blit(baked, r, Color::White());
-    } else {
+    if (!(software_ && turn.Upright() && DrawBaked(0, ShapeKey(w, h, radius), shape.pixels.rgba.data(), w, h, c, r))) {
       Blit(shape.tex.texture, r, c, turn);
     }
+  } else if (SDL_Surface* frame = software_ && turn.Upright() && static_cast<int>(r.w) == w && static_cast<int>(r.h) == h
+                                       ? DirectTarget()
+                                       : nullptr) {
+    DrawDissolvedDirect(shape.pixels.rgba.data(), w, h, ShapeKey(w, h, radius), *material, step, c,
+                        static_cast<int>(r.x), static_cast<int>(r.y), frame);
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
          Color::White().WithAlpha(c.a), turn);
@@ -480,6 +683,7 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
 }
 
 void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn) {
+  if (fingerprinting_) return MixAll(13, r, radius, blur, c, turn);
   if (r.Empty() || c.a <= 0.0f) return;
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
   int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
@@ -494,18 +698,18 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, con
   }
   entry.tex.lastUsed = frame_;
   RectF spread{r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad};
-  SDL_Texture* baked = software_ && turn.Upright() ? Tinted(1, key, entry.pixels.rgba.data(), entry.pixels.width,
-                                                            entry.pixels.height, c)
-                                                   : nullptr;
-  if (baked != nullptr) {
-    Blit(baked, spread, Color::White());
-  } else {
+  if (!(software_ && turn.Upright() &&
+        DrawBaked(1, key, entry.pixels.rgba.data(), entry.pixels.width, entry.pixels.height, c, spread))) {
     Blit(entry.tex.texture, spread, c, turn);
   }
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material,
                           const Turn& turn) {
+  if (fingerprinting_) {
+    MixAll(14, sprite.Id(), dst, c, turn);
+    return MixMaterial(material);
+  }
   if (dst.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
@@ -528,10 +732,89 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
     Blit(SpriteTexture(sprite), dst, c, turn);
     return;
   }
-  SDL_Surface* s = sprite.Surface();
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  SDL_Surface* frame = turn.Upright() ? DirectTarget() : nullptr;
+  if (frame != nullptr && w >= 1 && h >= 1 && w * h < sprite.Width() * sprite.Height()) {
+    if (ScaledEntry* scaled = ScaledSprite(sprite, w, h)) {
+      if (scaled->rgba.empty()) {
+        scaled->rgba.resize(scaled->argb.size() * 4);
+        for (std::size_t i = 0; i < scaled->argb.size(); ++i) {
+          const std::uint32_t p = scaled->argb[i];
+          std::uint8_t* out = &scaled->rgba[i * 4];
+          out[0] = static_cast<std::uint8_t>(p >> 16);
+          out[1] = static_cast<std::uint8_t>(p >> 8);
+          out[2] = static_cast<std::uint8_t>(p);
+          out[3] = static_cast<std::uint8_t>(p >> 24);
+        }
+      }
+      DrawDissolvedDirect(scaled->rgba.data(), w, h, sprite.Id() ^ (std::uint64_t(1) << 62), *material, step, c,
+                          static_cast<int>(dst.x), static_cast<int>(dst.y), frame);
+      return;
+    }
+  }
+  SDL_Surface* s = vx::SpriteSurface(sprite);
   if (s == nullptr) return;
   Blit(Dissolved(sprite.Id(), *material, step, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, c),
        dst, Color::White().WithAlpha(c.a), turn);
+}
+
+void Renderer::DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m,
+                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+  Color tint = c;
+  tint.a = 1.0f;
+  const int alpha = ColorByte(c.a);
+  auto& entry = dissolves_[DissolveKey{key, &m, m.noiseSeed}];
+  entry.lastUsed = frame_;
+  DirectPicture& pic = entry.direct;
+  if (pic.w != w || pic.h != h || entry.step != step || !(entry.tint == tint) || entry.alpha != alpha) {
+    auto& levels = levels_[LevelsKey{m.noiseSeed, m.noiseScale, w, h}];
+    levels.lastUsed = frame_;
+    if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, m.noiseSeed, m.noiseScale);
+    DissolveLook look{static_cast<float>(step) / DissolveLevels::kLevels, m.edgeWidth, m.edgeColor, tint};
+    ApplyDissolve(rgba, w, h, w * 4, *levels.levels, look, entry.scratch);
+    pic.w = w;
+    pic.h = h;
+    pic.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+      const std::uint8_t* in = &entry.scratch.rgba[i * 4];
+      const std::uint32_t a = (in[3] * static_cast<std::uint32_t>(alpha) + 127) / 255;
+      pic.pixels[i] = a << 24 | (in[0] * a + 127) / 255 << 16 | (in[1] * a + 127) / 255 << 8 | (in[2] * a + 127) / 255;
+    }
+    pic.FindRows();
+    entry.step = step;
+    entry.tint = tint;
+    entry.alpha = alpha;
+  }
+  BlendDirect(pic, x0, y0, frame);
+}
+
+void Renderer::BlendFill(const RectF& r, Color c, SDL_Surface* frame) {
+  SDL_RenderFlush(sdl_);
+  // The pixels the software renderer's own fill covers.
+  int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+  int x1 = x0 + static_cast<int>(r.w), y1 = y0 + static_cast<int>(r.h);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, frame->w);
+  y1 = std::min(y1, frame->h);
+  if (!clips_.empty()) {
+    const RectF& k = clips_.back();
+    x0 = std::max(x0, static_cast<int>(std::floor(k.x)));
+    y0 = std::max(y0, static_cast<int>(std::floor(k.y)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(k.right())));
+    y1 = std::min(y1, static_cast<int>(std::ceil(k.bottom())));
+  }
+  const std::uint32_t a = ColorByte(c.a), inv = 256 - a;
+  const std::uint32_t s = (ColorByte(c.r) * a + 127) / 255 << 16 | (ColorByte(c.g) * a + 127) / 255 << 8 |
+                          (ColorByte(c.b) * a + 127) / 255;
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                 static_cast<std::size_t>(y) * frame->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t d = row[x];
+      row[x] = s + ((((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu) + ((((d & 0xff00u) * inv) >> 8) & 0xff00u);
+    }
+  }
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {
@@ -541,7 +824,17 @@ TTF_Font* Renderer::Font(bool bold, int px) {
   TTF_Font* font = nullptr;
   if (ttfInit_) {
     std::string path = Resources::PathOf(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
-    font = TTF_OpenFont(path.c_str(), px);
+    // Each face's file is read once; every size opens from those bytes.
+    std::vector<char>& bytes = faceFiles_[bold ? 1 : 0];
+    if (bytes.empty()) {
+      std::size_t size = 0;
+      if (void* data = SDL_LoadFile(path.c_str(), &size)) {
+        bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+        SDL_free(data);
+      }
+    }
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    font = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     // One line per missing face, not one per size.
     bool reported = false;
     for (auto& [k, f] : fonts_) reported = reported || (f == nullptr && (k & 1) == (key & 1));
@@ -578,6 +871,14 @@ const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, cons
         entry.texture = Upload(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
         entry.w = rgba->w;
         entry.h = rgba->h;
+        if (software_) {
+          entry.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+          for (int y = 0; y < rgba->h; ++y) {
+            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                        static_cast<std::size_t>(rgba->w) * 4, entry.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4);
+          }
+          entry.id = ++textIds_;
+        }
         SDL_FreeSurface(rgba);
       }
     }
@@ -592,6 +893,10 @@ TextSize Renderer::MeasureText(std::string_view text, const TextStyle& style, in
 }
 
 void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c) {
+  if (fingerprinting_) {
+    MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, box, c, text.size());
+    return Mix(text.data(), text.size());
+  }
   if (c.a <= 0.0f) return;
   int wrap = style.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
   const CachedTexture* t = TextTexture(text, style, wrap);
@@ -600,7 +905,10 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
   float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - t->w) * 0.5f : box.right() - t->w;
   float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - t->h) * 0.5f : box.bottom() - t->h;
   // Whole pixels keep glyphs crisp.
-  Blit(t->texture, {std::round(x), std::round(y), float(t->w), float(t->h)}, c);
+  const RectF at{std::round(x), std::round(y), float(t->w), float(t->h)};
+  // As cards are: the colour baked in makes the software renderer's blend a
+  // plain one.
+  if (t->rgba.empty() || !DrawBaked(2, t->id, t->rgba.data(), t->w, t->h, c, at)) Blit(t->texture, at, c);
 }
 
 void Renderer::ApplyClip() {
@@ -618,11 +926,13 @@ void Renderer::ApplyClip() {
 }
 
 void Renderer::PushClip(const RectF& r) {
+  if (fingerprinting_) return MixAll(16, r);
   clips_.push_back(clips_.empty() ? r : clips_.back().Intersect(r));
   ApplyClip();
 }
 
 void Renderer::PopClip() {
+  if (fingerprinting_) return MixAll(17, 0);
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

@@ -8,7 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/layout.h"
+#include "engine/ui/internal/ui_pass.h"
 
 namespace vx {
 namespace {
@@ -39,6 +40,11 @@ bool StillLive(const ScrollRect* scroll, int width, int height) {
 
 UiHit RaycastUi(Vec2 pixel, int width, int height) {
   UiHit hit;
+  // The window is all there is to touch: a rectangle that reaches past its
+  // edge (a panel sliding in) takes no tap out there, where no overlay of
+  // the window's size could cover it either.
+  if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= static_cast<float>(width) || pixel.y >= static_cast<float>(height))
+    return hit;
   WalkUi(width, height, [&](const UiNode& node) {
     if (node.clip && !node.clip->Contains(pixel.x, pixel.y)) return false;
     if (node.blocksRaycasts && node.pixels.Contains(pixel.x, pixel.y) && IsTapTarget(*node.object)) {
@@ -58,9 +64,44 @@ UiHit RaycastUi(Vec2 pixel, int width, int height) {
   return hit;
 }
 
+// The scroll view on top that shows something in the window: the one the
+// page keys move.
+static ScrollRect* TopScrollView(int width, int height) {
+  ScrollRect* top = nullptr;
+  const RectF window{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+  WalkUi(width, height, [&](const UiNode& node) {
+    RectF seen = node.pixels.Intersect(window);
+    if (node.clip) seen = seen.Intersect(*node.clip);
+    ScrollRect* s = node.object->GetComponent<ScrollRect>();
+    if (s != nullptr && s->isActiveAndEnabled() && node.blocksRaycasts && !seen.Empty()) top = s;
+    return true;
+  });
+  return top;
+}
+
+static void ScrollByPage(ScrollRect& scroll, int width, int height, float pages) {
+  Canvas* canvas = RootCanvasOf(scroll.gameObject());
+  const float s = canvas != nullptr ? canvas->ScaleFor(width, height) : 1.0f;
+  UiGeom g;
+  const float view = GeometryOf(*scroll.gameObject(), width, height, g) ? g.rect().h : static_cast<float>(height) / s;
+  scroll.ScrollBy({0.0f, pages * view * EventSystem::kPageShare});
+}
+
 void EventSystem::Process(const InputState& input, int width, int height, float dt) {
+  if (input.keyWentDown(Key::PageDown) || input.keyWentDown(Key::PageUp)) {
+    if (ScrollRect* s = TopScrollView(width, height)) {
+      if (input.keyWentDown(Key::PageDown)) ScrollByPage(*s, width, height, 1.0f);
+      if (input.keyWentDown(Key::PageUp)) ScrollByPage(*s, width, height, -1.0f);
+    }
+  }
   for (const PointerEvent& e : input.pointerEvents()) {
     switch (e.type) {
+      case PointerEvent::Type::Wheel: {
+        // Away from the user shows what lies above: the content moves down.
+        UiHit hit = RaycastUi(e.position, width, height);
+        if (hit.scroll != nullptr && !dragging_) hit.scroll->ScrollBy({0.0f, -e.wheel * kWheelStep});
+        break;
+      }
       case PointerEvent::Type::Down: {
         UiHit hit = RaycastUi(e.position, width, height);
         pressed_ = hit.button != nullptr && hit.button->IsInteractable() ? hit.button : nullptr;

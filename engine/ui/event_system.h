@@ -4,7 +4,9 @@
 // interactable button; the topmost tap target (an enabled image or text with
 // raycastTarget, a button, a scroll view) under the pointer takes the press,
 // and the nearest button at or above it gets the click. A drag of more than
-// kDragThreshold pixels that starts in a scroll view scrolls it instead.
+// kDragThreshold pixels that starts in a scroll view scrolls it instead. The
+// mouse wheel scrolls the scroll view under the pointer; the page keys the
+// one on top that shows in the window.
 #include <string>
 
 #include "engine/core/input.h"
@@ -28,6 +30,8 @@ UiHit RaycastUi(Vec2 pixel, int width, int height);
 class EventSystem {
 public:
   static constexpr float kDragThreshold = 10.0f;  // window pixels
+  static constexpr float kWheelStep = 96.0f;      // canvas units per wheel notch
+  static constexpr float kPageShare = 0.85f;      // of the view's height per page key
 
   // Handles this frame's pointer events; width x height is the window size.
   void Process(const InputState& input, int width, int height, float dt);

@@ -1,4 +1,4 @@
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ Canvas* RootCanvasOf(const GameObject* object) {
 UiGeom CanvasGeometry(const Canvas& canvas, int width, int height) {
   float s = canvas.ScaleFor(width, height);
   UiGeom g;
-  g.size = {static_cast<float>(width) / s, static_cast<float>(height) / s};
+  g.size = {canvas.PixelWidthFor(width, height) / s, static_cast<float>(height) / s};
   return g;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/media/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 
 namespace vx {
 

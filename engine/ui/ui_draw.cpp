@@ -1,14 +1,14 @@
-#include "engine/ui/ui_draw.h"
+#include "engine/ui/internal/ui_draw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/ui_pass.h"
 
 namespace vx {
 namespace {
@@ -43,7 +43,9 @@ Turn TurnOf(const UiNode& node) {
 void DrawImage(Renderer& r, const Image& img, const UiNode& node, Color tint) {
   Color c = Mul(img.color, tint);
   c.a *= node.alpha;
-  if (c.a <= 0.0f) return;
+  // A gradient from clear (a fade) still draws its visible end.
+  const bool bottomShows = img.gradientBottom && img.gradientBottom->a * tint.a * node.alpha > 0.0f;
+  if (c.a <= 0.0f && !bottomShows) return;
   const Material* m = img.material.get();
   float unit = node.scale * std::min(std::fabs(node.geom.scale.x), std::fabs(node.geom.scale.y));
   Turn turn = TurnOf(node);

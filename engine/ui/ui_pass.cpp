@@ -1,4 +1,4 @@
-#include "engine/ui/ui_pass.h"
+#include "engine/ui/internal/ui_pass.h"
 
 #include <algorithm>
 
@@ -45,6 +45,14 @@ void Walk(GameObject& object, UiNode node, int width, int height, const std::fun
     if (child == nullptr || !child->activeSelf() || child->pendingDestroy()) continue;
     UiNode c = inner;
     c.geom = ChildGeometry(inner.geom, *child);
+    if (child->GetComponent<CoverWindow>() != nullptr) {
+      // Beyond a pillar-boxed canvas's band: the whole window, unclipped.
+      c.geom.origin = {0.0f, 0.0f};
+      c.geom.scale = {1.0f, 1.0f};
+      c.geom.pivot = {0.5f, 0.5f};
+      c.geom.size = {static_cast<float>(width) / node.scale, static_cast<float>(height) / node.scale};
+      c.clip.reset();
+    }
     c.rotation += child->localRotationZ();
     Walk(*child, c, width, height, visit, leave);
   }
@@ -67,6 +75,8 @@ void WalkUi(int width, int height, const std::function<bool(const UiNode&)>& vis
     UiNode root;
     root.geom = CanvasGeometry(*canvas, width, height);
     root.scale = canvas->ScaleFor(width, height);
+    const float band = canvas->PixelWidthFor(width, height);
+    if (band < static_cast<float>(width)) root.clip = RectF{(static_cast<float>(width) - band) * 0.5f, 0.0f, band, static_cast<float>(height)};
     Walk(*canvas->gameObject(), root, width, height, visit, leave);
   }
 }

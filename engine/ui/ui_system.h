@@ -5,12 +5,12 @@
 // and scripts. Make one after the engine and keep it while the engine runs.
 #include "engine/media/color.h"
 #include "engine/ui/event_system.h"
-
-struct SDL_Renderer;
+#include "engine/ui/focus_ring.h"
 
 namespace vx {
 
 class Engine;
+struct RenderTarget;
 
 class UiSystem {
 public:
@@ -20,15 +20,19 @@ public:
   UiSystem& operator=(const UiSystem&) = delete;
 
   EventSystem& eventSystem() { return events_; }
+  FocusRing& focusRing() { return focus_; }
   // Behind every canvas: the deep navy of the game's backdrop.
   Color clearColor = Color::Hex(0x0f1330);
 
-  // What the render hook does: one frame of UI onto `renderer`.
-  void Draw(SDL_Renderer* renderer, int width, int height);
+  // What the render hook does: one frame of UI onto `target`. On a
+  // window's renderer a frame identical to the last one drawn is not drawn
+  // again (false).
+  bool Draw(RenderTarget& target, int width, int height);
 
 private:
   Engine& engine_;
   EventSystem events_;
+  FocusRing focus_;
   int inputSystem_ = 0;
 };
 

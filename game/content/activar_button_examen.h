@@ -9,6 +9,7 @@
 namespace vx {
 class Button;
 class Image;
+class Text;
 }  // namespace vx
 
 namespace vexmark {
@@ -19,6 +20,10 @@ public:
   std::array<vx::Image*, 2> imgCerrado{}; // scene: the padlocks
   int grupo = 0;                          // scene
   int maxActivar = 0;                     // scene: logos won before the exams open
+  // Optional: drawn only while the exams are locked; the progress shows
+  // "won / needed" logos.
+  vx::Text* lockedHint = nullptr;
+  vx::Text* unlockProgress = nullptr;
 
   bool Bloqueado() const;
 

@@ -17,8 +17,18 @@
 // Loading is synchronous: CargarImgGrupo returns with every sprite's pixels
 // in memory (ready to draw; the renderer makes a texture when a sprite is
 // first drawn). Pixels come from the folder's sprite pack when it matches the
-// PNGs (see sprite_pack.h), otherwise from the PNGs themselves.
+// PNGs (see sprite_pack.h), otherwise from the sprite files themselves.
+//
+// Groups on demand: where the assets lack a group's folders (a page ships
+// group 0 and fetches the others), the group is fetched as a logo bundle
+// (logo_bundle.h) from `urlGrupos` + "group<g>.vxlogos" when it is first
+// asked for, and written into the assets. Until it is there, GrupoListo is
+// false and CargarImgGrupo leaves the loaded group as it is; the callers
+// wait frame by frame. Where every folder is present (the desktop) nothing
+// is fetched and every group is ready at once.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +36,11 @@
 #include "engine/media/sprite.h"
 #include "game/content/grupo_examen.h"
 #include "game/content/logo_changes.h"
+
+namespace vx {
+class PendingWebResponse;
+class WebClient;
+}  // namespace vx
 
 namespace vexmark {
 
@@ -45,6 +60,10 @@ public:
   std::vector<GrupoExamen> gE;
   // Group whose sprites are in imgSeccion; -1 while none is.
   std::int32_t idGrupoLoad = -1;
+  // Where missing groups are fetched from (a folder address ending in '/');
+  // empty, or no client: nothing is fetched. The client outlives the catalogue.
+  std::string urlGrupos;
+  vx::WebClient* web = nullptr;
 
   // What every look-alike of the pack changes (Logos/changes.json), read
   // with the index. A missing or unreadable list is logged and left empty:
@@ -63,6 +82,8 @@ public:
   void IniciarCarga(const NivelControl& record);
 
   // Makes group `id` the loaded group; returns at once when it already is.
+  // A group not yet fetched is asked for (PedirGrupo) and the loaded group
+  // stays until it is there.
   // A section folder with fewer sprites than the index counts is a content
   // error: logged once per load, naming the folder and both counts, and the
   // missing sprites are a visible placeholder, so every index stays valid.
@@ -74,10 +95,25 @@ public:
   // Folder of section s of group g, relative to the assets root.
   std::string RutaCarpeta(int g, int s) const;
 
+  // Whether group g's sprite files are in the assets (shipped or fetched).
+  bool GrupoListo(int g) const;
+  // Whether group g is being fetched.
+  bool GrupoEnCamino(int g) const;
+  // Starts fetching group g when its files are missing and it is not
+  // already on its way; never blocks. A failed fetch is logged and can be
+  // asked for again.
+  void PedirGrupo(int g);
+
 protected:
   void Awake() override;
+  void Update() override;
   void LoadChanges();
   void OnDestroy() override;
+
+private:
+  // Group folder, relative to the assets root ("Logos/Grupo1").
+  std::string RutaGrupo(int g) const;
+  std::map<int, std::shared_ptr<const vx::PendingWebResponse>> enCamino_;
 };
 
 }  // namespace vexmark

@@ -23,6 +23,7 @@ std::string LogosMenuControl::NombreLogo(const std::string& spriteName) {
 }
 
 void LogosMenuControl::OnEnable() {
+  esperandoGrupo_ = -1;
   for (int i = 0; i < totalGrupos && i < int(secciones.size()); ++i) Show(secciones[i], false);
   Show(bt_Grupos, true);
   Show(titulo, false);
@@ -30,6 +31,16 @@ void LogosMenuControl::OnEnable() {
 
 void LogosMenuControl::Start() {
   if (!secciones.empty()) Show(secciones[0], false);
+}
+
+void LogosMenuControl::Update() {
+  if (esperandoGrupo_ < 0) return;
+  ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+  if (catalogo == nullptr || catalogo->GrupoEnCamino(esperandoGrupo_)) return;
+  const int i = esperandoGrupo_;
+  esperandoGrupo_ = -1;
+  // A fetch that failed has been logged; the group buttons stay.
+  if (catalogo->GrupoListo(i) && bt_Grupos != nullptr && bt_Grupos->activeSelf()) ButtonAbrirSeccion_grupo(i);
 }
 
 void LogosMenuControl::ButtonAsignarTitulo(vx::Text* txtN) {
@@ -53,6 +64,14 @@ void LogosMenuControl::ButtonAbrirSeccion_grupo(int i) {
     vx::Log::Error("gallery: no page, catalogue or progress for group " + std::to_string(i));
     return;
   }
+  if (!catalogo->GrupoListo(i)) {
+    catalogo->PedirGrupo(i);
+    if (catalogo->GrupoEnCamino(i)) {
+      esperandoGrupo_ = i;
+      return;
+    }
+  }
+  esperandoGrupo_ = -1;
   indexGrupo = i;
   if (catalogo->idGrupoLoad != i) catalogo->CargarImgGrupo(i);
 

@@ -32,6 +32,8 @@ public:
   std::vector<vx::Text*> txtGrupo;           // open page: [k] slot k's name
   int totalImg = 0;                          // imgGrupo's length
 
+  // Opens group i's page. A group whose logos are still being fetched opens
+  // when they arrive (the gallery goes on meanwhile).
   void ButtonAbrirSeccion_grupo(int i);
   // The title shows what `txtN` shows now (the group button's own label).
   void ButtonAsignarTitulo(vx::Text* txtN);
@@ -47,9 +49,13 @@ public:
 protected:
   void OnEnable() override;
   void Start() override;
+  // Opens the page asked for once its group's logos have been fetched.
+  void Update() override;
 
 private:
   int indexGrupo = 0;
+  // A page asked for before its group's logos were there; -1 when none.
+  int esperandoGrupo_ = -1;
 };
 
 }  // namespace vexmark

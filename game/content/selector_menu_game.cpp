@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/content/valores_seccion_grupo.h"
 #include "game/play/game_control.h"
@@ -31,6 +32,24 @@ void SelectorMenuGame::OnEnable() {
   // it undrawn and unscrollable.
   if (panelSelector != nullptr) panelSelector->SetEnabled(true);
   if (scrollGrupos != nullptr) scrollGrupos->SetEnabled(true);
+  ShowHeading();
+}
+
+void SelectorMenuGame::ShowHeading() {
+  if (txtTitulo == nullptr) return;
+  vx::GameObject* button =
+      idGrupoSelect >= 0 && idGrupoSelect < int(butonGrupos.size()) ? butonGrupos[idGrupoSelect] : nullptr;
+  vx::GameObject* label = button != nullptr ? button->FindChild("label") : nullptr;
+  const vx::Text* name = label != nullptr ? label->GetComponent<vx::Text>() : nullptr;
+  if (name != nullptr) {
+    if (writtenName_.empty()) listHeading_ = txtTitulo->text;
+    txtTitulo->text = writtenName_ = name->text;
+    return;
+  }
+  // Put back only over our own wording: the language may have written the
+  // heading anew since.
+  if (!writtenName_.empty() && txtTitulo->text == writtenName_) txtTitulo->text = listHeading_;
+  writtenName_.clear();
 }
 
 void SelectorMenuGame::MostrarBotonesGrupo() {
@@ -93,12 +112,15 @@ void SelectorMenuGame::Button_AbrirGrupo(int g) {
     if (idGrupoSelect >= 0 && idGrupoSelect < int(grupos.size())) Show(grupos[idGrupoSelect], false);
     idGrupoSelect = -1;
     MostrarBotonesGrupo();
+    ShowHeading();
     return;
   }
   if (panelSelector != nullptr) panelSelector->SetEnabled(false);
   if (scrollGrupos != nullptr) scrollGrupos->SetEnabled(false);
   if (idGrupoSelect >= 0 && idGrupoSelect < int(grupos.size())) Show(grupos[idGrupoSelect], false);
   idGrupoSelect = g;
+  // A group's logos are fetched while the player picks a section.
+  if (ControlGrupoLogos::instance != nullptr) ControlGrupoLogos::instance->PedirGrupo(g);
   if (g >= 0 && g < int(grupos.size())) Show(grupos[g], true);
   if (g == 1 && scriptGrupo.size() > 1 && scriptGrupo[1] != nullptr) {
     hayIntentosE = scriptGrupo[1]->CargarValoresGrupo(valorGrupo1, maxGrupo1, 1);
@@ -106,6 +128,7 @@ void SelectorMenuGame::Button_AbrirGrupo(int g) {
     hayIntentosE = scriptGrupo[0]->CargarValoresGrupo(valorGrupo0, maxGrupo0, 0);
   }
   for (int b = 0; b < int(butonGrupos.size()); ++b) Show(butonGrupos[b], b == g);
+  ShowHeading();
 }
 
 bool SelectorMenuGame::ButtonVolver() {

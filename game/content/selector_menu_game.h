@@ -9,6 +9,7 @@
 //   maxGrupoG:   logos per section, then the group's logo count twice
 // The bar counts every best hit plus one per exam passed at 100 %, out of the
 // group's logos + 2; a full bar turns its fill green.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,7 @@ namespace vx {
 class Image;
 class ScrollRect;
 class Slider;
+class Text;
 }  // namespace vx
 
 namespace vexmark {
@@ -42,6 +44,8 @@ public:
   int idGrupoSelect = -1;                   // open group, -1 when none
   std::vector<vx::GameObject*> butonGrupos; // scene
   std::vector<vx::GameObject*> grupos;      // scene: group panels by group
+  // Optional: the panel's heading, which names the open group while one is.
+  vx::Text* txtTitulo = nullptr;
   // The open group's values panel array: [0] exam -1 below 100 %, [1] exam -2
   // below 100 %. Null until a group has been opened.
   std::vector<bool>* hayIntentosE = nullptr;
@@ -59,6 +63,9 @@ protected:
 private:
   void CargarDatosGrupo(int g, std::vector<int>& valor, std::vector<int>& max, vx::Slider* sld, vx::Image* img);
   void MostrarBotonesGrupo();
+  void ShowHeading();
+  std::string listHeading_;   // the heading's wording while no group is open
+  std::string writtenName_;   // the group name written over it, "" for none
 };
 
 }  // namespace vexmark

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/image.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/effects/reduced_motion.h"
 
 namespace vexmark {
 
@@ -31,6 +32,14 @@ void EfectoMenuSnow::Update() {
     return;
   }
   if (!isActivo || img == nullptr || rb == nullptr) return;
+  if (ReducedMotion::On()) {
+    HoldStill();
+    return;
+  }
+  if (still_) {
+    still_ = false;
+    CrearEfecto();
+  }
 
   vx::GameObject* flake = img->gameObject();
   flake->SetRotationZ(flake->rotationZ() + rotation.z * vx::Time::deltaTime());
@@ -46,6 +55,18 @@ void EfectoMenuSnow::Update() {
     isActivo = false;
     CrearEfecto();
   }
+}
+
+void EfectoMenuSnow::HoldStill() {
+  rb->simulated = false;
+  rb->velocity = {0.0f, 0.0f};
+  if (still_) return;
+  still_ = true;
+  // Somewhere on the screen, in the flake's own column, so that the logos
+  // still dress the menu without moving.
+  vx::GameObject* flake = img->gameObject();
+  const float y = vx::Random::Range(screenRect.y + screenRect.h * 0.08f, screenRect.y + screenRect.h * 0.92f);
+  flake->SetPosition({flake->position().x, y, 0.0f});
 }
 
 void EfectoMenuSnow::CrearEfecto() {

@@ -56,6 +56,10 @@ private:
   bool isVisible = false;
   bool load = false;
   bool isPrimeraVez = true;
+  // Calmer motion holds the flake still at a place on the screen; it falls
+  // again from the top once the option is off.
+  bool still_ = false;
+  void HoldStill();
   PixelRect screenRect;
 };
 

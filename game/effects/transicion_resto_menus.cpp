@@ -4,12 +4,13 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
+#include "game/effects/reduced_motion.h"
 
 namespace vexmark {
 
 void TransicionRestoMenus::OnEnable() {
   rt = gameObject()->GetComponent<vx::RectTransform>();
-  gameObject()->SetPosition({initX, initY, 0.0f});
+  gameObject()->SetPosition(ReducedMotion::On() ? vx::Vec3{finX, finY, 0.0f} : vx::Vec3{initX, initY, 0.0f});
   StartCoroutine(aparecer(), "aparecer");
 }
 
@@ -21,6 +22,12 @@ vx::Sequence TransicionRestoMenus::aparecer() {
   rate_ = 1.0f / duracion;
   t_ = 0.0f;
   running_ = true;
+  if (ReducedMotion::On()) {
+    // Calmer motion: the panel appears in place at once.
+    gameObject()->SetPosition({finX, finY, 0.0f});
+    running_ = false;
+    co_return;
+  }
   co_await vx::WaitSeconds(timeEspera);
   while (running_) {
     // The cross coordinate is already the end value, so the panel steps

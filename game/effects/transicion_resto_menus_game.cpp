@@ -4,12 +4,13 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/platform/log.h"
+#include "game/effects/reduced_motion.h"
 #include "game/sound/music_manager.h"
 
 namespace vexmark {
 
 void TransicionRestoMenusGame::OnEnable() {
-  gameObject()->SetLocalPosition({initX, initY, 0.0f});
+  gameObject()->SetLocalPosition(ReducedMotion::On() ? vx::Vec3{finX, finY, 0.0f} : vx::Vec3{initX, initY, 0.0f});
   StartCoroutine(aparecer(), "aparecer");
 }
 
@@ -26,6 +27,12 @@ vx::Sequence TransicionRestoMenusGame::aparecer() {
   rate_ = 1.0f / duracion;
   t_ = 0.0f;
   running_ = true;
+  if (ReducedMotion::On()) {
+    // Calmer motion: the panel appears in place at once.
+    gameObject()->SetLocalPosition({finX, finY, 0.0f});
+    running_ = false;
+    co_return;
+  }
   co_await vx::WaitSeconds(timeEspera);
   while (running_) {
     if (isY) {

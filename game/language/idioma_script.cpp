@@ -25,10 +25,32 @@ void IdiomaScript::OrdenarTexto(std::string& txt) {
 void IdiomaScript::CargarIdioma() {
   TextTable table = ParseTextTable(vx::Resources::LoadText(kRecurso), &IdiomaScript::OrdenarTexto, kRecurso);
   posRepetidoAcierto = table.posRepetidoAcierto;
+  BindKeys(table.keys);
   idioma["sp"] = std::move(table.sp);
   idioma["uk"] = std::move(table.uk);
   totalLineas = int(cajaTxt.size());
   UpdateIdioma();
+}
+
+void IdiomaScript::BindKeys(const std::vector<std::string>& keys) {
+  std::map<std::string, int> position;
+  for (std::size_t p = 0; p < keys.size(); ++p)
+    if (!keys[p].empty()) position.emplace(keys[p], int(p));
+  for (const auto& [key, box] : boxesByKey) {
+    auto it = position.find(key);
+    if (it == position.end()) {
+      vx::Log::Error(std::string("text resource ") + kRecurso + " has no entry with key \"" + key + "\"");
+      missingKeys_.push_back(key);
+      continue;
+    }
+    const std::size_t p = std::size_t(it->second);
+    if (cajaTxt.size() <= p) cajaTxt.resize(p + 1, nullptr);
+    if (cajaTxt[p] == nullptr) {
+      cajaTxt[p] = box;
+    } else if (cajaTxt[p] != box) {
+      repeatedBoxes_.emplace_back(int(p), box);
+    }
+  }
 }
 
 void IdiomaScript::UpdateIdioma() {
@@ -43,13 +65,17 @@ void IdiomaScript::UpdateIdioma() {
     }
     if (cajaTxt[a] != nullptr) cajaTxt[a]->text = textos[a].txt;
   }
-  if (cajaTxtAciertos.empty()) return;
-  if (posRepetidoAcierto < 0 || posRepetidoAcierto >= int(textos.size())) {
-    vx::Log::Error(std::string("text resource ") + kRecurso + " has no hit-label entry (kind 2)");
-    return;
+  for (const auto& [p, box] : repeatedBoxes_)
+    if (p < int(textos.size())) box->text = textos[std::size_t(p)].txt;
+  if (!cajaTxtAciertos.empty()) {
+    if (posRepetidoAcierto < 0 || posRepetidoAcierto >= int(textos.size())) {
+      vx::Log::Error(std::string("text resource ") + kRecurso + " has no hit-label entry (kind 2)");
+    } else {
+      for (vx::Text* caja : cajaTxtAciertos)
+        if (caja != nullptr) caja->text = textos[posRepetidoAcierto].txt;
+    }
   }
-  for (vx::Text* caja : cajaTxtAciertos)
-    if (caja != nullptr) caja->text = textos[posRepetidoAcierto].txt;
+  changed.Raise();
 }
 
 }  // namespace vexmark

@@ -3,12 +3,16 @@
 // parallel lists ("sp" Spanish, "uk" English) and writes the language in use
 // (StaticValues::isUK) into an ordered array of text boxes: box a shows entry
 // a, and every hit-label box shows the kind-2 entry. Switching language only
-// writes the boxes again from the other list.
+// writes the boxes again from the other list. The box array is built from
+// the keys the panels bind their boxes to; after every write the component
+// raises its "changed" event for the few components that follow the wording.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/media/sprite.h"
 #include "game/language/idioma.h"
 
@@ -38,6 +42,15 @@ public:
   int totalLineas = 0;  // boxes in cajaTxt; set by CargarIdioma
   std::vector<vx::Text*> cajaTxt;          // box a shows entry a
   std::vector<vx::Text*> cajaTxtAciertos;  // each shows the hit label
+  // Boxes by the key of the entry they show (ui::TextBinding's list), set
+  // before the scene wakes; CargarIdioma puts each key's first box into
+  // cajaTxt at the key's position and writes the others alongside it.
+  std::vector<std::pair<std::string, vx::Text*>> boxesByKey;
+  // Keys bound to a box that the table lacks; each is logged at load.
+  const std::vector<std::string>& missingKeys() const { return missingKeys_; }
+
+  // Raised after the boxes are written: at load and at every language change.
+  vx::Event changed;
 
   // Loads and parses the resource, fills `idioma`, sets totalLineas, then
   // UpdateIdioma. Once per component.
@@ -71,7 +84,10 @@ protected:
   void Start() override;
 
 private:
+  void BindKeys(const std::vector<std::string>& keys);
   int posRepetidoAcierto = -1;  // list position of the hit label; -1: none
+  std::vector<std::pair<int, vx::Text*>> repeatedBoxes_;  // position, box
+  std::vector<std::string> missingKeys_;
 };
 
 }  // namespace vexmark

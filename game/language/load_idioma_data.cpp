@@ -21,8 +21,10 @@ void LoadIdiomaData::OrdenarTexto(std::string& txt) {
 
 void LoadIdiomaData::CargarIdioma() {
   const std::string text = vx::Resources::LoadText(kRecurso);
+  // The count goes to the log before the parse, which logs every piece of a
+  // multi-line text as it cuts it.
+  vx::Log::Info(std::to_string(CountLinePieces(text)));
   TextTable table = ParseTextTable(text, &LoadIdiomaData::OrdenarTexto, kRecurso);
-  vx::Log::Info(std::to_string(table.pieceCount));
   idioma["sp"] = std::move(table.sp);
   idioma["uk"] = std::move(table.uk);
   for (const Txt& t : idioma["sp"].language) vx::Log::Info(t.txt);

@@ -60,6 +60,8 @@ std::vector<std::string> CortarMultiLinea(std::string_view text) {
   return pieces;
 }
 
+std::size_t CountLinePieces(std::string_view text) { return Split(text, '\n').size(); }
+
 TextTable ParseTextTable(std::string_view text, const std::function<void(std::string&)>& multiLine,
                          std::string_view resourceName) {
   TextTable table;
@@ -83,6 +85,11 @@ TextTable ParseTextTable(std::string_view text, const std::function<void(std::st
     } else if (parts[1].find('2') != std::string_view::npos) {
       table.posRepetidoAcierto = int(i) - 1;
     }
+    // The key names the entry for the code that binds boxes to it; a line
+    // without one keeps its place unnamed.
+    std::string_view key = parts.size() > 4 ? parts[4] : std::string_view{};
+    if (!key.empty() && key.back() == '\r') key.remove_suffix(1);
+    table.keys.emplace_back(key);
     table.sp.language.emplace_back(numero, std::move(es));
     table.uk.language.emplace_back(numero, std::move(en));
   }

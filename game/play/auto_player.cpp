@@ -16,6 +16,7 @@ bool ParseAutoplayMode(std::string_view text, AutoplayMode& out) {
   else if (text == "wrong") out = AutoplayMode::Wrong;
   else if (text == "idle") out = AutoplayMode::Idle;
   else if (text == "random") out = AutoplayMode::Random;
+  else if (text == "perfect-keys") out = AutoplayMode::PerfectKeys;
   else return false;
   return true;
 }
@@ -38,7 +39,7 @@ int AutoPlayer::Choose() {
     const vx::GameObject* b = game_.bt[static_cast<std::size_t>(k)];
     if (!Shown(b)) continue;
     bool genuine = b->CompareTag(game_.stCorrecto);
-    if (mode_ == AutoplayMode::Perfect && !genuine) continue;
+    if ((mode_ == AutoplayMode::Perfect || mode_ == AutoplayMode::PerfectKeys) && !genuine) continue;
     if (mode_ == AutoplayMode::Wrong && genuine) continue;
     candidates.push_back(k);
   }
@@ -60,6 +61,16 @@ void AutoPlayer::Update() {
     tappableSince_ = -1.0;
     return;
   }
+  if (mode_ == AutoplayMode::Idle && quitAfterGame_ && Tappable() && !game_.isExamen) {
+    // Outside an exam no clock runs: a turn that waits for a tap that never
+    // comes is as final as the end of the game.
+    if (endedAt_ < 0.0) endedAt_ = now;
+    if (now - endedAt_ >= quitDelaySeconds) {
+      vx::Log::Info("autoplay: idle on a section, nothing can change without a tap; quitting");
+      if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
+    }
+    return;
+  }
   endedAt_ = -1.0;
   if (mode_ == AutoplayMode::None || mode_ == AutoplayMode::Idle || !Tappable()) {
     tappableSince_ = -1.0;
@@ -73,6 +84,12 @@ void AutoPlayer::Update() {
   if (k < 0) return;
   vx::GameObject* target = game_.bt[static_cast<std::size_t>(k)];
   vx::Engine* engine = vx::Engine::Current();
+  if (mode_ == AutoplayMode::PerfectKeys) {
+    // Card k of the reading order answers to key k + 1.
+    if (engine != nullptr) engine->backend().InjectKey(static_cast<vx::Key>(static_cast<int>(vx::Key::Digit1) + k));
+    ++taps_;
+    return;
+  }
   vx::TapResult tap = engine != nullptr ? vx::TapObject(*engine, *target) : vx::TapResult{};
   if (!tap.ok) {
     vx::Log::Error("autoplay: a tap on " + target->path() + " would not reach it (" + tap.problem + ")");

@@ -2,7 +2,9 @@
 // A built-in player for demos, soak runs and scripts: a second after the
 // answer buttons become tappable it taps one of them through the real input
 // path, as a finger would. With quitAfterGame, the process ends (exit code 0)
-// about a second after the game has ended on the win or the loss panel.
+// about a second after the game has ended on the win or the loss panel, or,
+// idle on a section (no clock runs), a second after the first turn can be
+// answered: nothing can change from then on.
 #include <cstdint>
 #include <random>
 #include <string_view>
@@ -13,9 +15,11 @@ namespace vexmark {
 
 class GameControl;
 
-enum class AutoplayMode { None, Perfect, Wrong, Idle, Random };
+// PerfectKeys answers like Perfect, pressing the genuine card's key (1 to 4)
+// instead of tapping it.
+enum class AutoplayMode { None, Perfect, Wrong, Idle, Random, PerfectKeys };
 
-// "perfect", "wrong", "idle", "random"; false on anything else.
+// "perfect", "wrong", "idle", "random", "perfect-keys"; false on anything else.
 bool ParseAutoplayMode(std::string_view text, AutoplayMode& out);
 
 class AutoPlayer : public vx::Component {

@@ -34,6 +34,8 @@ public:
   void ButtonBomba();
 
   bool isBombaForTests() const { return isBomba; }
+  // The game whose continue waits for its video to close; 0 while none does.
+  std::uint64_t continueWaitingForTests() const { return seguirPartida_; }
 
 protected:
   void OnEnable() override;
@@ -46,6 +48,13 @@ private:
   // The last ad was asked for by the help, so a following video-finished
   // event is not a continue. Set by the help, cleared by the continue button.
   bool isBomba = false;
+  // The continue that showed the video, by the number of the game it was
+  // asked for (GameControl::partida); 0 while no continue waits. The hub
+  // reports every closed video to every listener, so the close is taken as
+  // this game's continue only while the same game is still on the panel: a
+  // close that arrives after a restart, a new game or leaving the game panel
+  // changes nothing.
+  std::uint64_t seguirPartida_ = 0;
 };
 
 }  // namespace vexmark

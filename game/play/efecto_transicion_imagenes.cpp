@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/log.h"
+#include "game/effects/reduced_motion.h"
 #include "game/play/turn_lock.h"
 #include "game/progress/static_values.h"
 
@@ -33,8 +34,12 @@ void EfectoTransicionImagenes::OnEnable() {
   // The lock is cleared only for the turn whose set-up showed the panel.
   std::uint32_t token = TurnLock::Current();
 
+  // The list's last entry (the dissolve-in) is left out of the draw while
+  // others remain: that is what ends every cycle with it.
   int x = vx::Random::Range(0, static_cast<int>(temp_posTransStilos.size()) - 1);
   stilo = x;
+  // Calmer motion: the cards dissolve in where they stand, never slide.
+  if (ReducedMotion::On()) stilo = x = 3;
   if (x > 2) {
     StartCoroutine(efectoDisolver(token), "efectoDisolver");
     return;
@@ -63,6 +68,14 @@ void EfectoTransicionImagenes::OnEnable() {
 }
 
 void EfectoTransicionImagenes::OnDisable() { running_ = false; }
+
+void EfectoTransicionImagenes::HandOverMaterial() {
+  if (!running_ || stilo < 3) return;
+  // The answer has retired the turn's token, so the lock's clearing that
+  // ends here was moot anyway.
+  StopCoroutine("efectoDisolver");
+  running_ = false;
+}
 
 void EfectoTransicionImagenes::Terminar(std::uint32_t token) {
   running_ = false;

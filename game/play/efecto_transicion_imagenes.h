@@ -40,6 +40,13 @@ public:
   // Whether an entrance is under way (started and not yet ended or dropped).
   bool enCurso() const { return running_; }
 
+  // The turn's answer starts dissolving the cards on the turn's material: a
+  // dissolve-in still fading them in ends here, so that the answer's dissolve
+  // is the material's one writer (otherwise the fade-in, ending later, would
+  // draw the dissolved cards again). A slide goes on: it writes no material,
+  // and the answer moves its card only once its dissolve is over.
+  void HandOverMaterial();
+
 protected:
   void Awake() override;
   void OnEnable() override;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/check.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -13,6 +15,7 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/turn_lock.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
@@ -51,7 +54,18 @@ void GameControl::SetActive(vx::GameObject* o, bool active) {
   if (o != nullptr) o->SetActive(active);
 }
 
+// The scene's wiring, checked once: every later step trusts it.
 void GameControl::Awake() {
+  const std::string who = gameObject()->path();
+  VX_CHECK(txtAciertoActuales && txtCountExamen && txtPauseAcierto && txtInfoWin && txtInfoLose && txtNameLogo,
+           who + ": a text of the game panel is not wired");
+  VX_CHECK(panelPause && buttonPause && panelGame && panelWin && panelLose && butonContinuarVideo && buttonBomba,
+           who + ": an object of the game panel is not wired");
+  const auto n = static_cast<std::size_t>(totalImgBt);
+  VX_CHECK(totalImgBt > 0 && bt.size() == n && imgStado.size() == n && imgButtons.size() == n &&
+               img_ButtonGlobal.size() == n,
+           who + ": the answer buttons are not wired one to one");
+  VX_CHECK(!mtDisolver.empty() && spCorrect && spFallo, who + ": the dissolve materials or the marks are missing");
   Draw(txtCountExamen, false);
   totalMt_ = static_cast<int>(mtDisolver.size());
 }
@@ -62,6 +76,19 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   // A sequence of the game being replaced (a pending next turn) must not
   // deal into the new one.
   StopAllCoroutines();
+  ++partida_;
+  esperaGrupo_.reset();
+  if (ControlGrupoLogos* catalogo = ControlGrupoLogos::instance; catalogo != nullptr && !catalogo->GrupoListo(g)) {
+    catalogo->PedirGrupo(g);
+    if (catalogo->GrupoEnCamino(g)) {
+      SetActive(panelGame, false);
+      SetActive(panelWin, false);
+      SetActive(panelLose, false);
+      SetActive(panelPause, false);
+      esperaGrupo_ = EsperaGrupo{g, s, hayIntento};
+      return;
+    }
+  }
 
   ManagerZentaAnalytics::InicioGame(g, s);
   OcultarNombre();
@@ -125,15 +152,11 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   } else {
     isExamen = false;
     Draw(txtCountExamen, false);
-    int sum = 0;
-    int n = 0;
-    if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size()) {
-      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion;
-      for (int i = 0; i < s && static_cast<std::size_t>(i) < logos.size(); ++i) sum += logos[static_cast<std::size_t>(i)];
-      if (static_cast<std::size_t>(s) < logos.size()) n = logos[static_cast<std::size_t>(s)];
-    }
-    start = totalImgBt * sum;
-    end = totalImgBt * (sum + n);
+    SectionRange range;
+    if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size())
+      range = RangeOfSection(catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion, s);
+    start = totalImgBt * range.first;
+    end = totalImgBt * (range.first + range.count);
   }
 
   cajaLogos.clear();
@@ -163,27 +186,20 @@ void GameControl::ActualizarLogos() {
   }
   int n = cajaLogos[static_cast<std::size_t>(indexLogo)] / totalImgBt;
 
+  // A logo won in a section game is won for good (the gallery and the exams' lock).
   if (seccion >= 0) {
-    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
-    if (catalogo != nullptr && static_cast<std::size_t>(idGrupo) < catalogo->gE.size()) {
-      const std::vector<std::int32_t>& logos = catalogo->gE[static_cast<std::size_t>(idGrupo)].totalLogosSeccion;
-      for (int i = 0; i < seccion && static_cast<std::size_t>(i) < logos.size(); ++i) n -= logos[static_cast<std::size_t>(i)];
-    }
+    if (const ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+        catalogo != nullptr && static_cast<std::size_t>(idGrupo) < catalogo->gE.size())
+      n -= RangeOfSection(catalogo->gE[static_cast<std::size_t>(idGrupo)].totalLogosSeccion, seccion).first;
     NivelControl& record = SaveLoad::nivelesGameControl;
     if (record.controlGrupos && static_cast<std::size_t>(idGrupo) < record.controlGrupos->size()) {
-      Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
-      if (grupo.secciones && static_cast<std::size_t>(seccion) < grupo.secciones->size() &&
-          (*grupo.secciones)[static_cast<std::size_t>(seccion)] && n >= 0 &&
-          static_cast<std::size_t>(n) < (*grupo.secciones)[static_cast<std::size_t>(seccion)]->size()) {
-        std::vector<bool>& flags = *(*grupo.secciones)[static_cast<std::size_t>(seccion)];
-        if (!flags[static_cast<std::size_t>(n)]) {
-          flags[static_cast<std::size_t>(n)] = true;
-          grupo.totalDesbloqueos += 1;
-          SaveLoad::Save();
-        }
-      } else {
-        vx::Log::Error("GameControl: the record has no flag for logo " + std::to_string(n) + " of section " +
-                       std::to_string(seccion));
+      switch (record.UnlockLogo(idGrupo, seccion, n)) {
+        case ProgressChange::Changed: SaveLoad::Save(); break;
+        case ProgressChange::Unchanged: break;
+        case ProgressChange::Missing:
+          vx::Log::Error("GameControl: the record has no flag for logo " + std::to_string(n) + " of section " +
+                         std::to_string(seccion));
+          break;
       }
     }
   }
@@ -218,7 +234,10 @@ vx::SpritePtr GameControl::SpriteAt(int index) const {
 void GameControl::ComerzarTurno() {
   StaticValues::isPulsado = true;
   TurnLock::Issue();
+  chosen_ = -1;
 
+  // The last material is never the turn's, so the tapped card always has
+  // the one after it to stay drawn on (SeleccionButton).
   mtIndex_ = vx::Random::Range(0, totalMt_ - 1);
   for (const vx::MaterialPtr& m : mtDisolver) {
     if (m) m->SetFloat(vx::Material::kProgress, 1.0f);
@@ -226,8 +245,10 @@ void GameControl::ComerzarTurno() {
   StaticValues::mtIndex = mtIndex_;
   vx::MaterialPtr material = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[mtIndex_] : nullptr;
 
-  int a = vx::Random::Range(0, totalImgBt - 1);
-  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()) - 1);
+  // Every button can carry the genuine logo and every deck entry can come
+  // next: a position or an order that never occurs would give the answer away.
+  int a = vx::Random::Range(0, totalImgBt);
+  indexLogo = vx::Random::Range(0, static_cast<int>(cajaLogos.size()));
   int base = cajaLogos.empty() ? 0 : cajaLogos[static_cast<std::size_t>(indexLogo)];
 
   std::vector<int> libres;
@@ -267,26 +288,40 @@ void GameControl::ComerzarTurno() {
       if (fondo != nullptr) fondo->material = material;
       if (logo != nullptr) logo->material = material;
       if (seccion >= -1) {
-        int x = vx::Random::Range(0, static_cast<int>(libres.size()) - 1);
+        // Look-alike v goes to any button still free: every arrangement of
+        // the look-alikes on the wrong buttons is equally likely.
+        int x = vx::Random::Range(0, static_cast<int>(libres.size()));
         if (!libres.empty()) {
           if (vx::Image* destino = At(imgButtons, libres[static_cast<std::size_t>(x)])) destino->sprite = SpriteAt(base + v);
           libres.erase(libres.begin() + x);
         }
         v += 1;
-      } else if (!cajaExamenLogos.empty()) {
-        int size = static_cast<int>(cajaExamenLogos.size());
-        int x = vx::Random::Range(0, size - 1);
-        if (cajaExamenLogos[static_cast<std::size_t>(x)] == base) x = x + 1 < size ? x + 1 : 0;
-        int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
-        tomados.push_back(otro);
-        int c = vx::Random::Range(1, totalImgBt - 1);
-        if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
-        cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
       } else {
-        vx::Log::Error("GameControl: the exam look-alike pool is empty");
+        // The draw runs over the pool without the turn's own logo and passes
+        // over that entry, so every other logo is equally likely; moving on
+        // to the next entry after a hit on the own logo would give that
+        // neighbour twice the chance.
+        auto own = std::find(cajaExamenLogos.begin(), cajaExamenLogos.end(), base);
+        const int size = static_cast<int>(cajaExamenLogos.size());
+        const int candidates = size - (own != cajaExamenLogos.end() ? 1 : 0);
+        if (candidates > 0) {
+          int x = vx::Random::Range(0, candidates);
+          if (own != cajaExamenLogos.end() && x >= own - cajaExamenLogos.begin()) x += 1;
+          int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
+          tomados.push_back(otro);
+          int c = vx::Random::Range(1, totalImgBt);  // any of its look-alikes
+          if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
+          cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
+        } else {
+          vx::Log::Error("GameControl: the exam look-alike pool holds no other logo");
+        }
       }
     }
   }
+
+  // One line per set-up, for support and soak replays.
+  vx::Log::Debug("turn: group " + std::to_string(idGrupo) + " section " + std::to_string(seccion) + " logo " +
+                 logoBuenoName_ + " genuine on button " + std::to_string(a));
 
   if (isExamen) {
     if (seccion == -2) cajaExamenLogos.insert(cajaExamenLogos.end(), tomados.begin(), tomados.end());
@@ -294,6 +329,7 @@ void GameControl::ComerzarTurno() {
   }
 
   SetActive(panelGame, true);
+  helpUsed_ = false;
   SetActive(buttonBomba, CheckCargarPublicidad());
 }
 
@@ -305,6 +341,7 @@ void GameControl::ButtonSelectImg(int i) {
   }
   SetActive(buttonPause, false);
   StaticValues::isPulsado = true;
+  chosen_ = i;
   // From the tap on, no delayed clearing of this turn may free the lock.
   TurnLock::Retire();
   SetActive(buttonBomba, false);
@@ -316,19 +353,26 @@ void GameControl::SeleccionButton(int i) {
   vx::MaterialPtr material = static_cast<std::size_t>(m) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(m)] : nullptr;
   if (vx::Image* fondo = At(img_ButtonGlobal, i)) fondo->material = material;
   if (vx::Image* logo = At(imgButtons, i)) logo->material = material;
+  // From here the answer's dissolve alone writes the turn material.
+  if (panelGame != nullptr) {
+    if (auto* entrance = panelGame->GetComponent<EfectoTransicionImagenes>()) entrance->HandOverMaterial();
+  }
   StartCoroutine(efectoDisolver(i), "efectoDisolver");
 }
 
 vx::Sequence GameControl::efectoDisolver(int i) {
-  dis_ = 1.0f;
   float t = 0.0f;
   float rate = 1.0f / timerEffectShader;
   if (Sound() != nullptr) Sound()->SonidoDisolver();
   vx::Material* m = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(mtIndex_)].get() : nullptr;
+  // The cards fade out from where they stand: fully drawn after the
+  // entrance, part way when the answer overtook a dissolve-in.
+  const float from = m != nullptr ? std::clamp(m->GetFloat(vx::Material::kProgress, 1.0f), 0.0f, 1.0f) : 1.0f;
+  dis_ = from;
   while (t < 1.0f) {
     if (!isPause_) {
       t += vx::Time::deltaTime() * rate;
-      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f);
+      dis_ = std::clamp(1.0f - t, 0.0f, 1.0f) * from;
       if (m != nullptr) m->SetFloat(vx::Material::kProgress, dis_);
     }
     co_await vx::NextFrame();
@@ -386,6 +430,18 @@ void GameControl::BonoReloj() {
 }
 
 void GameControl::Update() {
+  if (esperaGrupo_) {
+    ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
+    if (catalogo != nullptr && catalogo->GrupoEnCamino(esperaGrupo_->g)) return;
+    const EsperaGrupo espera = *esperaGrupo_;
+    esperaGrupo_.reset();
+    if (catalogo != nullptr && catalogo->GrupoListo(espera.g)) {
+      Button_IniciarGame(espera.g, espera.s, espera.hayIntento);
+    } else {
+      vx::Log::Error("GameControl: group " + std::to_string(espera.g) + "'s logos are not there; no turn is dealt");
+    }
+    return;
+  }
   if (isPause_ || !isExamen || StaticValues::isPulsado) return;
   timeCurrent -= vx::Time::deltaTime();
   timerMostrar = static_cast<int>(std::trunc(timeCurrent));
@@ -441,18 +497,13 @@ void GameControl::RegistrarAcierto() {
 void GameControl::SaveValores() {
   NivelControl& record = SaveLoad::nivelesGameControl;
   if (!record.controlGrupos || static_cast<std::size_t>(idGrupo) >= record.controlGrupos->size()) return;
-  Grupos& grupo = (*record.controlGrupos)[static_cast<std::size_t>(idGrupo)];
-  if (!grupo.aciertoSeccion) return;
-  int length = static_cast<int>(grupo.aciertoSeccion->size());
-  int slot = seccion >= 0 ? seccion : seccion + length;
-  if (slot < 0 || slot >= length) {
-    vx::Log::Error("GameControl: no best-hit slot for section " + std::to_string(seccion));
-    return;
-  }
-  std::int32_t& best = (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)];
-  if (best < aciertos_) {
-    best = aciertos_;
-    SaveLoad::Save();
+  if (!(*record.controlGrupos)[static_cast<std::size_t>(idGrupo)].aciertoSeccion) return;
+  switch (record.RaiseBestScore(idGrupo, seccion, aciertos_)) {
+    case ProgressChange::Changed: SaveLoad::Save(); break;
+    case ProgressChange::Unchanged: break;
+    case ProgressChange::Missing:
+      vx::Log::Error("GameControl: no best-hit slot for section " + std::to_string(seccion));
+      break;
   }
 }
 
@@ -468,7 +519,7 @@ void GameControl::ButtonPause() {
   } else {
     isPause_ = false;
     SetActive(buttonPause, true);
-    SetActive(buttonBomba, CheckCargarPublicidad());
+    SetActive(buttonBomba, !helpUsed_ && CheckCargarPublicidad());
     SetActive(panelPause, false);
   }
 }
@@ -488,6 +539,7 @@ void GameControl::ButtonBomba() { ButtonBomba(TurnLock::Current()); }
 
 void GameControl::ButtonBomba(std::uint32_t token) {
   if (!TurnLock::IsLive(token)) return;
+  helpUsed_ = true;
   if (Sound() != nullptr) Sound()->SonidoTransition();
   ManagerZentaAnalytics::Pedir50PorCierto(logoBuenoName_);
   bool desdeElUltimo = vx::Random::Range(0, 2) == 0;

@@ -15,6 +15,7 @@
 // Base index b addresses a logo: its genuine sprite is imgSeccion[b] of the
 // catalogue, its look-alikes b + 1 .. b + totalImgBt - 1.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
   int grupoCajaExamenLogos = -1;
 
   // Game set-up and deck.
+  // A group whose logos are still being fetched starts once they arrive:
+  // until then the game screen shows no turn and the frames go on.
   void Button_IniciarGame(int g, int s, bool hayIntento);
   void ActualizarLogos();
   // Turn cycle.
@@ -101,6 +104,9 @@ public:
   // live when the help button was tapped); a retired token does nothing.
   void ButtonBomba(std::uint32_t token);
   void ButtonBomba();
+  // The help button was tapped: the help is taken for this turn, so leaving
+  // the pause does not offer it again (a second ad would change nothing).
+  void MarkHelpUsed() { helpUsed_ = true; }
 
   // Read-outs for the in-game controls, the built-in player and tests.
   bool isPause() const { return isPause_; }
@@ -111,6 +117,13 @@ public:
   float dis() const { return dis_; }
   const std::string& txtAcierto() const { return txtAcierto_; }
   const std::string& logoBuenoName() const { return logoBuenoName_; }
+  // The answer button tapped in this turn; -1 until the tap (and after an
+  // exam's time-out, which ends a turn without one).
+  int chosenButton() const { return chosen_; }
+  // Which game is being played: a new number at every start and restart, so
+  // that a late result (an ad closed after a restart) can tell it was asked
+  // for by another game.
+  std::uint64_t partida() const { return partida_; }
   // "label:  p %", the line of the loss, win and pause panels.
   std::string LineaPorcentaje() const;
   int Porcentaje() const;
@@ -129,6 +142,13 @@ private:
   void OcultarNombre();
   static void SetActive(vx::GameObject* o, bool active);
 
+  // A game asked for before its group's logos were there.
+  struct EsperaGrupo {
+    int g = 0;
+    int s = 0;
+    bool hayIntento = false;
+  };
+  std::optional<EsperaGrupo> esperaGrupo_;
   bool isPause_ = false;
   int totalLogos_ = 0;
   int totalMt_ = 0;
@@ -137,6 +157,10 @@ private:
   int aciertos_ = 0;
   std::string logoBuenoName_;
   float dis_ = 1.0f;
+  // The help was taken on this turn; cleared by every set-up.
+  bool helpUsed_ = false;
+  int chosen_ = -1;
+  std::uint64_t partida_ = 0;
 };
 
 }  // namespace vexmark

@@ -22,6 +22,39 @@ int IndiceAciertoSeccion(const Grupos& grupo, int s) {
   return index;
 }
 
+SectionRange RangeOfSection(const std::vector<std::int32_t>& logosPerSection, int s) {
+  SectionRange r;
+  for (int i = 0; i < s && static_cast<std::size_t>(i) < logosPerSection.size(); ++i)
+    r.first += logosPerSection[static_cast<std::size_t>(i)];
+  if (s >= 0 && static_cast<std::size_t>(s) < logosPerSection.size()) r.count = logosPerSection[static_cast<std::size_t>(s)];
+  return r;
+}
+
+ProgressChange NivelControl::UnlockLogo(int g, int s, int n) {
+  if (!controlGrupos || g < 0 || static_cast<std::size_t>(g) >= controlGrupos->size()) return ProgressChange::Missing;
+  Grupos& grupo = (*controlGrupos)[static_cast<std::size_t>(g)];
+  if (!grupo.secciones || s < 0 || static_cast<std::size_t>(s) >= grupo.secciones->size() ||
+      !(*grupo.secciones)[static_cast<std::size_t>(s)] || n < 0 ||
+      static_cast<std::size_t>(n) >= (*grupo.secciones)[static_cast<std::size_t>(s)]->size())
+    return ProgressChange::Missing;
+  std::vector<bool>& flags = *(*grupo.secciones)[static_cast<std::size_t>(s)];
+  if (flags[static_cast<std::size_t>(n)]) return ProgressChange::Unchanged;
+  flags[static_cast<std::size_t>(n)] = true;
+  grupo.totalDesbloqueos += 1;
+  return ProgressChange::Changed;
+}
+
+ProgressChange NivelControl::RaiseBestScore(int g, int s, std::int32_t hits) {
+  if (!controlGrupos || g < 0 || static_cast<std::size_t>(g) >= controlGrupos->size()) return ProgressChange::Missing;
+  Grupos& grupo = (*controlGrupos)[static_cast<std::size_t>(g)];
+  const int slot = IndiceAciertoSeccion(grupo, s);
+  if (slot < 0) return ProgressChange::Missing;
+  std::int32_t& best = (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)];
+  if (best >= hits) return ProgressChange::Unchanged;
+  best = hits;
+  return ProgressChange::Changed;
+}
+
 NivelControl::NivelControl(int v, int totalG)
     : controlGrupos(std::vector<Grupos>(totalG > 0 ? static_cast<std::size_t>(totalG) : 0)),
       totalGrupos(totalG > 0 ? totalG : 0),

@@ -34,6 +34,23 @@ struct Grupos {
 // s itself, or length + s for an exam. -1 when the group has no such entry.
 int IndiceAciertoSeccion(const Grupos& grupo, int s);
 
+// Where section s's logos lie in its group's run of logos: logos of the
+// sections before it, then its own; `logosPerSection` is a group's count per
+// section (the catalogue's or a record's totalLogos). Sections past the list
+// count as empty.
+struct SectionRange {
+  int first = 0;  // logos before section s
+  int count = 0;  // logos of section s
+};
+SectionRange RangeOfSection(const std::vector<std::int32_t>& logosPerSection, int s);
+
+// What an operation that changes play progress did.
+enum class ProgressChange {
+  Changed,    // the record changed: save it
+  Unchanged,  // it already said so
+  Missing,    // the record has no such group, section, logo or slot
+};
+
 struct NivelControl {
   std::optional<std::vector<Grupos>> controlGrupos;
   std::int32_t totalGrupos = 0;
@@ -56,6 +73,14 @@ struct NivelControl {
   // two entries of aciertoSeccion and keep their best hits; the new section's
   // entry goes just before them with 0.
   void AddMasSeccionesEnGrupo(int g, int totalL);
+
+  // Operations of play, with the record's rules: a logo once won stays won
+  // and counts once; a best score only rises.
+  // Marks logo n of section s of group g as won, raising totalDesbloqueos
+  // the first time.
+  ProgressChange UnlockLogo(int g, int s, int n);
+  // Raises the best hit count of a game on section or exam s of group g.
+  ProgressChange RaiseBestScore(int g, int s, std::int32_t hits);
 
   bool operator==(const NivelControl&) const = default;
 

@@ -309,6 +309,8 @@ class Parser {
 
   bool AddObject(std::int32_t id, Kind kind, std::uint8_t primitive, std::uint32_t classInfo, std::uint32_t first,
                  std::uint32_t count) {
+    // Strings and empty arrays take no slots; this keeps their number bounded too.
+    if (objects_.size() >= kNrbfMaxObjects) return Fail("more objects than any record needs");
     ids_.emplace_back(id, static_cast<std::uint32_t>(objects_.size()));
     objects_.push_back(Object{id, kind, primitive, classInfo, first, count});
     return true;
@@ -332,8 +334,15 @@ class Parser {
     if (classInfos_.size() >= kNrbfMaxClassDescriptions) return Fail("too many class descriptions");
     std::string_view name = {};
     std::int32_t memberCount = 0;
-    if (!String(name) || !Count(memberCount, 1, "member count")) return false;
+    // A member takes at least its name's length byte, and its type byte when types are given.
+    if (!String(name) || !Count(memberCount, withTypes ? 2 : 1, "member count")) return false;
+    // Every member becomes a slot of the object the description belongs to, so the
+    // slot cap bounds the descriptions as well, before a name is read.
+    if (static_cast<std::uint32_t>(memberCount) > kNrbfMaxReferenceSlots - values_.size()) {
+      return Fail("more members than any record needs");
+    }
     const auto firstMember = static_cast<std::uint32_t>(members_.size());
+    members_.reserve(members_.size() + static_cast<std::uint32_t>(memberCount));
     for (std::int32_t i = 0; i < memberCount; ++i) {
       Member m;
       if (!String(m.name)) return false;
@@ -491,6 +500,22 @@ class Parser {
   }
 
   // --- Building the record from the objects, by member name. -----------------
+  //
+  // An object may be met through many references (the format allows it), and each
+  // reference gets its own copy in the record. What is built is therefore charged
+  // as it is built: groups and section slots against kNrbfMaxBuiltSlots, array
+  // elements by the bytes they take in a stream (4 an integer, 1 a flag) against
+  // the stream's own size. A record whose objects are each met once is never
+  // refused by either.
+
+  bool Charge(std::uint64_t slots, std::uint64_t bytes) {
+    builtSlots_ += slots;
+    builtBytes_ += bytes;
+    if (builtSlots_ > kNrbfMaxBuiltSlots || builtBytes_ > data_.size()) {
+      return Fail("arrays shared by more references than any record needs");
+    }
+    return true;
+  }
 
   bool ClassNamed(const Value& v, std::string_view name, const Object*& out) {
     if (v.tag != Tag::Reference) return Fail(std::string("expected a ") + std::string(name) + " record");
@@ -540,6 +565,7 @@ class Parser {
     const Object* array = nullptr;
     if (!MemberOf(object, name, v) || !ArrayValue(*v, Kind::PrimitiveArray, kPrimitiveInt32, array)) return false;
     if (!array) return true;
+    if (!Charge(0, std::uint64_t{array->count} * 4)) return false;
     auto& ints = out.emplace(array->count);
     const std::uint8_t* p = data_.data() + array->first;
     for (std::uint32_t i = 0; i < array->count; ++i, p += 4) {
@@ -555,11 +581,13 @@ class Parser {
     const Object* jagged = nullptr;
     if (!MemberOf(object, "secciones", v) || !ArrayValue(*v, Kind::ReferenceArray, 0, jagged)) return false;
     if (!jagged) return true;
+    if (!Charge(jagged->count, 0)) return false;
     auto& sections = grupo.secciones.emplace(jagged->count);
     for (std::uint32_t s = 0; s < jagged->count; ++s) {
       const Object* flags = nullptr;
       if (!ArrayValue(values_[jagged->first + s], Kind::PrimitiveArray, kPrimitiveBoolean, flags)) return false;
       if (!flags) continue;
+      if (!Charge(0, flags->count)) return false;
       auto& out = sections[s].emplace(flags->count);
       const std::uint8_t* p = data_.data() + flags->first;
       for (std::uint32_t j = 0; j < flags->count; ++j) out[j] = p[j] != 0;
@@ -574,6 +602,17 @@ class Parser {
            Int32Member(object, "totalDesbloqueos", grupo.totalDesbloqueos);
   }
 
+  bool ChargeCopy(const Grupos& grupo) {
+    std::uint64_t slots = 0, bytes = 0;
+    if (grupo.secciones) {
+      slots += grupo.secciones->size();
+      for (const auto& flags : *grupo.secciones) bytes += flags ? flags->size() : 0;
+    }
+    if (grupo.totalLogos) bytes += grupo.totalLogos->size() * 4;
+    if (grupo.aciertoSeccion) bytes += grupo.aciertoSeccion->size() * 4;
+    return Charge(slots, bytes);
+  }
+
   bool BuildRecord(NivelControl& record) {
     const Object* root = Find(rootId_);
     if (!root) return Fail("root object missing");
@@ -582,10 +621,22 @@ class Parser {
     const Object* groups = nullptr;
     if (!MemberOf(*root, "controlGrupos", v) || !ArrayValue(*v, Kind::ReferenceArray, 0, groups)) return false;
     if (groups) {
+      if (!Charge(groups->count, 0)) return false;
       auto& out = record.controlGrupos.emplace(groups->count);
+      // A group met again is copied from where it was first built: looking its
+      // members up once per object keeps the work linear in the stream.
+      std::vector<std::uint32_t> builtAt(objects_.size(), UINT32_MAX);
       for (std::uint32_t g = 0; g < groups->count; ++g) {
         const Object* group = nullptr;
-        if (!ClassNamed(values_[groups->first + g], "Grupos", group) || !BuildGroup(*group, out[g])) return false;
+        if (!ClassNamed(values_[groups->first + g], "Grupos", group)) return false;
+        std::uint32_t& first = builtAt[static_cast<std::size_t>(group - objects_.data())];
+        if (first == UINT32_MAX) {
+          if (!BuildGroup(*group, out[g])) return false;
+          first = g;
+          continue;
+        }
+        if (!ChargeCopy(out[first])) return false;
+        out[g] = out[first];
       }
     }
     return Int32Member(*root, "totalGrupos", record.totalGrupos) && Int32Member(*root, "version", record.version);
@@ -602,6 +653,8 @@ class Parser {
   std::vector<Value> values_;
   std::vector<std::pair<std::int32_t, std::uint32_t>> ids_;
   std::vector<Frame> stack_;
+  std::uint64_t builtSlots_ = 0;
+  std::uint64_t builtBytes_ = 0;
 };
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "engine/platform/plain_file.h"
 
 namespace vexmark {
 
@@ -39,29 +44,32 @@ class Fd {
 
 ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadFileStatus::Missing;
-    error = Describe("cannot open", path, errno);
-    return ReadFileStatus::Failed;
-  }
+  bool missing = false;
+  Fd fd(vx::OpenPlainFile(path, O_RDONLY, error, &missing));
+  if (fd.get() < 0) return missing ? ReadFileStatus::Missing : ReadFileStatus::Failed;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
     error = Describe("cannot inspect", path, errno);
-    return ReadFileStatus::Failed;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = path.string() + " is not a regular file";
     return ReadFileStatus::Failed;
   }
   if (static_cast<std::uintmax_t>(info.st_size) > kMaxSaveFileBytes) {
     error = path.string() + " is too large for a progress record";
     return ReadFileStatus::Failed;
   }
-  out.resize(static_cast<std::size_t>(info.st_size));
+  // One byte more than the file holds, so that its end shows without the buffer
+  // growing (a copy of it would double the memory a large file takes).
+  out.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
-    if (done == out.size()) out.resize(out.size() + 4096);  // the file may have grown
+    if (done == out.size()) {
+      // The file grew while it was read.
+      if (done > kMaxSaveFileBytes) {
+        error = path.string() + " is too large for a progress record";
+        out.clear();
+        return ReadFileStatus::Failed;
+      }
+      out.resize(std::min<std::size_t>(done + 64 * 1024, kMaxSaveFileBytes + 1));
+    }
     const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -71,11 +79,6 @@ ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std:
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
-    if (done > kMaxSaveFileBytes) {
-      error = path.string() + " is too large for a progress record";
-      out.clear();
-      return ReadFileStatus::Failed;
-    }
   }
   out.resize(done);
   return ReadFileStatus::Ok;
@@ -83,19 +86,79 @@ ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std:
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
   std::filesystem::path temp = target;
-  temp += ".saving";
+  temp += ".saving-" + std::to_string(::getpid());
   return temp;
 }
 
 namespace {
+
+// The process a temporary's name gives, or 0 when the name gives none (the
+// fixed name of earlier versions, or something else ending in ".saving").
+pid_t WriterOf(const std::string& name) {
+  const std::size_t dash = name.rfind(".saving-");
+  if (dash == std::string::npos) return 0;
+  const std::string digits = name.substr(dash + 8);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+  if (name.compare(0, base.size(), base) != 0) return false;
+  const auto endsWith = [&](const std::string& tail) {
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return endsWith(".saving") || WriterOf(name) != 0;
+}
+
+bool StillRunning(pid_t pid) { return pid == ::getpid() ? false : ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& target) {
+  std::vector<std::filesystem::path> removed;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string base = target.filename().string();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name, base)) continue;
+    const pid_t writer = WriterOf(name);
+    if (writer != 0 && StillRunning(writer)) continue;
+    // remove() takes a link itself away, and an empty folder; a folder with
+    // something in it is not a temporary of ours and stays.
+    std::error_code gone;
+    if (std::filesystem::remove(it->path(), gone)) removed.push_back(it->path());
+  }
+  return removed;
+}
+
+namespace {
+
+// Creates `temp` exclusively, so that nothing already at the name (a link to
+// anywhere, a pipe, another process's file) is ever opened or truncated. The name
+// is this process's own, so what is there is a leftover or planted: it is removed
+// (a link itself, never its target) and the creation tried once more.
+int CreateAfresh(const std::filesystem::path& temp) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0644);
+  return fd;
+}
 
 // Writes what `produce` hands over into the temporary file of `target` and
 // renames it into place. `produce` calls its argument with each piece of bytes in
 // turn and returns false (with `error` set) when it cannot go on.
 template <class Produce>
 bool ReplaceAtomically(const std::filesystem::path& target, bool flushToDisk, std::string& error, Produce produce) {
+  // A link, a folder or a pipe where the file goes stays as it is: renaming over
+  // a link would silently put a plain file in its place.
+  if (const std::string kind = vx::NonRegularKind(target); !kind.empty()) {
+    error = target.string() + " is " + kind + ", which is left as it is; nothing was written";
+    return false;
+  }
   const std::filesystem::path temp = TemporaryPathFor(target);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  Fd fd(CreateAfresh(temp));
   if (fd.get() < 0) {
     error = Describe("cannot create", temp, errno);
     return false;
@@ -154,16 +217,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool flushToDisk,
                         std::string& error) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
-    error = Describe("cannot open", source, errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = source.string() + " is not a regular file";
-    return false;
-  }
+  Fd in(vx::OpenPlainFile(source, O_RDONLY, error));
+  if (in.get() < 0) return false;
   return ReplaceAtomically(target, flushToDisk, error, [&](auto&& write) {
     std::vector<std::uint8_t> buffer(64 * 1024);
     for (;;) {

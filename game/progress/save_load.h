@@ -7,7 +7,10 @@
 // a file that could not be read is copied aside, byte for byte, before anything is
 // first written over it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/progress/nivel_control.h"
 
@@ -31,19 +34,23 @@ class SaveLoad {
   static void IniciarSaveLoad(int v, int totalG);
   static bool isMismaVersionGame(int v);
 
-  // Writes the whole record. Returns whether the file now holds it; a failure is
-  // logged and the game goes on with the previous file in place.
+  // Writes the whole record. Returns whether the file now holds it; the game goes
+  // on with the previous file in place when it does not. A link, a folder or a
+  // pipe at Ruta() is left as it is and nothing is written. Failures are logged
+  // once per spell: one line at the first failed save, one with the number of
+  // failed saves when a save works again.
   static bool Save();
-
-  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
-  // + a UTC stamp, so a later save may replace it. For a file that decodes but
-  // cannot be played; Save does the same on its own for files it cannot read.
-  static bool CopyAside(const std::string& why);
+  // Save, unless the file holds exactly the bytes this record writes, as the
+  // last Load read them or the last Save wrote them in this process: then
+  // nothing is written (true). The file ends the same either way; a launch
+  // whose record did not change spares the disk its writes and flushes.
+  static bool SaveIfChanged();
 
   // 0: no file (record unchanged). 1: the record was read and is now
   // nivelesGameControl. -1: the file exists but cannot be read or decoded, or its
-  // root is not the record (record unchanged, file untouched). A temporary file
-  // left by an interrupted save is removed first.
+  // root is not the record (record unchanged, file untouched); a link, a folder
+  // or a pipe at Ruta() is -1 as well, and is not followed or waited on.
+  // Temporary files left by interrupted saves are removed first.
   static int Load();
 
   // Whether Save flushes the file and the folder to disk. On by default; tests and
@@ -54,11 +61,22 @@ class SaveLoad {
   // Whether the file at Ruta() may be replaced as it is, or must first be copied
   // aside because it held something this reader could not read.
   enum class FileCheck { Unknown, Replaceable, Unreadable };
-  static bool CopyAsideIfUnreadable();
+  // Both false with `error` saying why, for Save to report.
+  static bool CopyAsideIfUnreadable(std::string& error);
+  // Copies the file at Ruta() aside, byte for byte, as Ruta() + "." + why + "-"
+  // + a UTC stamp, so a later save may replace it.
+  static bool CopyAside(const std::string& why, std::string& error);
 
   static inline std::string persistentDataPath_;
   static inline bool flushToDisk_ = true;
   static inline FileCheck fileCheck_ = FileCheck::Unknown;
+  // The bytes at Ruta() as this process last read or wrote them; none when
+  // unknown (no file, or a failed save left it in doubt).
+  static inline std::optional<std::vector<std::uint8_t>> storedBytes_;
+  // Saves failed since the last one that worked, and whether that spell has been
+  // logged (by its first failure, or by Load finding something that makes saves fail).
+  static inline int failedSaves_ = 0;
+  static inline bool failureLogged_ = false;
 };
 
 }  // namespace vexmark

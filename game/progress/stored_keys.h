@@ -26,6 +26,9 @@ inline constexpr std::string_view kAciertosExamen0 = "aciertosExamen_0";  // exa
 inline constexpr std::string_view kAciertosExamen1 = "aciertosExamen_1";  // exam -2
 // Share marker of the screenshot sharing.
 inline constexpr std::string_view kShared = "shared";
+// Calmer motion: 1 on, any other value off; written at the first start that
+// finds it absent, on when the system asks for reduced motion.
+inline constexpr std::string_view kReducedMotion = "reducedMotion";
 
 // Attempt counters: the prefix of the exam followed by the group number.
 inline constexpr std::string_view kIntentosExamen0Prefix = "intentosExamen0_grupo";  // exam -1

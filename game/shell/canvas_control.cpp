@@ -38,46 +38,6 @@ NivelControl CanvasControl::RegistroNuevo(std::int32_t version) {
   return record;
 }
 
-bool CanvasControl::RegistroJugable(const NivelControl& record, std::string* why) {
-  auto fail = [&](std::string text) {
-    if (why != nullptr) *why = std::move(text);
-    return false;
-  };
-  if (!record.controlGrupos || record.controlGrupos->size() != kContenido.size() ||
-      record.totalGrupos != static_cast<std::int32_t>(kContenido.size())) {
-    return fail("it does not hold " + std::to_string(kContenido.size()) + " groups");
-  }
-  for (std::size_t g = 0; g < kContenido.size(); ++g) {
-    const Grupos& grupo = (*record.controlGrupos)[g];
-    const std::vector<int>& want = kContenido[g];
-    const std::string where = "group " + std::to_string(g);
-    if (grupo.totalSecciones != static_cast<std::int32_t>(want.size()) || !grupo.secciones ||
-        grupo.secciones->size() != want.size() || !grupo.totalLogos || grupo.totalLogos->size() != want.size()) {
-      return fail(where + " does not have " + std::to_string(want.size()) + " sections");
-    }
-    if (!grupo.aciertoSeccion || grupo.aciertoSeccion->size() != want.size() + 2) {
-      return fail(where + " has no best hit for every section and exam");
-    }
-    int flags = 0;
-    int logos = 0;
-    for (std::size_t s = 0; s < want.size(); ++s) {
-      const auto& seccion = (*grupo.secciones)[s];
-      if (!seccion || seccion->size() != static_cast<std::size_t>(want[s]) || (*grupo.totalLogos)[s] != want[s]) {
-        return fail(where + " section " + std::to_string(s) + " does not hold " + std::to_string(want[s]) + " logos");
-      }
-      for (bool f : *seccion) flags += f ? 1 : 0;
-      logos += want[s];
-    }
-    for (std::size_t i = 0; i < grupo.aciertoSeccion->size(); ++i) {
-      int best = (*grupo.aciertoSeccion)[i];
-      int most = i < want.size() ? want[i] : logos;
-      if (best < 0 || best > most) return fail(where + " has a best hit count out of range");
-    }
-    if (grupo.totalDesbloqueos != flags) return fail(where + " counts unlocked logos that its flags do not show");
-  }
-  return true;
-}
-
 void CanvasControl::Awake() {
   cv = gameObject()->GetComponent<vx::CanvasScaler>();
   float aspect = vx::Camera::main().aspect();
@@ -90,37 +50,31 @@ void CanvasControl::Start() {
   CallMainMenu();
 }
 
-void CanvasControl::JugarConRegistroNuevo() {
-  SaveLoad::nivelesGameControl = RegistroNuevo(version);
-}
-
 void CanvasControl::CargarPartida() {
   vx::Log::Info("RUTA : " + SaveLoad::PersistentDataPath());
-  int r = SaveLoad::Load();
-  if (r == 1) {
-    std::string why;
-    if (!RegistroJugable(SaveLoad::nivelesGameControl, &why)) {
-      // Played like an unreadable file: the bytes stay, play goes on with a
-      // fresh record in memory, and nothing is saved by the start-up.
-      vx::Log::Warning("the save file loads but cannot be played with this content (" + why +
-                       "); playing on a fresh record");
-      SaveLoad::CopyAside("unplayable");
-      r = -1;
-    }
-  }
+  // A record that decodes is played as stored, whatever it holds: the game's
+  // readers check every index, so a record with fewer groups, sections or
+  // flags than this build's content plays what it can, and the next save
+  // writes back all it read. Refusing it would throw the progress away.
+  const int r = SaveLoad::Load();
   if (r == -1) {
-    JugarConRegistroNuevo();
+    // The unreadable file stays as it is; the game plays on a fresh record
+    // in memory and saves nothing at start-up.
+    SaveLoad::nivelesGameControl = RegistroNuevo(version);
   } else {
     if (r == 0) {
       SaveLoad::nivelesGameControl = RegistroNuevo(version);
       StaticValues::isPrimeraPartida = true;
     } else {
       StaticValues::isPrimeraPartida = false;
-      SaveLoad::Save();
+      // Written back as read unless this build writes it differently.
+      SaveLoad::SaveIfChanged();
       if (!SaveLoad::isMismaVersionGame(version)) vx::Log::Info("EI ES DIFERENTE VERSION");
     }
     SaveLoad::nivelesGameControl.version = version;
-    SaveLoad::Save();
+    // Written on a first launch and a version change; a record that is
+    // already on disk byte for byte is not written again.
+    SaveLoad::SaveIfChanged();
   }
   if (ControlGrupoLogos::instance != nullptr) {
     ControlGrupoLogos::instance->IniciarCarga();

@@ -45,18 +45,12 @@ public:
   // The record of a fresh install: two groups of three sections with
   // 16, 12, 16 and 12, 16, 12 logos.
   static NivelControl RegistroNuevo(std::int32_t version);
-  // Whether a loaded record can be played with this build's content: the
-  // groups, sections and logo counts of a fresh record, and its own arrays
-  // consistent. When it cannot, `why` says what is wrong.
-  static bool RegistroJugable(const NivelControl& record, std::string* why);
 
 protected:
   void Awake() override;
   void Start() override;
 
 private:
-  void JugarConRegistroNuevo();
-
   vx::CanvasScaler* cv = nullptr;  // on the same object; may be absent
 };
 

@@ -1,5 +1,6 @@
 #include "game/shell/canvas_menu.h"
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/platform/log.h"
@@ -21,7 +22,22 @@ void Show(vx::GameObject* o, bool shown) {
 
 bool Shown(const vx::GameObject* o) { return o != nullptr && o->activeSelf(); }
 
+// A game that cannot end itself (a web page) offers no way out.
+bool CanQuit() {
+  vx::Engine* engine = vx::Engine::Current();
+  return engine == nullptr || engine->backend().CanQuit();
+}
+
 }  // namespace
+
+// The scene's wiring, checked once: the navigation trusts it from here on.
+void CanvasMenu::Awake() {
+  const std::string who = gameObject()->path();
+  VX_CHECK(mainMenu && optionsMenu && logoMenu && selectorMenu && panelTutorial && panelRate,
+           who + ": a panel of the menu is not wired");
+  VX_CHECK(scriptSelectGame && scriptLogo && scriptCanvas, who + ": a component of the menu is not wired");
+  VX_CHECK(imgBtVolver && imgbuttonVolver[0] && imgbuttonVolver[1], who + ": the back button is not wired");
+}
 
 void CanvasMenu::OnEnable() { CallMainMenu(); }
 
@@ -34,7 +50,11 @@ void CanvasMenu::Click() {
 }
 
 void CanvasMenu::SetBackImage(int index) {
-  if (imgBtVolver != nullptr) imgBtVolver->sprite = imgbuttonVolver[static_cast<std::size_t>(index)];
+  if (imgBtVolver == nullptr) return;
+  imgBtVolver->sprite = imgbuttonVolver[static_cast<std::size_t>(index)];
+  // The main menu's image is the power sign: where the game cannot quit, the
+  // button is not shown there at all.
+  if (vx::GameObject* button = imgBtVolver->gameObject()->parent()) button->SetActive(index != 0 || CanQuit());
 }
 
 void CanvasMenu::CallMainMenu() {
@@ -100,8 +120,21 @@ void CanvasMenu::ButtonCerrarAyuda() {
 void CanvasMenu::ButtonVoler() {
   Click();
   if (scriptGdpr != nullptr && !scriptGdpr->ButtonVolver()) return;
+  // The help panel and the rating card are cards over the menu: back closes
+  // them (on the rating card it is "later"), so only back on the main menu
+  // itself leaves the game.
+  if (Shown(panelTutorial)) {
+    Show(panelTutorial, false);
+    return;
+  }
+  if (Shown(panelRate)) {
+    Show(panelRate, false);
+    Show(mainMenu, true);
+    return;
+  }
   if (Shown(mainMenu)) {
-    if (vx::Engine* engine = vx::Engine::Current()) engine->Quit(0);
+    vx::Engine* engine = vx::Engine::Current();
+    if (engine != nullptr && CanQuit()) engine->Quit(0);
     return;
   }
   if (Shown(logoMenu)) {

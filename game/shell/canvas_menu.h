@@ -60,10 +60,11 @@ public:
   void ButtonAyuda();
   void ButtonCerrarAyuda();
   // The back operation of the on-screen back button and the back key; on the
-  // main menu it quits the app.
+  // main menu it quits the app, where the app can quit (not on a web page).
   void ButtonVoler();
 
 protected:
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
 

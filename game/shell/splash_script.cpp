@@ -65,13 +65,20 @@ vx::Sequence SplashScript::DisplayLoadingScreen() {
 }
 
 vx::Sequence SplashScript::EsperarCargarTienda() {
+  // Both waits count from the splash's start, so the second one does not
+  // add the first one's rounding to whole frames.
+  const double inicio = vx::Time::realtimeSinceStartup();
   co_await vx::WaitRealSeconds(0.1f);
   if (ManagerAdControler::instance != nullptr) {
     ManagerAdControler::instance->IniciarManagerAds();
   } else {
     vx::Log::Warning("splash: no ad manager; the game runs without ads");
   }
-  co_await vx::WaitRealSeconds(0.02f);
+  // The scene swap happens at the start of the frame after the one that
+  // lets it in: let it in from the frame before the one that reaches
+  // 0.12 s, so the main scene arrives in the frame the wait ends.
+  const double fin = inicio + 0.12;
+  while (vx::Time::realtimeSinceStartup() + vx::Time::unscaledDeltaTime() < fin - 1e-6) co_await vx::NextFrame();
   if (barraCarga != nullptr) barraCarga->SetValue(1.0f);
   async->allowSceneActivation = true;
 }

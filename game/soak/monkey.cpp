@@ -24,7 +24,8 @@
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_load.h"
-#include "game/scenes/arranque_juego.h"
+#include "game/scenes/game_startup.h"
+#include "game/scenes/folder_in_use_notice.h"
 #include "game/scenes/main_scene.h"
 #include "game/shell/canvas_menu.h"
 #include "game/soak/monkey_stream.h"
@@ -133,10 +134,14 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
 
   std::unique_ptr<vx::Platform> platform =
       vx::MakePlatform(config.platform, [] { return vx::Time::realtimeSinceStartup(); });
+  if (platform->folder_in_use) {
+    report << "monkey: " << FolderInUseLine(platform->data_folder) << "\n";
+    return 1;
+  }
   MainSceneOptions play;
   play.seed = static_cast<std::uint32_t>(config.seed);
   std::uint64_t launchSeed = config.seed * 1000003u + static_cast<std::uint64_t>(launch.number);
-  auto game = std::make_unique<ArranqueJuego>(*platform, play, launchSeed);
+  auto game = std::make_unique<GameStartup>(*platform, play, launchSeed);
   vx::HeadlessConfig headless;
   headless.seed = launchSeed;
   headless.width = config.width;
@@ -148,7 +153,7 @@ int RunLaunch(const Launch& launch, std::ostream& report) {
     vx::Engine engine(backend);
     engine.AddShutdownHandler([&platform] { platform->Flush(); });
     vx::UiSystem ui(engine);
-    game->Iniciar(engine);
+    game->Start(engine);
     SoakChecks checks(saveAtLaunch, launch.freshFolder);
     std::int64_t frames = 0;
 
@@ -283,8 +288,12 @@ int RunMonkey(MonkeyConfig config, std::ostream& report) {
   // flushes to the device are left out, which a soak cannot observe.
   SaveLoad::SetFlushToDisk(false);
 
-  std::int64_t next = 0, frames = 0, turns = 0, judged = 0, opened = 0;
-  int launches = 0;
+  if (config.firstEvent < 0 || config.firstEvent >= config.events || config.firstLaunch < 0) {
+    report << "monkey: the first event must lie below the number of events and the launch be 0 or more\n";
+    return 1;
+  }
+  std::int64_t next = config.firstEvent, frames = 0, turns = 0, judged = 0, opened = 0;
+  int launches = config.firstLaunch;
   while (next < config.events) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -352,8 +361,10 @@ int RunMonkey(MonkeyConfig config, std::ostream& report) {
     return 1;
   }
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  report << "monkey: seed " << config.seed << ": " << config.events << " events passed in " << launches
-         << " launches, " << frames << " frames, " << turns << " turns, " << judged << " answers judged, " << opened
+  report << "monkey: seed " << config.seed << ": " << config.events << " events passed";
+  if (config.firstEvent > 0 || config.firstLaunch > 0)
+    report << " (from event " << config.firstEvent << ", launch " << config.firstLaunch << ")";
+  report << " in " << launches - config.firstLaunch << " launches, " << frames << " frames, " << turns << " turns, " << judged << " answers judged, " << opened
          << " pages and shares recorded, " << seconds << " s; data in " << config.platform.data_dir->string() << "\n";
   return 0;
 }

@@ -11,9 +11,11 @@
 // the analytics upload stays unset, and under the headless backend opening
 // the store page and sharing are recorded, not handed to the desktop.
 //
-// A broken rule or a crash prints the seed and the event number and the run
-// exits 1; `--monkey EVENTS --seed N` from the same data folder state (an
-// empty one, unless given otherwise) replays it.
+// A broken rule or a crash prints the seed, the event number and the launch
+// and the run exits 1; `--monkey EVENTS --seed N` from the same data folder
+// state (an empty one, unless given otherwise) replays it. A copy of the data
+// folder as it was when launch L began (its first event F) replays that
+// launch alone: `--monkey EVENTS --seed N --monkey-from F L`.
 //
 // A full-disk spell limits the size of every file the launch writes, its
 // standard error too when that is a file: pipe the report (`2>&1 | cat > log`)
@@ -29,6 +31,10 @@ namespace vexmark {
 struct MonkeyConfig {
   std::int64_t events = 0;
   std::uint64_t seed = 0;
+  // The event and the launch number to begin with, for a replay of one
+  // launch from a copy of its data folder; 0 and 0 play from the start.
+  std::int64_t firstEvent = 0;
+  int firstLaunch = 0;
   int width = 720;   // window pixels
   int height = 1280;
   // Data folder, settings and their overrides; without a data folder the

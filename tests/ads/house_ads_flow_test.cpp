@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/media/screen.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
@@ -83,8 +84,14 @@ TEST(HouseAdsFlowTest, VideoRequestedLoadedShownClosedAfterItsCountdown) {
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->activeInHierarchy()) << "the overlay is not on screen";
     EXPECT_TRUE(overlay->isShowing());
+    // The ad covers the app: game time stands still below it, the countdown
+    // runs on the real clock.
+    EXPECT_TRUE(driver.engine().covered());
+    EXPECT_FALSE(vx::Focus::HasFocus());
+    const double gameTime = vx::Time::time();
 
     driver.Advance(4.0);
+    EXPECT_EQ(vx::Time::time(), gameTime);
     auto early = driver.Tap("adClose");
     EXPECT_FALSE(early.ok) << "close was tappable before five seconds";
     EXPECT_TRUE(overlay->isShowing());
@@ -98,6 +105,9 @@ TEST(HouseAdsFlowTest, VideoRequestedLoadedShownClosedAfterItsCountdown) {
 
     EXPECT_FALSE(overlay->isShowing());
     EXPECT_FALSE(close->activeInHierarchy());
+    EXPECT_FALSE(driver.engine().covered());
+    EXPECT_TRUE(vx::Focus::HasFocus());
+    EXPECT_GT(vx::Time::time(), gameTime);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"shown true", "video true"}));
     std::vector<std::string> names;
     for (const auto& e : analytics.Events()) names.push_back(e.name);
@@ -105,6 +115,17 @@ TEST(HouseAdsFlowTest, VideoRequestedLoadedShownClosedAfterItsCountdown) {
     EXPECT_EQ(manager->interstitialState_Video, ManagerAdControler::AdState::solicitado) << "no new video requested";
     driver.Advance(1.1);
     EXPECT_TRUE(manager->CheckInterstitialVideo_State());
+
+    // An ad taken off the screen without a close (its object destroyed by a
+    // new request) uncovers the app too.
+    EXPECT_TRUE(manager->PedirAnuncio_new(true));
+    driver.Step(1);
+    ASSERT_TRUE(overlay->isShowing());
+    ASSERT_TRUE(driver.engine().covered());
+    manager->RequestInterstitial_Video();
+    EXPECT_FALSE(overlay->isShowing());
+    EXPECT_FALSE(driver.engine().covered());
+    EXPECT_TRUE(vx::Focus::HasFocus());
     service.Detach();
   }
   EventMediationManager::RemoveOnAnuncioStateShowed<&HubJournal::Shown>(&journal);

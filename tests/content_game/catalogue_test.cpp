@@ -13,7 +13,7 @@
 #include "game/content/carga_logos_imgs.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/content/logo_changes.h"
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
 #include "game/progress/save_load.h"
 #include "logo_fixture.h"
 
@@ -61,7 +61,7 @@ TEST_P(CatalogueStoredForm, StartUpIndexesTheRecordAndLoadsGroupZeroInSectionOrd
     for (int g = 0; g < 2; ++g)
       for (int s = 0; s < 3; ++s) {
         std::string error;
-        ASSERT_TRUE(vexmark::WriteSpritePack(assets.Folder(g, s), error)) << error;
+        ASSERT_TRUE(vx::WriteSpritePack(assets.Folder(g, s), error)) << error;
       }
   }
   EXPECT_EQ(catalogue().idGrupoLoad, -1);

@@ -3,6 +3,7 @@
 // Logos/Grupo<g>/Seccion<s>/, four small PNGs per logo named like the real
 // pack (<letter><name><variant>), each sprite's first pixel encoding where it
 // belongs: red = group, green = section, blue = sprite index in its section.
+#include "engine/media/internal/sprite_surface.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ struct Origin {
   bool operator==(const Origin&) const = default;
 };
 inline Origin OriginOf(const vx::Sprite& sprite) {
-  SDL_Surface* surface = sprite.Surface();
+  SDL_Surface* surface = vx::SpriteSurface(sprite);
   if (surface == nullptr) return {};
   auto* p = static_cast<const unsigned char*>(surface->pixels);
   return {p[0], p[1], p[2]};

@@ -1,4 +1,5 @@
-// The executable's command line.
+// The executable's command line (CLI11): every flag in both forms, last
+// values winning, errors that name the flag, the generated --help.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,8 +19,9 @@ TEST(AppOptions, EveryFlagIsTaken) {
   AppOptions o;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--screenshot=out.png", "--seed", "7", "--window", "540x960",
-                     "--log-level", "warning", "--script", "s.txt", "--data-dir", "/tmp/d", "--lang", "Spanish",
-                     "--offline", "--set", "store.url=x"},
+                     "--log-level", "info", "--script", "s.txt", "--data-dir", "/tmp/d", "--lang=Spanish",
+                     "--offline", "--online", "--offline", "--set", "probe_url=http://x/", "--set=ads_app_id=a=b",
+                     "--settings", "/tmp/s.json", "--play", "1", "-2", "--autoplay", "idle", "--monkey", "50"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -27,16 +29,49 @@ TEST(AppOptions, EveryFlagIsTaken) {
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.windowGiven);
   EXPECT_EQ(o.windowWidth, 540);
   EXPECT_EQ(o.windowHeight, 960);
-  EXPECT_EQ(o.logLevel, LogLevel::Warning);
+  EXPECT_EQ(o.logLevel, LogLevel::Info);
   EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.platform.data_dir, std::filesystem::path("/tmp/d"));
   EXPECT_EQ(o.platform.lang, "Spanish");
-  EXPECT_EQ(o.platform.online, false);
-  ASSERT_EQ(o.platform.settings_overrides.size(), 1u);
+  EXPECT_EQ(o.platform.online, false) << "the last of --online and --offline counts";
+  EXPECT_EQ(o.platform.settings_file, "/tmp/s.json");
+  EXPECT_EQ(o.platform.settings_overrides,
+            (std::vector<std::pair<std::string, std::string>>{{"probe_url", "http://x/"}, {"ads_app_id", "a=b"}}));
+  EXPECT_EQ(o.playGroup, 1);
+  EXPECT_EQ(o.playSection, -2);
+  EXPECT_EQ(o.autoplay, "idle");
+  EXPECT_EQ(o.monkey, 50);
+
+  AppOptions replay;
+  ASSERT_TRUE(Parse({"--headless", "--monkey", "4000", "--monkey-from", "3900", "6", "--reduced-motion", "--autoplay",
+                     "perfect-keys"},
+                    replay, error))
+      << error;
+  EXPECT_EQ(replay.monkey, 4000);
+  EXPECT_EQ(replay.monkeyFromEvent, 3900);
+  EXPECT_EQ(replay.monkeyFromLaunch, 6);
+  EXPECT_TRUE(replay.reducedMotion);
+  EXPECT_EQ(replay.autoplay, "perfect-keys");
+
+  // Defaults, and a value given twice keeps the last.
+  ASSERT_TRUE(Parse({"--frames", "3", "--frames=9", "--online"}, o, error)) << error;
+  EXPECT_EQ(o.frames, 9);
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.windowGiven);
+  EXPECT_EQ(o.logLevel, LogLevel::Warning);
+  EXPECT_EQ(o.platform.online, true);
+  EXPECT_FALSE(o.playGroup);
+
   ASSERT_TRUE(Parse({"--help"}, o, error));
   EXPECT_TRUE(o.help);
-  EXPECT_NE(AppUsage().find("--script FILE"), std::string::npos);
+  ASSERT_TRUE(Parse({"-h"}, o, error));
+  EXPECT_TRUE(o.help);
+  ASSERT_TRUE(Parse({"--version"}, o, error));
+  EXPECT_TRUE(o.version);
+  EXPECT_EQ(AppVersion().rfind("vexmark ", 0), 0u);
 }
 
 TEST(AppOptions, BadFlagsAndValuesAreNamed) {
@@ -44,15 +79,49 @@ TEST(AppOptions, BadFlagsAndValuesAreNamed) {
     std::vector<const char*> args;
     const char* fragment;
   };
-  for (const Case& c : {Case{{"--fly"}, "unknown flag \"--fly\""}, Case{{"--frames"}, "--frames needs a value"},
-                        Case{{"--frames", "0"}, "above 0"}, Case{{"--frames", "12x"}, "whole number"},
-                        Case{{"--window", "720"}, "WIDTHxHEIGHT"}, Case{{"--window", "0x5"}, "WIDTHxHEIGHT"},
-                        Case{{"--seed", "-1"}, "--seed needs"}, Case{{"--log-level", "loud"}, "--log-level needs"},
-                        Case{{"--headless=yes"}, "takes no value"}, Case{{"extra"}, "unknown flag \"extra\""}}) {
+  const Case cases[] = {
+      {{"--fly"}, "--fly"},
+      {{"extra"}, "extra"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", "0"}, "--frames: needs a whole number above 0, got \"0\""},
+      {{"--frames", "12x"}, "--frames: needs a whole number above 0"},
+      {{"--window", "720"}, "--window: needs WIDTHxHEIGHT"},
+      {{"--window", "0x5"}, "--window: needs WIDTHxHEIGHT"},
+      {{"--seed", "-1"}, "--seed: needs a whole number"},
+      {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--online=yes"}, "--online takes no value"},
+      {{"--play", "0"}, "--play: needs a group and a section"},
+      {{"--play", "2", "0"}, "--play: needs a group 0 or 1"},
+      {{"--play", "0", "3"}, "--play: needs a group 0 or 1 and a section 0 to 2"},
+      {{"--autoplay", "lazy"}, "--autoplay: needs perfect, wrong, idle, random or perfect-keys"},
+      {{"--monkey", "5"}, "--monkey requires --headless"},
+      {{"--headless", "--monkey", "0"}, "--monkey: needs a whole number of events above 0"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--lang="}, "--lang"},
+      {{"--script="}, "--script"},
+      {{"--set", "novalue"}, "--set: needs key=value"},
+      {{"--reduced-motion=1"}, "--reduced-motion takes no value"},
+      {{"--headless", "--monkey-from", "3"}, "--monkey-from: needs an event and a launch"},
+      {{"--headless", "--monkey-from", "3", "x"}, "--monkey-from: needs two whole numbers"},
+      {{"--headless", "--monkey", "10", "--monkey-from", "10", "0"}, "--monkey-from: needs --monkey with more events"},
+  };
+  for (const Case& c : cases) {
     AppOptions o;
     std::string error;
     EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
-    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.args[0] << ": " << error;
+  }
+}
+
+TEST(AppOptions, HelpIsMadeFromTheFlags) {
+  const std::string help = AppUsage();
+  for (const char* line : {"--headless", "--frames N", "--screenshot FILE", "--script FILE", "--seed N", "--window WxH",
+                           "--log-level LEVEL", "--play G S", "--autoplay MODE", "--monkey EVENTS", "--data-dir DIR",
+                           "--lang NAME", "--online", "--offline", "--settings FILE", "--set KEY=VALUE", "--version",
+                           "--reduced-motion", "--monkey-from E L",
+                           "-h,--help"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line << " missing from\n" << help;
   }
 }
 

@@ -1,7 +1,9 @@
 // The process-wide random draws and the frame clocks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <set>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -32,6 +34,29 @@ TEST(Random, IntegerDrawsStayInMinUpToMaxAndReachEveryValue) {
   EXPECT_EQ(Random::Range(7, 3), 7);
   // The widest span does not overflow.
   for (int i = 0; i < 100; ++i) EXPECT_LT(Random::Range(INT_MIN, INT_MAX), INT_MAX);
+}
+
+// Equal chance for every value, also where the span does not divide the
+// generator's 2^32 outputs (3 * 2^30 values: a plain remainder would give
+// the lowest 2^30 of them half the draws instead of a third).
+TEST(Random, IntegerDrawsGiveEveryValueAnEqualChance) {
+  Random::InitState(2024);
+  const int draws = 60000;
+  std::array<int, 5> counts{};
+  for (int i = 0; i < draws; ++i) ++counts[static_cast<std::size_t>(Random::Range(0, 5))];
+  double chi = 0;
+  for (int c : counts) chi += (c - draws / 5.0) * (c - draws / 5.0) / (draws / 5.0);
+  EXPECT_LT(chi, 18.47) << "chi-square over 5 values (4 degrees of freedom, p = 0.001)";
+
+  const int top = 1 << 30;
+  std::array<int, 3> thirds{};
+  for (int i = 0; i < draws; ++i) {
+    std::int64_t r = static_cast<std::int64_t>(Random::Range(INT_MIN, top)) - INT_MIN;
+    ++thirds[static_cast<std::size_t>(r / top)];
+  }
+  chi = 0;
+  for (int c : thirds) chi += (c - draws / 3.0) * (c - draws / 3.0) / (draws / 3.0);
+  EXPECT_LT(chi, 13.82) << "chi-square over the thirds of a 3 * 2^30 span (2 degrees of freedom, p = 0.001)";
 }
 
 TEST(Random, FloatDrawsIncludeBothEndsAndSeedsRepeat) {

@@ -1,7 +1,11 @@
 // UI scripts: parse errors name the line; a run ends 0 at quit or the end,
 // 1 at the first failing line (which it prints).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -36,6 +40,35 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
   EXPECT_EQ(s.commands[1].argument, "Hello  world");
   EXPECT_EQ(s.commands[1].line, 3);
   EXPECT_FALSE(LoadScript("/nonexistent/script.txt", s, error));
+  // A folder is no script.
+  EXPECT_FALSE(LoadScript(VEXMARK_SOURCE_DIR, s, error));
+  EXPECT_NE(error.find("not a script file"), std::string::npos) << error;
+  // Nor is a named pipe, refused at once rather than waited on for a writer
+  // (a watchdog in a child process catches the wait).
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("vexmark-script-fifo-" + std::to_string(getpid()))).string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(5);
+    Script piped;
+    std::string why;
+    _exit(!LoadScript(fifo, piped, why) && why.find("is a pipe") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::filesystem::remove(fifo);
+  ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ScriptParse, AnUnknownLineIsEchoedWithItsControlCharactersWrittenOut) {
+  Script s;
+  std::string error;
+  EXPECT_FALSE(ParseScript("jump\x1b[2J\x07\tnow\r\n", "s.txt", s, error));
+  EXPECT_EQ(error.find_first_of("\x1b\x07\t\r"), std::string::npos) << error;
+  EXPECT_NE(error.find("unknown command \"jump\\x1b[2J\\x07\""), std::string::npos) << error;
 }
 
 // Hides "panel" when the back key goes down; counts taps at its position.

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/time.h"
+#include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "recorder.h"
 
@@ -86,6 +88,49 @@ TEST_F(SequenceFixture, GameSecondsFollowTheTimeScaleRealSecondsDoNot) {
   Time::SetTimeScale(1.0f);
   driver.Advance(0.1);
   EXPECT_GT(resumed, 0);
+}
+
+// A full-screen view over the app (an ad) holds game time as a phone pauses
+// a covered app: game waits and deltaTime stand still, real waits and the
+// unscaled clock go on, and the focus is lost and regained on the two edges.
+TEST_F(SequenceFixture, ACoverHoldsGameTimeButNotRealTimeAndTakesTheFocus) {
+  std::vector<bool> focus;
+  const int token = Focus::Subscribe([&](bool f) { focus.push_back(f); });
+  double game = -1, real = -1;
+  driver.Step(1);
+  host->StartCoroutine(WaitGame(game, 0.5f));
+  host->StartCoroutine(WaitReal(real, 0.5f));
+  const double start = Time::realtimeSinceStartup();
+  driver.engine().SetCovered(true);
+  EXPECT_EQ(focus, (std::vector<bool>{false}));
+  EXPECT_FALSE(Focus::HasFocus());
+  driver.Step(1);
+  const double heldAt = Time::time();
+  driver.Advance(3.0);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+  EXPECT_EQ(Time::time(), heldAt);
+  EXPECT_LT(game, 0) << "a game-time wait ran out under the cover";
+  EXPECT_NEAR(real - start, 0.5, 1.0 / 60 + 1e-6) << "the real-time wait was held";
+  driver.engine().SetCovered(true);  // no second edge
+  driver.engine().SetCovered(false);
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(Focus::HasFocus());
+  const double uncoveredAt = Time::realtimeSinceStartup();
+  driver.Advance(0.5);
+  EXPECT_GT(Time::deltaTime(), 0.0f);
+  EXPECT_GT(game, uncoveredAt) << "the game-time wait did not go on after the cover";
+  Focus::Unsubscribe(token);
+}
+
+// An engine that ends while covered gives the process its focus back.
+TEST(Cover, EndsWithItsEngine) {
+  {
+    HeadlessDriver driver;
+    driver.engine().SetCovered(true);
+    EXPECT_FALSE(Focus::HasFocus());
+  }
+  EXPECT_TRUE(Focus::HasFocus());
 }
 
 TEST_F(SequenceFixture, HidingTheObjectEndsItsSequencesAndFreesThem) {

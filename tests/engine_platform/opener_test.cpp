@@ -40,8 +40,10 @@ protected:
   void SetUp() override {
     out_ = dir_.path() / "args.txt";
     auto script = dir_.path() / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << out_.string() << ".tmp\"\nmv \""
-                          << out_.string() << ".tmp\" \"" << out_.string() << "\"\n";
+    // It talks on both outputs, as openers and the browsers they start do.
+    std::ofstream(script) << "#!/bin/sh\necho 'noise on stdout'\necho 'noise on stderr' >&2\n"
+                          << "printf '%s\\n' \"$#\" \"$@\" > \"" << out_.string() << ".tmp\"\nmv \""
+                          << out_.string() << ".tmp\" \"" << out_.string() << "\"\nexit 3\n";
     chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
     old_path_ = path ? path : "";
@@ -64,12 +66,38 @@ protected:
   std::string old_path_;
 };
 
+bool WaitForLogLine(std::string_view fragment) {
+  for (int round = 0; round < 1000; ++round) {
+    if (Log::CapturedContains(fragment)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 TEST_F(FakeOpenerOnPath, UrlGoesAsOneArgumentWithoutAShell) {
   auto opener = MakeDesktopOpener();
   std::string url = "https://x.test/a?b=1&c=$(touch${IFS}" + (dir_.path() / "PWNED").string() + ");d`id`'\"";
   ASSERT_TRUE(opener->OpenUrl(url));
   EXPECT_EQ(WaitForArgs(), (std::vector<std::string>{"1", url}));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "PWNED"));
+}
+
+TEST_F(FakeOpenerOnPath, WhatTheOpenerPrintsGoesToTheLogNotTheTerminal) {
+  auto opener = MakeDesktopOpener();
+  Log::StartCapture();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(opener->OpenUrl("https://vexmark.example.org/store"));
+  WaitForArgs();
+  bool relayed = WaitForLogLine("opener: noise on stderr") && WaitForLogLine("opener: noise on stdout") &&
+                 WaitForLogLine("ended with status 3");
+  std::string terminal = ::testing::internal::GetCapturedStderr();
+  Log::StopCapture();
+  EXPECT_TRUE(relayed);
+  EXPECT_EQ(terminal.find("noise"), std::string::npos) << terminal;
+}
+
+TEST_F(FakeOpenerOnPath, RefusedAddressesAndFolders) {
+  auto opener = MakeDesktopOpener();
 
   Log::StartCapture();
   EXPECT_FALSE(opener->OpenUrl("file:///etc/passwd"));

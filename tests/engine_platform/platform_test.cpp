@@ -61,41 +61,33 @@ TEST(DataFolder, FolderThatCannotBeMadeIsLoggedAndStillReturned) {
   EXPECT_TRUE(Log::CapturedContains("cannot create"));
 }
 
-FlagResult Parse(std::vector<const char*> args, PlatformOptions& options, std::string& error) {
-  args.insert(args.begin(), "vexmark");
-  FlagResult last = FlagResult::NotMine;
-  int i = 1;
-  while (i < static_cast<int>(args.size())) {
-    last = ConsumePlatformFlag(static_cast<int>(args.size()), args.data(), i, options, error);
-    if (last != FlagResult::Consumed) break;
-  }
-  return last;
-}
+TEST(PicturesFolder, TheDesktopsUserDirsFileThenPicturesInTheHomeFolder) {
+  test::TempDir dir;
+  EnvVar config("XDG_CONFIG_HOME"), home("HOME");
+  home.Set((dir.path() / "home").string());
+  config.Unset();
+  EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Pictures");
 
-TEST(PlatformFlags, ValuesInBothFormsAndClearErrors) {
-  PlatformOptions o;
-  std::string error;
-  EXPECT_EQ(Parse({"--data-dir", "/tmp/d", "--lang=Spanish", "--offline", "--set", "probe_url=http://x/",
-                   "--set=ads_app_id=a=b", "--settings", "/tmp/s.json"},
-                  o, error),
-            FlagResult::Consumed);
-  EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/d"));
-  EXPECT_EQ(o.lang, "Spanish");
-  EXPECT_EQ(o.online, false);
-  EXPECT_EQ(o.settings_file, "/tmp/s.json");
-  ASSERT_EQ(o.settings_overrides.size(), 2u);
-  EXPECT_EQ(o.settings_overrides[1], (std::pair<std::string, std::string>{"ads_app_id", "a=b"}));
+  auto write = [](const std::filesystem::path& folder, const std::string& text) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "user-dirs.dirs") << text;
+  };
+  write(dir.path() / "home" / ".config", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Bilder");
 
-  const std::vector<std::vector<const char*>> bad = {
-      {"--data-dir"}, {"--lang="}, {"--set", "novalue"}, {"--online=yes"}};
-  for (const auto& args : bad) {
-    PlatformOptions ignored;
-    error.clear();
-    EXPECT_EQ(Parse(args, ignored, error), FlagResult::Error) << args[0];
-    EXPECT_FALSE(error.empty());
+  // XDG_CONFIG_HOME names where the file is; absolute values are taken as they are.
+  config.Set((dir.path() / "config").string());
+  write(dir.path() / "config", "XDG_PICTURES_DIR=\"/srv/pictures of the house\"\n");
+  EXPECT_EQ(ResolvePicturesFolder(), "/srv/pictures of the house");
+
+  // Lines of another form are passed over.
+  for (const char* line : {"XDG_PICTURES_DIR=$HOME/Unquoted\n", "XDG_PICTURES_DIR=\"relative/dir\"\n",
+                           "#XDG_PICTURES_DIR=\"$HOME/Commented\"\n", "XDG_PICTURES_DIRX=\"$HOME/Other\"\n",
+                           "XDG_PICTURES_DIR=\"$HOMEless\"\n"}) {
+    write(dir.path() / "config", line);
+    EXPECT_EQ(ResolvePicturesFolder(), dir.path() / "home" / "Pictures") << line;
   }
-  PlatformOptions other;
-  EXPECT_EQ(Parse({"--frames", "3"}, other, error), FlagResult::NotMine);
 }
 
 TEST(Platform, HeadlessSetUpInItsDataFolder) {
@@ -120,14 +112,18 @@ TEST(Platform, HeadlessSetUpInItsDataFolder) {
     p->store->SetInt("IdiomaUK", 0);
     p->analytics->LogEvent("Share");
     ASSERT_NE(p->recording_opener, nullptr);
-    EXPECT_TRUE(p->share->Share({{}, {}, "Vexmark", "text", "image/jpeg", "From file"}));
-    EXPECT_EQ(p->recording_opener->Opened(), (std::vector<std::string>{(dir.path() / "data" / "share").string()}));
+    // Headless pictures stay in the data folder, out of the player's pictures.
+    ShareResult shared = p->share->Share({{0xff, 0xd8, 0xff, 0}, {}, "Vexmark", "text", "image/jpeg", "From file"});
+    EXPECT_TRUE(shared.ok);
+    EXPECT_EQ(shared.saved.parent_path(), dir.path() / "data" / "pictures" / "Vexmark");
+    EXPECT_EQ(p->recording_opener->Opened(),
+              (std::vector<std::string>{(dir.path() / "data" / "pictures" / "Vexmark").string()}));
   }
   EXPECT_EQ(OpenSqliteStore((dir.path() / "data" / "prefs.sqlite").string())->GetInt("IdiomaUK"), 0);
   std::ifstream log(dir.path() / "data" / "analytics.jsonl");
   std::string line;
   std::getline(log, line);
-  EXPECT_EQ(line, R"({"t":4.0,"name":"Share","params":{}})");
+  EXPECT_EQ(line, R"({"t":4.0,"name":"Share"})");
 
   options.online = false;
   EXPECT_FALSE(MakePlatform(options)->reachability->IsOnline());

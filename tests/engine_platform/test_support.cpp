@@ -1,12 +1,8 @@
 #include "tests/engine_platform/test_support.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <httplib.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -25,26 +21,45 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int one = 1;
-  setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_fd_, 16) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  socklen_t len = sizeof addr;
-  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+LocalHttpServer::LocalHttpServer(Handler handler)
+    : handler_(std::move(handler)), server_(std::make_unique<httplib::Server>()) {
+  auto answer = [this](const httplib::Request& in, httplib::Response& out) {
+    HttpRequest req;
+    req.method = in.method;
+    req.target = in.target;
+    req.content_type = in.get_header_value("Content-Type");
+    req.body = in.body;
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(req);
+    }
+    HttpReply reply = handler_(req);
+    if (reply.delay_seconds > 0) {
+      // Held back, but never past the server's end.
+      auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(reply.delay_seconds);
+      while (!stopping_ && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    out.status = reply.status;
+    out.body = reply.body;
+    if (!reply.location.empty()) out.set_header("Location", reply.location);
+  };
+  server_->Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer).Patch(".*", answer);
+  // Bound and listening here: a request made at once waits to be accepted.
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop that came before the accept loop began would not end it.
+  for (int waited = 0; !server_->is_running(); ++waited) {
+    if (waited == 5000) throw std::runtime_error("the test server did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 LocalHttpServer::~LocalHttpServer() {
   stopping_ = true;
+  server_->stop();
   thread_.join();
-  close(listen_fd_);
 }
 
 std::string LocalHttpServer::Url(const std::string& target) const {
@@ -54,74 +69,6 @@ std::string LocalHttpServer::Url(const std::string& target) const {
 std::vector<HttpRequest> LocalHttpServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
-}
-
-void LocalHttpServer::Serve() {
-  while (!stopping_) {
-    pollfd p{listen_fd_, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    Answer(fd);
-    close(fd);
-  }
-}
-
-void LocalHttpServer::Answer(int fd) {
-  std::string data;
-  char buf[4096];
-  std::size_t header_end = std::string::npos;
-  std::size_t content_length = 0;
-  HttpRequest req;
-  while (true) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0) return;
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return;
-    data.append(buf, static_cast<std::size_t>(n));
-    if (header_end == std::string::npos) {
-      header_end = data.find("\r\n\r\n");
-      if (header_end == std::string::npos) continue;
-      std::string head = data.substr(0, header_end);
-      std::size_t sp1 = head.find(' '), sp2 = head.find(' ', sp1 + 1);
-      req.method = head.substr(0, sp1);
-      req.target = head.substr(sp1 + 1, sp2 - sp1 - 1);
-      std::size_t pos = 0;
-      while ((pos = head.find("\r\n", pos)) != std::string::npos) {
-        pos += 2;
-        std::size_t colon = head.find(':', pos), eol = head.find("\r\n", pos);
-        if (colon == std::string::npos || colon > eol) continue;
-        std::string name = head.substr(pos, colon - pos);
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string value = head.substr(colon + 1, eol == std::string::npos ? std::string::npos : eol - colon - 1);
-        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        if (name == "content-length") content_length = std::strtoul(value.c_str(), nullptr, 10);
-        if (name == "content-type") req.content_type = value;
-      }
-    }
-    if (data.size() >= header_end + 4 + content_length) break;
-  }
-  req.body = data.substr(header_end + 4, content_length);
-  {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(req);
-  }
-  HttpReply reply = handler_(req);
-  if (reply.delay_seconds > 0) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(reply.delay_seconds);
-    while (!stopping_ && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                    std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
-  if (!reply.location.empty()) out += "Location: " + reply.location + "\r\n";
-  out += "\r\n" + reply.body;
-  std::size_t sent = 0;
-  while (sent < out.size()) {
-    ssize_t n = send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace vx::test

@@ -1,14 +1,19 @@
 #pragma once
-// Shared fixtures of the platform tests: a fresh temporary folder and a small
+// Shared fixtures of the platform tests: a fresh temporary folder and an
 // HTTP/1.1 server on 127.0.0.1 that answers from a handler and keeps what it got.
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace httplib {
+class Server;
+}
 
 namespace vx::test {
 
@@ -36,6 +41,8 @@ struct HttpReply {
   double delay_seconds = 0;  // wait before answering (time-out tests)
 };
 
+// cpp-httplib's server, on a port of its own choosing, answering every
+// method and path from the handler.
 class LocalHttpServer {
 public:
   using Handler = std::function<HttpReply(const HttpRequest&)>;
@@ -47,11 +54,8 @@ public:
   std::vector<HttpRequest> Requests() const;
 
 private:
-  void Serve();
-  void Answer(int fd);
-
   Handler handler_;
-  int listen_fd_ = -1;
+  std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

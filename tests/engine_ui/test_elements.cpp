@@ -11,7 +11,7 @@
 #include "engine/media/audio.h"
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -152,7 +152,7 @@ TEST_F(TempAssets, MissingAndBrokenFilesGiveOneLineAndAnEmptyResult) {
     }
   });
   PixelBuffer px;
-  ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+  ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
   EXPECT_EQ(CountLines("DejaVuSans.ttf"), 1);
   EXPECT_EQ(CountLines("sprites/nope"), 1);
 }

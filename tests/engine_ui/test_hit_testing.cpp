@@ -5,8 +5,10 @@
 
 #include "engine/media/screen.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/internal/ui_pass.h"
 #include "ui_fixture.h"
 
 using namespace vx;
@@ -113,6 +115,34 @@ TEST(ButtonHitTesting, TheTopmostTargetTakesTheTap) {
 
   world.driver->TapAt({360, 640 + 300});
   EXPECT_EQ(belowLabel, 1);
+}
+
+// The window is all there is to tap: a button still sliding in from below
+// the screen takes no tap at its part outside, and a tap by name at its
+// off-screen centre fails, even where a full-window overlay covers the rest.
+TEST(ButtonHitTesting, NothingOutsideTheWindowTakesATap) {
+  int low = 0, overlay = 0;
+  UiWorld world(720, 1280, 0.5f, [&](GameObject& canvas) {
+    CountingButton(canvas, "low", {0.5f, 0.0f}, {0, -200}, {300, 300}, low);  // centre 50 units below the edge
+  });
+  world.driver->TapAt({360, 1280 + 50});  // its centre
+  world.driver->TapAt({-20, 1280 - 20});
+  EXPECT_EQ(low, 0);
+  world.driver->TapAt({360, 1280 - 20});  // its part on screen
+  EXPECT_EQ(low, 1);
+  TapResult r = world.driver->Tap("low");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.problem.find("off screen"), std::string::npos) << r.problem;
+  // A full-window cover on its own canvas, as a full-screen ad has.
+  GameObject* cover = GameObject::Create("cover");
+  cover->AddComponent<Canvas>()->sortingOrder = 100;
+  CountingButton(*cover, "overlay", {0.5f, 0.5f}, {0, 0}, {720, 1280}, overlay);
+  world.driver->Step(1);
+  world.driver->TapAt({360, 1280 - 20});
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(overlay, 1);
+  EXPECT_FALSE(world.driver->Tap("low").ok);
+  EXPECT_EQ(low, 1);
 }
 
 TEST(ButtonHitTesting, PressAndReleaseMustHitTheSameButton) {
@@ -235,4 +265,101 @@ TEST(ScrollView, DraggingScrollsWithinBoundsAndCancelsTheTap) {
   world.driver->Step(1);
   EXPECT_TRUE(world.driver->Tap("item").ok);
   EXPECT_EQ(clicks, 1);
+}
+
+// The mouse wheel scrolls the view under the pointer, a notch at a time and
+// within bounds; the page keys scroll the one on top by most of its height.
+TEST(ScrollView, WheelAndPageKeysScrollWithinBounds) {
+  UiWorld world(720, 1280, 0.5f, [&](GameObject& canvas) {
+    GameObject* view = Box(canvas, "scroll", {0.5f, 0.5f}, {0, 0}, {600, 800});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->inertia = false;
+    GameObject* content = GameObject::Create("content", view);
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 2000});
+    crt->SetAnchoredPosition({0, 0});
+    scroll->content = crt;
+  });
+  auto* content = GameObject::Find("content")->GetComponent<RectTransform>();
+  Backend& b = world.driver->engine().backend();
+  auto wheel = [&](Vec2 at, float notches) {
+    PointerEvent e{PointerEvent::Type::Wheel, at};
+    e.wheel = notches;
+    b.InjectPointer(e);
+    world.driver->Step(1);
+  };
+  wheel({360, 640}, -2.0f);  // towards the user: further down the content
+  EXPECT_NEAR(content->anchoredPosition().y, 2 * EventSystem::kWheelStep, 1e-3f);
+  wheel({360, 640}, 1.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, EventSystem::kWheelStep, 1e-3f);
+  wheel({360, 50}, -3.0f);  // outside the view: nothing moves
+  EXPECT_NEAR(content->anchoredPosition().y, EventSystem::kWheelStep, 1e-3f);
+  wheel({360, 640}, 50.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
+
+  world.driver->PressKey(Key::PageDown);
+  EXPECT_NEAR(content->anchoredPosition().y, 800.0f * EventSystem::kPageShare, 1e-3f);
+  for (int i = 0; i < 5; ++i) world.driver->PressKey(Key::PageDown);
+  EXPECT_NEAR(content->anchoredPosition().y, 1200.0f, 1e-3f);
+  world.driver->PressKey(Key::PageUp);
+  EXPECT_NEAR(content->anchoredPosition().y, 1200.0f - 800.0f * EventSystem::kPageShare, 1e-3f);
+  Key k;
+  ASSERT_TRUE(ParseKey("PageDown", k));
+  EXPECT_EQ(k, Key::PageDown);
+}
+
+// A tap by path presses where a finger would: one whose centre lies outside
+// the window fails and says so, and so does one under another target.
+TEST(ButtonHitTesting, ATapOutsideTheWindowFailsWithItsReason) {
+  int low = 0, shown = 0;
+  UiWorld world(1280, 800, 0.0f, [&](GameObject& canvas) {
+    CountingButton(canvas, "low", {0.5f, 0.5f}, {0, -700}, {400, 100}, low);
+    CountingButton(canvas, "shown", {0.5f, 0.5f}, {0, 0}, {400, 100}, shown);
+  });
+  TapResult r = world.driver->Tap("low");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.problem.find("outside the 1280x800 window"), std::string::npos) << r.problem;
+  EXPECT_EQ(low, 0);
+  EXPECT_TRUE(world.driver->Tap("shown").ok);
+  EXPECT_EQ(shown, 1);
+}
+
+// With a widest shape, a landscape window shows the portrait canvas centred:
+// its size keeps the reference width, taps outside its band reach nothing,
+// and a CoverWindow child still spans the whole window.
+TEST(CanvasScaler, AWideWindowPillarBoxesAPortraitCanvas) {
+  int inside = 0;
+  UiWorld world(1280, 800, 0.0f, [&](GameObject& canvas) {
+    canvas.GetComponent<CanvasScaler>()->maxAspect = 0.75f;
+    GameObject* back = GameObject::Create("fondo", &canvas);
+    back->AddComponent<RectTransform>()->Stretch();
+    back->AddComponent<CoverWindow>();
+    back->AddComponent<Image>();
+    CountingButton(canvas, "inside", {0.5f, 0.5f}, {0, 0}, {720, 200}, inside);
+  });
+  Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+  EXPECT_FLOAT_EQ(canvas->PixelWidthFor(1280, 800), 600.0f);
+  EXPECT_NEAR(canvas->size().x, 720.0f, 1e-3f);
+  EXPECT_NEAR(canvas->size().y, 960.0f, 1e-3f);
+  world.driver->TapAt({640, 400});
+  EXPECT_EQ(inside, 1);
+  // The button spans the band's width and no more: beside it, nothing.
+  world.driver->TapAt({330, 400});
+  world.driver->TapAt({950, 400});
+  EXPECT_EQ(inside, 1);
+  world.driver->TapAt({350, 400});
+  EXPECT_EQ(inside, 2);
+  bool seen = false;
+  WalkUi(1280, 800, [&](const UiNode& n) {
+    if (n.object->name() == "fondo") {
+      seen = true;
+      EXPECT_NEAR(n.pixels.w, 1280.0f, 0.5f);
+      EXPECT_NEAR(n.pixels.x, 0.0f, 0.5f);
+      EXPECT_FALSE(n.clip.has_value());
+    }
+    return true;
+  });
+  EXPECT_TRUE(seen);
 }

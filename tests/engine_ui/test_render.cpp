@@ -2,17 +2,24 @@
 // a card, a text, a dissolve at "_Progress" 0.5 and canvas groups at half
 // opacity, checked pixel by pixel. The picture is also written to
 // ui_render.png beside the test for a look.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/media/screen.h"
-#include "engine/render/offscreen.h"
+#include "engine/media/resources.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -47,7 +54,7 @@ SpritePtr TwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 4, 4};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("twoTone", s);
+  return vx::SpriteFromSurface("twoTone", s);
 }
 
 struct RenderScene : ::testing::Test {
@@ -82,7 +89,7 @@ struct RenderScene : ::testing::Test {
     Draw();
   }
   void Draw() {
-    ASSERT_TRUE(RenderOffscreen([this](SDL_Renderer* r, int w, int h) { world->ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([this](RenderTarget& t, int w, int h) { world->ui->Draw(t, w, h); }, 360, 640, px));
   }
   // Share of the dissolving box's pixels that are drawn (not background).
   double DrawnShare() {
@@ -177,6 +184,33 @@ TEST_F(RenderScene, ASuperSizedScreenshotIsTheSamePictureAtTwiceTheSize) {
   std::filesystem::remove(path);
 }
 
+// A link or a pipe planted where a picture goes is replaced by the picture:
+// nothing outside is written, nothing waits on the pipe.
+TEST_F(RenderScene, AScreenshotReplacesALinkOrPipeAtItsNameAndFollowsNeither) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vx_ui_planted_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto canary = dir / "canary.txt";
+  { std::FILE* f = std::fopen(canary.c_str(), "w"); std::fputs("keep me", f); std::fclose(f); }
+  const auto before = std::filesystem::last_write_time(canary);
+  std::filesystem::create_symlink(canary, dir / "linked.png");
+  std::filesystem::create_symlink(dir / "nowhere.png", dir / "dangling.png");
+  ASSERT_EQ(mkfifo((dir / "piped.png").c_str(), 0600), 0);
+  for (const char* name : {"linked.png", "dangling.png", "piped.png"}) {
+    SCOPED_TRACE(name);
+    Screen::CaptureScreenshot((dir / name).string());
+    world->driver->Step(1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+    SDL_Surface* shot = IMG_Load((dir / name).c_str());
+    EXPECT_NE(shot, nullptr) << IMG_GetError();
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.png"));
+  EXPECT_EQ(std::filesystem::file_size(canary), 7u);
+  EXPECT_EQ(std::filesystem::last_write_time(canary), before);
+  std::filesystem::remove_all(dir);
+}
+
 // The game's look at the three window shapes: a gradient backdrop, four
 // answer cards with shadows, one of them dissolving, a rounded progress bar
 // and a dimmed panel. Written to ui_look_<shape>.png; every card's middle
@@ -233,7 +267,7 @@ TEST(RenderLook, CardsStayOnScreenAtEveryWindowShape) {
       label->alignment = TextAnchor::MiddleCenter;
     });
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, shape.w, shape.h, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, shape.w, shape.h, px));
     ASSERT_TRUE(SavePng(px, std::string("ui_look_") + shape.name + ".png"));
     for (int i = 0; i < 3; ++i) {
       RectF r = GameObject::Find("bt" + std::to_string(i))->GetComponent<RectTransform>()->pixelRect();
@@ -269,7 +303,7 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
     SCOPED_TRACE(p);
     dissolve->SetFloat(Material::kProgress, p);
     PixelBuffer px;
-    ASSERT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+    ASSERT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
     int logo = 0, brightest = 0;
     for (int y = 282; y < 358; ++y)
       for (int x = 102; x < 258; ++x) {
@@ -288,4 +322,30 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
     }
     EXPECT_LE(brightest, 135) << "everything under the backdrop is darkened";
   }
+}
+
+// A face's file is read once: texts of new sizes still draw after the file
+// is gone, from the bytes read for the first size.
+TEST(RenderText, EachFaceFileIsReadOnceForEverySize) {
+  const std::string oldRoot = Resources::Root();
+  const std::filesystem::path fonts = Resources::PathOf("fonts/DejaVuSans.ttf");
+  if (!std::filesystem::exists(fonts)) GTEST_SKIP() << "no font at " << fonts;
+  const auto dir = std::filesystem::temp_directory_path() / ("vx_fonts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "fonts");
+  std::filesystem::copy_file(fonts, dir / "fonts/DejaVuSans.ttf");
+  Resources::SetRoot(dir.string());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    Renderer r(sdl);
+    TextStyle style;
+    style.sizePx = 20;
+    EXPECT_GT(r.MeasureText("Vexmark", style, 0).w, 0);
+    std::filesystem::remove_all(dir);
+    style.sizePx = 31;
+    EXPECT_GT(r.MeasureText("Vexmark", style, 0).w, 0) << "a new size opened the file again";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+  Resources::SetRoot(oldRoot);
 }

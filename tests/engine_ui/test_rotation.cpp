@@ -4,14 +4,19 @@
 // cards and gradients turn too. The window is 360 x 640, so the canvas
 // (720 x 1280 units) is drawn at half scale and the sprite's 160 x 80 units
 // are 80 x 40 pixels.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
+#include "engine/render/internal/renderer.h"
 #include "ui_fixture.h"
 
 using namespace vx;
@@ -49,14 +54,14 @@ SpritePtr TwoTone() {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
   SDL_Rect left{0, 0, 4, 4};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  return Sprite::FromSurface("twoToneTurned", s);
+  return vx::SpriteFromSurface("twoToneTurned", s);
 }
 
 PixelBuffer Render(const std::function<void(GameObject& canvas)>& build) {
   vxtest::UiWorld world(360, 640, 0.5f, build);
   world.ui->clearColor = Color::Black();
   PixelBuffer px;
-  EXPECT_TRUE(RenderOffscreen([&](SDL_Renderer* r, int w, int h) { world.ui->Draw(r, w, h); }, 360, 640, px));
+  EXPECT_TRUE(RenderOffscreen([&](RenderTarget& t, int w, int h) { world.ui->Draw(t, w, h); }, 360, 640, px));
   return px;
 }
 
@@ -154,4 +159,72 @@ TEST(RenderRotation, TurnedImagesShowTheirColoursWhereTheTurnPutsThem) {
       ASSERT_TRUE(SavePng(px, "ui_rotation.png"));
     }
   }
+}
+
+namespace {
+
+// Left half red, right half blue, 64 x 32 pixels: drawn smaller than this,
+// a turned sprite takes the renderer's own turning.
+SpritePtr BigTwoTone() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  SDL_Rect left{0, 0, 32, 32};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  return SpriteFromSurface("bigTwoTone", s);
+}
+
+// Draws the sprite turned by each of `degrees` in turn, `dx` pixels further
+// right each time, on one renderer (over an RGB888 surface it is blended
+// straight into when `direct`), and returns the last frame.
+PixelBuffer TurnedFrames(const Sprite& sprite, bool direct, std::initializer_list<float> degrees, float dx) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 120, 120, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  PixelBuffer out;
+  {
+    Renderer r(sdl, direct ? surface : nullptr);
+    float x = 20.0f;
+    for (float d : degrees) {
+      r.BeginFrame(Color::Hex(0x202020));
+      RectF dst{x, 40.0f, 48.0f, 24.0f};
+      r.DrawSprite(sprite, dst, Color::White().WithAlpha(0.5f), nullptr, {d, dst.x + 24.0f, dst.y + 12.0f});
+      r.EndFrame();
+      x += dx;
+    }
+    r.ReadPixels(out);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+  return out;
+}
+
+int Worst(const PixelBuffer& a, const PixelBuffer& b) {
+  int worst = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+  return worst;
+}
+
+}  // namespace
+
+// A turned sprite blended straight into the frame shows what the texture
+// path shows; a turn that moved less than a degree reuses the picture
+// turned last, moved with the sprite, and a larger one turns it afresh.
+TEST(RenderRotation, ATurnedSpriteIsReusedWithinADegreeAndBlendedStraightIntoTheFrame) {
+  SpritePtr sprite = BigTwoTone();
+  PixelBuffer viaTexture = TurnedFrames(*sprite, false, {30.0f}, 0.0f);
+  PixelBuffer direct = TurnedFrames(*sprite, true, {30.0f}, 0.0f);
+  ASSERT_EQ(viaTexture.rgba.size(), direct.rgba.size());
+  EXPECT_LE(Worst(viaTexture, direct), 2);
+
+  // 30 then 30.6 degrees, 10 pixels on: the 30 degree picture, 10 pixels on.
+  PixelBuffer reused = TurnedFrames(*sprite, true, {30.0f, 30.6f}, 10.0f);
+  PixelBuffer moved = TurnedFrames(*sprite, true, {30.0f, 30.0f}, 10.0f);
+  EXPECT_EQ(Worst(reused, moved), 0);
+  PixelBuffer freshMoved = TurnedFrames(*sprite, true, {30.6f, 30.6f}, 10.0f);
+  EXPECT_GT(Worst(freshMoved, moved), 0) << "30.6 degrees turned afresh differs from 30";
+
+  // A degree and a half on: turned afresh, as a first drawing would be.
+  PixelBuffer turnedOn = TurnedFrames(*sprite, true, {30.0f, 31.5f}, 10.0f);
+  PixelBuffer once = TurnedFrames(*sprite, true, {31.5f, 31.5f}, 10.0f);
+  EXPECT_EQ(Worst(turnedOn, once), 0);
+  EXPECT_GT(Worst(turnedOn, moved), 0);
 }

@@ -1,5 +1,6 @@
 // The text tables: the line format, multi-line texts, the hit label, the
 // language flag, and the small one-box loader.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -193,8 +194,14 @@ TEST_F(TextTables, TheSmallLoaderShowsTheLastEnglishEntryWithALeadingLineFeed) {
   driver.Step(1);  // start step
   EXPECT_EQ(text->text, "\nAll\ninvented");
   EXPECT_EQ(loader->idiomaForTests().at("sp").language[1].txt, "\nTodo\ninventado");
-  EXPECT_TRUE(vx::Log::CapturedContains("4")) << "the number of pieces";
-  EXPECT_TRUE(vx::Log::CapturedContains("inventado"));
+  vx::Log::StopCapture();
+  // The count of pieces, then each piece of the multi-line texts as it is cut,
+  // then every Spanish text in list order.
+  const std::vector<std::string> mine = {"4", "Todo", "inventado", "All", "invented", "uno", "\nTodo\ninventado"};
+  std::vector<std::string> lines;
+  for (const std::string& line : vx::Log::Captured())
+    if (std::find(mine.begin(), mine.end(), line) != mine.end()) lines.push_back(line);
+  EXPECT_EQ(lines, mine);
 }
 
 TEST_F(TextTables, TheGameTextsFillOneBoxPerDataLine) {
@@ -209,6 +216,46 @@ TEST_F(TextTables, TheGameTextsFillOneBoxPerDataLine) {
   EXPECT_EQ(script.idioma["sp"].language.size(), std::size_t(lines - 1));
   for (const vx::Text* box : script.cajaTxt) EXPECT_FALSE(box->text.empty()) << box->gameObject()->name();
   EXPECT_FALSE(script.cajaTxtAciertos[0]->text.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Boxes bound by key: each key's box shows its entry in the language in use,
+// a key bound twice writes both boxes, a key the table lacks is logged and
+// named, and every write raises the "changed" event.
+TEST_F(TextTables, BoxesBoundByKeyFollowTheLanguageAndMissingKeysAreNamed) {
+  WriteResource("Idioma", "id;tipo;es;en;clave\n0;0;uno;one;n.one\n1;0;dos;two;n.two\r\n2;0;tres;three;\n");
+  vx::GameObject* object = vx::GameObject::Create("idioma");
+  object->SetActive(false);
+  auto* script = object->AddComponent<IdiomaScript>();
+  auto box = [&](const char* name) { return vx::GameObject::Create(name, object)->AddComponent<vx::Text>(); };
+  vx::Text* two = box("two");
+  vx::Text* twoAgain = box("twoAgain");
+  vx::Text* one = box("one");
+  vx::Text* lost = box("lost");
+  script->boxesByKey = {{"n.two", two}, {"n.one", one}, {"n.two", twoAgain}, {"n.none", lost}};
+  int changes = 0;
+  vx::Event::Subscription watch = script->changed.Subscribe([&] { ++changes; });
+  object->SetActive(true);
+  EXPECT_EQ(one->text, "uno");
+  EXPECT_EQ(two->text, "dos");
+  EXPECT_EQ(twoAgain->text, "dos");
+  EXPECT_EQ(lost->text, "");
+  EXPECT_EQ(script->missingKeys(), (std::vector<std::string>{"n.none"}));
+  ASSERT_GE(script->cajaTxt.size(), 2u);
+  EXPECT_EQ(script->cajaTxt[0], one);
+  EXPECT_EQ(script->cajaTxt[1], two);
+  EXPECT_EQ(changes, 1);
+  StaticValues::isUK = true;
+  script->UpdateIdioma();
+  EXPECT_EQ(twoAgain->text, "two");
+  EXPECT_EQ(one->text, "one");
+  EXPECT_EQ(changes, 2);
+  watch.Reset();
+  script->UpdateIdioma();
+  EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

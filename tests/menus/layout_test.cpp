@@ -1,5 +1,5 @@
 // Every menu screen at the reference window, a narrow (9:20) and a wide (3:4)
-// one, in both languages: texts fit, tap targets are large enough and no two
+// one, and landscape windows (desktop, a phone on its side), in both languages: texts fit, tap targets are large enough and no two
 // reachable buttons overlap. The gallery is checked with every logo won, so
 // that every name is drawn.
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "game/content/logos_menu_control.h"
@@ -72,8 +72,9 @@ protected:
   void Check(const std::string& screen) {
     const Ventana v = GetParam();
     m.driver().Step(2);  // stacked lists settle in one frame
-    std::vector<std::string> problemas = pruebas::CheckLayout(m.driver().engine(), v.w, v.h);
+    std::vector<std::string> problemas = play_test::CheckLayout(m.driver().engine(), v.w, v.h);
     for (std::string& p : TextosSobreBotones(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
+    for (std::string& p : play_test::UnreachableButtons(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
     for (const std::string& p : problemas)
       ADD_FAILURE() << v.w << "x" << v.h << (v.uk ? " English" : " Spanish") << ", " << screen << ": " << p;
   }
@@ -121,7 +122,11 @@ TEST_P(MenuLayout, EveryMenuScreen) {
 INSTANTIATE_TEST_SUITE_P(Ventanas, MenuLayout,
                          ::testing::Values(Ventana{720, 1280, false}, Ventana{576, 1280, false},
                                            Ventana{960, 1280, false}, Ventana{720, 1280, true},
-                                           Ventana{576, 1280, true}, Ventana{960, 1280, true}));
+                                           Ventana{576, 1280, true}, Ventana{960, 1280, true},
+                                           // Wider than the portrait layout: pillar-boxed.
+                                           Ventana{1280, 800, false}, Ventana{1280, 800, true},
+                                           Ventana{1920, 1080, false}, Ventana{1920, 1080, true},
+                                           Ventana{844, 390, false}, Ventana{844, 390, true}));
 
 }  // namespace
 }  // namespace vexmark::menus_test

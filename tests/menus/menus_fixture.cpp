@@ -1,5 +1,7 @@
 #include "tests/menus/menus_fixture.h"
 
+#include "tests/seed_note.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/scenes/main_scene.h"
+#include "game/scenes/process_values.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/canvas_menu.h"
 #include "game/shell/rating.h"
@@ -26,17 +29,6 @@ namespace vexmark::menus_test {
 namespace {
 
 std::atomic<int> contador{0};
-
-// Every launch starts from the process-wide values a fresh process has.
-void EstadoDeProcesoNuevo() {
-  StaticValues::isPrimeraPartida = false;
-  StaticValues::isUK = false;
-  StaticValues::isPulsado = false;
-  StaticValues::isRated = false;
-  StaticValues::totalAciertosSeccion_0 = StaticValues::totalAciertosSeccion_1 = 0;
-  StaticValues::totalAciertosExamen_0 = StaticValues::totalAciertosExamen_1 = 0;
-  SaveLoad::nivelesGameControl = NivelControl();
-}
 
 }  // namespace
 
@@ -70,12 +62,15 @@ Menus::~Menus() {
 
 void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   Parar();
-  EstadoDeProcesoNuevo();
+  // Every launch starts from the process-wide values a fresh process has.
+  ResetProcessWideValues();
   language = vx::MakeFixedLanguage(systemLanguage);
   vx::HeadlessConfig config;
-  config.seed = 11;
+  config.seed = kSeed;
+  vxtest::NoteSeed(config.seed, "menus fixture");
   config.width = width;
   config.height = height;
+  config.canQuit = canQuit;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
   MainSceneServices services;
@@ -84,7 +79,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
-  RegisterMainScene(services, {});
+  RegisterMainScene(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
   clicks = 0;

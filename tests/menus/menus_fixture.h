@@ -3,6 +3,7 @@
 // folder (a real SQLite store and save file), a fixed system language, a
 // recording opener and recorded analytics; clicks are counted as they would
 // be heard.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/ui_system.h"
+#include "game/scenes/main_scene.h"
 
 namespace vexmark {
 
@@ -37,6 +39,7 @@ inline const std::string kGrupos = "Canvas/menu/selectorMenu/scrollGrupos/grupos
 
 class Menus {
 public:
+  static constexpr std::uint64_t kSeed = 11;  // the headless clock's seed of every launch
   Menus();
   ~Menus();
 
@@ -46,6 +49,7 @@ public:
   void Parar();
 
   vx::HeadlessDriver& driver() { return *driver_; }
+  vx::UiSystem& ui() { return *ui_; }
   vx::GameObject* Find(const std::string& path) const;
   bool Activo(const std::string& path) const;
   std::string Texto(const std::string& path) const;
@@ -65,6 +69,8 @@ public:
   void JugarYVolver(int g, int s);
 
   int clicks = 0;
+  MainSceneOptions options;  // of the next Arrancar
+  bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
   vx::SettableReachability reachability{true};

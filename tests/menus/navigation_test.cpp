@@ -2,6 +2,7 @@
 // rating prompt rule and which openings click.
 #include <functional>
 
+#include "engine/ui/text.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "game/language/idioma_script.h"
@@ -24,6 +25,10 @@ TEST_F(MenusTest, StartUpShowsTheMainMenuAlone) {
   EXPECT_FALSE(m.Activo("Canvas/game"));
   EXPECT_TRUE(BackImage(m, 0));
   EXPECT_EQ(m.menu().seccionPlay, 0);
+  // The footer shows the last entry of the notice's own text resource.
+  m.driver().Step(1);
+  const vx::Text* aviso = m.Find(kMenu + "mainMenu/txtAviso")->GetComponent<vx::Text>();
+  EXPECT_NE(aviso->text.find("Invented brands"), std::string::npos) << aviso->text;
 }
 
 struct FilaVolver {
@@ -69,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     Menus, BackKeyTable,
     ::testing::Values(
         FilaVolver{"MainMenu", [](Menus&) {}, true, nullptr, nullptr, 0},
-        FilaVolver{"HelpOverMainMenu", [](Menus& m) { m.menu().ButtonAyuda(); }, true, nullptr, nullptr, 0, true},
+        // Back closes the help panel, and the main menu stays.
+        FilaVolver{"HelpOverMainMenu", [](Menus& m) { m.menu().ButtonAyuda(); }, false, "mainMenu", "panelTutorial", 0,
+                   true},
         FilaVolver{"Options", [](Menus& m) { m.menu().ButtonOptions(); }, false, "mainMenu", "optionsMenu", 0},
         FilaVolver{"SelectorClosed", [](Menus& m) { m.menu().ButtonPlay(); }, false, "mainMenu", "selectorMenu", 0},
         FilaVolver{"SelectorGroupOpen",
@@ -90,16 +97,55 @@ INSTANTIATE_TEST_SUITE_P(
                      m.menu().mainMenu->SetActive(false);
                      m.menu().panelRate->SetActive(true);
                    },
-                   false, "panelRate", nullptr, 0, true}),
+                   // Back on the rating card is "later": the card goes, the main menu comes.
+                   false, "mainMenu", "panelRate", 0, true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MenusTest, RatingPromptRowAlsoShowsTheMainMenu) {
+TEST_F(MenusTest, OnlyTheMainMenuItselfQuitsOnBack) {
+  // From the help panel and from the rating card it takes a second back key,
+  // on the bare main menu, to leave the game.
+  for (bool rating : {false, true}) {
+    SCOPED_TRACE(rating ? "rating card" : "help panel");
+    Menus m;
+    m.Arrancar();
+    if (rating) {
+      m.menu().mainMenu->SetActive(false);
+      m.menu().panelRate->SetActive(true);
+    } else {
+      m.menu().ButtonAyuda();
+    }
+    m.driver().Step(1);
+    m.Back();
+    EXPECT_FALSE(m.driver().engine().quitRequested());
+    EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+    EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+    EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+    m.Back();
+    EXPECT_TRUE(m.driver().engine().quitRequested());
+  }
+}
+
+TEST_F(MenusTest, WhereTheGameCannotQuitBackNeverEndsItAndNoPowerButtonIsShown) {
+  // A page: back on the help panel closes it, back on the bare main menu does
+  // nothing, however often; the corner button shows only off the main menu.
+  Menus m;
+  m.canQuit = false;
   m.Arrancar();
-  m.menu().mainMenu->SetActive(false);
-  m.menu().panelRate->SetActive(true);
+  const std::string volver = kMenu + "buttonVolver";
+  EXPECT_FALSE(m.Activo(volver));
+  m.menu().ButtonAyuda();
+  m.driver().Step(1);
   m.Back();
+  EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+  for (int i = 0; i < 3; ++i) m.Back();
+  EXPECT_FALSE(m.driver().engine().quitRequested());
   EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
-  EXPECT_TRUE(m.Activo(kMenu + "panelRate"));
+  m.Tap(kMenu + "mainMenu/botones/buttonPlay");
+  EXPECT_TRUE(m.Activo(volver));
+  m.Tap(volver);
+  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.Activo(volver));
+  EXPECT_FALSE(m.driver().engine().quitRequested());
 }
 
 TEST_F(MenusTest, SelectorGroupOpenNeedsTwoBackKeysToLeave) {

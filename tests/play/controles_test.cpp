@@ -1,5 +1,6 @@
 // The in-game controls: pause, restart, the 50 % help and the continue after
 // a video ad, through the game canvas's buttons.
+#include <functional>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -10,9 +11,9 @@
 #include "game/play/turn_lock.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 class ControlesTest : public JuegoTest {
@@ -39,7 +40,8 @@ protected:
   void Perder() {
     ASSERT_TRUE(j.HastaTocable());
     j.Responder(j.Incorrecto());
-    ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    ASSERT_TRUE(j.Activo(kGame + "panelLose"));
+    j.driver().Advance(0.8);  // the card slides in from below the screen
   }
 };
 
@@ -90,30 +92,64 @@ TEST_F(ControlesTest, MixedExamNeverRevealsTheName) {
   EXPECT_FALSE(j.gc().txtNameLogo->enabled());
 }
 
-TEST_F(ControlesTest, PauseAndResumeOfferTheHelpAgainAndRestartClicksTwice) {
+TEST_F(ControlesTest, PauseAndResumeOfferTheHelpOnlyWhileItIsUnusedAndRestartClicksTwice) {
   j.Arrancar();
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
   ASSERT_TRUE(j.HastaTocable());
-  cg().ButtonBomba();
-  j.driver().Advance(0.25);
-  ASSERT_FALSE(gc.buttonBomba->activeSelf());
   ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
   EXPECT_TRUE(gc.isPause());
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
   EXPECT_EQ(gc.txtPauseAcierto->text, gc.LineaPorcentaje());
   ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
   EXPECT_FALSE(gc.isPause());
-  EXPECT_TRUE(gc.buttonBomba->activeSelf());
+  EXPECT_TRUE(gc.buttonBomba->activeSelf()) << "an unused help is offered again";
   j.reachability.SetOnline(false);
   cg().ButtonPause();
   cg().ButtonPause();
   EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "offline, no help is offered";
+  j.reachability.SetOnline(true);
+  cg().ButtonPause();
+  cg().ButtonPause();
+  ASSERT_TRUE(gc.buttonBomba->activeSelf());
+
+  // Once applied, the help stays gone for the turn, with its two cards.
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  j.driver().Advance(0.25);
+  ASSERT_EQ(Ocultos().size(), 2u);
+  ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "the help used on this turn is offered again";
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_EQ(j.Contar("50PorCiento"), 1);
+  // The next turn offers it again.
+  j.Responder(j.Correcto());
+  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_TRUE(gc.buttonBomba->activeSelf());
 
   const int before = j.ContarSonidos("sonidoEffectClick");
   cg().ButtonPause();
   ASSERT_TRUE(j.driver().Tap("buttonReiniciarPause").ok);
   EXPECT_EQ(j.ContarSonidos("sonidoEffectClick") - before, 3);  // the pause, then restart's two
-  EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_FALSE(j.Activo(kGame + "panelPause"));
+}
+
+// A pause and resume inside the help's 0.2 s: the help is taken from its tap
+// on, so the button does not come back and the help is applied once.
+TEST_F(ControlesTest, HelpTakenJustBeforeAPauseIsNotOfferedOnResume) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
+  ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
+  EXPECT_TRUE(Ocultos().empty()) << "the help came before its 0.2 s";
+  j.driver().Advance(0.25);
+  EXPECT_EQ(Ocultos().size(), 2u);
+  EXPECT_FALSE(gc.buttonBomba->activeSelf());
+  EXPECT_EQ(j.Contar("50PorCiento"), 1);
 }
 
 TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
@@ -128,13 +164,13 @@ TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
   const std::vector<int> deck = gc.cajaLogos;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   EXPECT_FALSE(gc.butonContinuarVideo->activeSelf());
-  EXPECT_TRUE(j.Activo("Canvas/game/panelError"));
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.Activo(kGame + "panelError"));
+  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
   j.driver().Advance(1.0);
   EXPECT_EQ(gc.cajaLogos, deck);
   EXPECT_EQ(j.Contar("Continuar"), 0);
   ASSERT_TRUE(j.driver().Tap("buttonCerrarError").ok);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelError"));
+  EXPECT_FALSE(j.Activo(kGame + "panelError"));
 }
 
 TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
@@ -150,16 +186,59 @@ TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
   const float clock = gc.timeCurrent;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   j.driver().Advance(1.0);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose")) << "went on before the video closed";
+  EXPECT_TRUE(j.Activo(kGame + "panelLose")) << "went on before the video closed";
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
   ASSERT_TRUE(j.HastaTocable());
   EXPECT_EQ(gc.aciertos(), 1);
   EXPECT_EQ(gc.cajaLogos, deck);
   EXPECT_FLOAT_EQ(gc.timeCurrent, std::min(clock + gc.bonoTimer, gc.totalTimer));
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo0"), 1);
   EXPECT_EQ(j.Contar("Continuar"), 1);
+}
+
+// A continue's video belongs to the game that lost: when it closes after
+// that game was replaced (`replace`), the game on the panel goes on
+// untouched. A real ads service opens its ad after the show call returns, so
+// the lost game can still be tapped in between.
+void CerrarTrasReemplazo(PlayFixture& j, CanvasGame& cg, const std::function<void()>& replace) {
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  vx::TestFullScreenAd* ad = j.ads.Live(ManagerAdControler::instance->adUnitIdVideo());
+  ASSERT_NE(ad, nullptr);
+  ad->CompleteLoad();
+  ASSERT_TRUE(j.HastaTocable());
+  j.Responder(j.Incorrecto());
+  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.driver().Advance(0.8);  // the card slides in from below the screen
+  ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
+  ASSERT_NE(cg.continueWaitingForTests(), 0u);
+  replace();
+  ASSERT_TRUE(j.HastaTocable());
+  const std::uint32_t turn = TurnLock::Current();
+  const std::vector<int> deck = gc.cajaLogos;
+  ad->Close();
+  j.driver().Advance(1.0);
+  EXPECT_EQ(TurnLock::Current(), turn) << "the late close dealt another turn";
+  EXPECT_EQ(gc.cajaLogos, deck);
+  EXPECT_FALSE(StaticValues::isPulsado);
+  EXPECT_EQ(j.Contar("Continuar"), 0);
+  EXPECT_EQ(cg.continueWaitingForTests(), 0u);
+}
+
+TEST_F(ControlesTest, AVideoClosedAfterARestartContinuesNothing) {
+  j.Arrancar();
+  CerrarTrasReemplazo(j, cg(), [&] { ASSERT_TRUE(j.driver().Tap("buttonReiniciarLose").ok); });
+}
+
+TEST_F(ControlesTest, AVideoClosedAfterLeavingForANewGameContinuesNothing) {
+  j.Arrancar();
+  CerrarTrasReemplazo(j, cg(), [&] {
+    ASSERT_TRUE(j.driver().Tap("buttonMenuLose").ok);
+    j.driver().Step(2);
+    j.Iniciar(0, 1);
+  });
 }
 
 TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
@@ -173,7 +252,7 @@ TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
   // A video closed for the help (the event arrives late) is not a continue.
   cg().EventoVideoRewardFinished(true);
   j.driver().Advance(0.5);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
   EXPECT_EQ(j.Contar("Continuar"), 0);
   // The continue button clears the help's mark, so its video continues.
   CargarVideo();
@@ -182,9 +261,9 @@ TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
   EXPECT_FALSE(cg().isBombaForTests());
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
   EXPECT_EQ(j.Contar("Continuar"), 1);
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

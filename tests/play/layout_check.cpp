@@ -1,7 +1,5 @@
 #include "tests/play/layout_check.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -9,13 +7,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/internal/layout.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 
 namespace {
 
@@ -32,6 +30,12 @@ void WalkScene(vx::Scene* s, const std::function<void(vx::GameObject&)>& visit) 
   for (std::size_t i = 0; i < s->rootCount(); ++i) Walk(s->root(i), visit);
 }
 
+bool InScrollView(const vx::GameObject& o) {
+  for (const vx::GameObject* p = &o; p != nullptr; p = p->parent())
+    if (p->GetComponent<vx::ScrollRect>() != nullptr) return true;
+  return false;
+}
+
 std::string Rect(const vx::CanvasRect& r) {
   std::ostringstream out;
   out << r.w << "x" << r.h << " at (" << r.x << ", " << r.y << ")";
@@ -42,70 +46,71 @@ std::string Rect(const vx::CanvasRect& r) {
 
 std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height) {
   std::vector<std::string> problems;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (sdl == nullptr) {
-    problems.push_back(std::string("no software renderer to measure texts: ") + SDL_GetError());
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return problems;
-  }
-  {
-    vx::Renderer renderer(sdl);
-    struct Target {
-      vx::GameObject* object;
-      vx::CanvasRect rect;
-    };
-    std::vector<Target> buttons;
-    auto visit = [&](vx::GameObject& o) {
-      vx::UiGeom geom;
-      if (!vx::GeometryOf(o, width, height, geom)) return;
-      vx::Canvas* canvas = vx::RootCanvasOf(&o);
-      const float scale = canvas->ScaleFor(width, height);
-      const vx::CanvasRect rect = geom.rect();
-      if (auto* text = o.GetComponent<vx::Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
-        vx::TextStyle style;
-        style.sizePx = text->fontSize * scale * geom.scale.y;
-        style.bold = text->bold;
-        style.anchor = text->alignment;
-        style.wrap = text->wrap;
-        const float boxW = rect.w * scale, boxH = rect.h * scale;
-        vx::TextSize size = renderer.MeasureText(text->text, style, text->wrap ? static_cast<int>(boxW) : 0);
-        if (size.w > boxW + 1.0f || size.h > boxH + 1.0f) {
-          std::ostringstream out;
-          out << "text " << o.path() << " \"" << text->text << "\" needs " << size.w << "x" << size.h
-              << " px in a box of " << boxW << "x" << boxH << " px";
-          problems.push_back(out.str());
-        }
+  struct Target {
+    vx::GameObject* object;
+    vx::CanvasRect rect;
+  };
+  std::vector<Target> buttons;
+  auto visit = [&](vx::GameObject& o) {
+    vx::UiGeom geom;
+    if (!vx::GeometryOf(o, width, height, geom)) return;
+    vx::Canvas* canvas = vx::RootCanvasOf(&o);
+    const float scale = canvas->ScaleFor(width, height);
+    const vx::CanvasRect rect = geom.rect();
+    if (auto* text = o.GetComponent<vx::Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
+      const float boxW = rect.w * scale, boxH = rect.h * scale;
+      const vx::Vec2 size = vx::MeasureText(*text, scale * geom.scale.y, boxW);
+      if (size.x > boxW + 1.0f || size.y > boxH + 1.0f) {
+        std::ostringstream out;
+        out << "text " << o.path() << " \"" << text->text << "\" needs " << size.x << "x" << size.y
+            << " px in a box of " << boxW << "x" << boxH << " px";
+        problems.push_back(out.str());
       }
-      if (auto* button = o.GetComponent<vx::Button>(); button != nullptr && button->isActiveAndEnabled() &&
-                                                         button->IsInteractable()) {
-        const auto& hooks = engine.uiHooks();
-        if (hooks.tapTarget && !hooks.tapTarget(o).ok) return;  // covered: not reachable now
-        if (rect.w < kMinTap - 0.01f || rect.h < kMinTap - 0.01f) {
-          problems.push_back("tap target " + o.path() + " is " + Rect(rect) + " canvas units, under 96");
-        }
-        buttons.push_back({&o, rect});
+    }
+    if (auto* button = o.GetComponent<vx::Button>(); button != nullptr && button->isActiveAndEnabled() &&
+                                                       button->IsInteractable()) {
+      const auto& hooks = engine.uiHooks();
+      if (hooks.tapTarget && !hooks.tapTarget(o).ok) return;  // covered: not reachable now
+      if (rect.w < kMinTap - 0.01f || rect.h < kMinTap - 0.01f) {
+        problems.push_back("tap target " + o.path() + " is " + Rect(rect) + " canvas units, under 96");
       }
-    };
-    for (int i = 0; i < vx::SceneManager::sceneCount(); ++i) WalkScene(vx::SceneManager::GetSceneAt(i), visit);
-    WalkScene(vx::SceneManager::persistentScene(), visit);
-    for (std::size_t a = 0; a < buttons.size(); ++a) {
-      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-        const vx::CanvasRect &p = buttons[a].rect, &q = buttons[b].rect;
-        // Rectangles in different canvases share the canvas-centred frame only
-        // when both canvases scale alike; the game has one canvas at a time.
-        float w = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
-        float h = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
-        if (w > 0.5f && h > 0.5f) {
-          problems.push_back("buttons " + buttons[a].object->path() + " and " + buttons[b].object->path() +
-                             " overlap: " + Rect(p) + " and " + Rect(q));
-        }
+      buttons.push_back({&o, rect});
+    }
+  };
+  for (int i = 0; i < vx::SceneManager::sceneCount(); ++i) WalkScene(vx::SceneManager::GetSceneAt(i), visit);
+  WalkScene(vx::SceneManager::persistentScene(), visit);
+  for (std::size_t a = 0; a < buttons.size(); ++a) {
+    for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+      const vx::CanvasRect &p = buttons[a].rect, &q = buttons[b].rect;
+      // Rectangles in different canvases share the canvas-centred frame only
+      // when both canvases scale alike; the game has one canvas at a time.
+      float w = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+      float h = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
+      if (w > 0.5f && h > 0.5f) {
+        problems.push_back("buttons " + buttons[a].object->path() + " and " + buttons[b].object->path() +
+                           " overlap: " + Rect(p) + " and " + Rect(q));
       }
     }
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
   return problems;
 }
 
-}  // namespace vexmark::pruebas
+std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height) {
+  std::vector<std::string> problems;
+  const auto& hooks = engine.uiHooks();
+  if (!hooks.tapTarget) return {"no UI layer"};
+  auto visit = [&](vx::GameObject& o) {
+    auto* button = o.GetComponent<vx::Button>();
+    if (button == nullptr || !button->isActiveAndEnabled() || !button->IsInteractable() || InScrollView(o)) return;
+    const auto target = hooks.tapTarget(o);
+    if (!target.ok && target.problem.find("outside the") != std::string::npos)
+      problems.push_back("button " + o.path() + " cannot be reached: " + target.problem);
+  };
+  for (int i = 0; i < vx::SceneManager::sceneCount(); ++i) WalkScene(vx::SceneManager::GetSceneAt(i), visit);
+  WalkScene(vx::SceneManager::persistentScene(), visit);
+  (void)width;
+  (void)height;
+  return problems;
+}
+
+}  // namespace vexmark::play_test

@@ -9,9 +9,14 @@ namespace vx {
 class Engine;
 }
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 
 // One line per problem ("text X overflows ..."); empty when the screen passes.
 std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height);
 
-}  // namespace vexmark::pruebas
+// Buttons shown and interactable that no finger can press because their
+// centre lies outside the window (scroll views' contents aside: they scroll
+// into view). Empty when every one can be reached.
+std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height);
+
+}  // namespace vexmark::play_test

@@ -1,14 +1,15 @@
 // The game panel's layout in every state a player meets, at the reference
-// window, a narrow (9:20) and a wide (3:4) one, in both languages.
+// window, a narrow (9:20) and a wide (3:4) one, and landscape windows, in
+// both languages.
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/play/game_control.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 #include "tests/play/layout_check.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 struct Caso {
@@ -17,11 +18,18 @@ struct Caso {
 };
 class LayoutTest : public ::testing::TestWithParam<Caso> {
 protected:
-  Juego j;
+  PlayFixture j;
   void Check(const std::string& state) {
     const Caso c = GetParam();
     for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h))
       ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << ": " << p;
+  }
+  // Once a card has risen to its place, every button on it can be pressed.
+  void CheckAtRest(const std::string& state) {
+    const Caso c = GetParam();
+    j.driver().Advance(1.5);
+    for (const std::string& p : UnreachableButtons(j.driver().engine(), c.w, c.h))
+      ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << " at rest: " << p;
   }
 };
 
@@ -41,23 +49,29 @@ TEST_P(LayoutTest, GamePanelInEveryState) {
   Check("turn");
   gc.ButtonPause();
   Check("pause");
+  CheckAtRest("pause");
   gc.ButtonPause();
   gc.MostrarPanelLose();
   gc.butonContinuarVideo->SetActive(true);
   gc.txtInfoLose->text = gc.txtAcierto() + " 100 %";
   Check("loss");
-  j.Find("Canvas/game/panelError")->SetActive(true);
+  CheckAtRest("loss");
+  j.Find(kGame + "panelError")->SetActive(true);
   Check("error");
-  j.Find("Canvas/game/panelError")->SetActive(false);
+  j.Find(kGame + "panelError")->SetActive(false);
   gc.panelLose->SetActive(false);
   gc.txtInfoWin->text = gc.txtAcierto() + " 100 %";
   gc.panelWin->SetActive(true);
   Check("win");
+  CheckAtRest("win");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, LayoutTest,
                          ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
-                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true},
+                                           // Wider than the portrait layout: pillar-boxed.
+                                           Caso{1280, 800, false}, Caso{1920, 1080, true}, Caso{844, 390, false},
+                                           Caso{844, 390, true}));
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

@@ -12,9 +12,9 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 struct Mazo {
@@ -22,7 +22,7 @@ struct Mazo {
 };
 class MazoTest : public ::testing::TestWithParam<Mazo> {
 protected:
-  Juego j;
+  PlayFixture j;
 };
 
 TEST_P(MazoTest, DeckCoversTheSectionOrTheWholeGroup) {
@@ -140,8 +140,8 @@ TEST_F(JuegoTest, WholeSectionIsWonOnceWithOneSoundAndOneReport) {
   o.autoplay = AutoplayMode::Perfect;
   j.Arrancar(o);
   j.Iniciar(1, 0);
-  for (int i = 0; i < 60 * 60 && !j.Activo("Canvas/game/panelWin"); ++i) j.driver().Step(1);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelWin"));
+  for (int i = 0; i < 60 * 60 && !j.Activo(kGame + "panelWin"); ++i) j.driver().Step(1);
+  ASSERT_TRUE(j.Activo(kGame + "panelWin"));
   j.driver().Advance(1.0);
   GameControl& gc = j.gc();
   EXPECT_EQ(gc.txtInfoWin->text, gc.txtAcierto() + " 100 %");
@@ -150,8 +150,8 @@ TEST_F(JuegoTest, WholeSectionIsWonOnceWithOneSoundAndOneReport) {
   EXPECT_EQ(j.ContarSonidos("sonidoEffectWin0"), 12);
   EXPECT_EQ(j.Contar("grupo1_seccion"), 1);
   EXPECT_EQ(j.Contar("GameOver"), 0);
-  EXPECT_FALSE(j.Activo("Canvas/game/buttonPause"));
-  EXPECT_FALSE(j.Activo("Canvas/game/buttonBomba"));
+  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
+  EXPECT_FALSE(j.Activo(kGame + "buttonBomba"));
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_EQ((*SaveLoad::nivelesGameControl.controlGrupos)[1].totalDesbloqueos, 12);
 }
@@ -165,7 +165,7 @@ TEST_F(JuegoTest, WrongAnswerShowsTheLossWithThePercentageAndTheCross) {
   const int k = j.Incorrecto();
   j.Responder(k);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.Activo(kGame + "panelLose"));
   EXPECT_EQ(gc.txtInfoLose->text, gc.txtAcierto() + " 6 %");
   EXPECT_EQ(j.Contar("GameOver"), 1);
   vx::Vec3 p = gc.bt[static_cast<std::size_t>(k)]->localPosition();
@@ -174,7 +174,7 @@ TEST_F(JuegoTest, WrongAnswerShowsTheLossWithThePercentageAndTheCross) {
   EXPECT_TRUE(gc.imgStado[static_cast<std::size_t>(k)]->enabled());
   EXPECT_EQ(gc.imgStado[static_cast<std::size_t>(k)]->sprite, gc.spFallo);
   EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 0.0f);
-  EXPECT_FALSE(j.Activo("Canvas/game/buttonPause"));
+  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
   EXPECT_TRUE(StaticValues::isPulsado);
 }
 
@@ -221,11 +221,11 @@ TEST_F(JuegoTest, ExamClockBonusCeilingAndTimeOut) {
   gc.timeCurrent = 1.01f + 1.0f / 60.0f;
   j.driver().Step(1);
   EXPECT_EQ(gc.txtCountExamen->text, "1");
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
   gc.timeCurrent = 0.99f + 1.0f / 60.0f;
   j.driver().Step(1);
   EXPECT_EQ(gc.txtCountExamen->text, "0");
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_EQ(j.Contar("GameOver"), 0);
   float left = gc.timeCurrent;
@@ -242,12 +242,12 @@ TEST_F(JuegoTest, ClockStandsStillWhilePausedAndWhileAnAnswerIsJudged) {
   float t = gc.timeCurrent;
   j.driver().Advance(2.0);
   EXPECT_EQ(gc.timeCurrent, t);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_TRUE(j.Activo(kGame + "panelPause"));
   gc.ButtonPause();
   j.driver().Step(1);
   EXPECT_LT(gc.timeCurrent, t);
   t = gc.timeCurrent;
-  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
   j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.2);
   EXPECT_NEAR(gc.timeCurrent, t, 1e-6);
 }
@@ -259,10 +259,10 @@ TEST_F(JuegoTest, PlayerAnsweringWithinOneAndAHalfSecondsNeverRunsOut) {
   for (int turn = 0; turn < 44; ++turn) {
     ASSERT_TRUE(j.HastaTocable()) << turn;
     j.driver().Advance(1.5);
-    ASSERT_FALSE(j.Activo("Canvas/game/panelLose")) << "ran out at turn " << turn;
+    ASSERT_FALSE(j.Activo(kGame + "panelLose")) << "ran out at turn " << turn;
     j.Responder(j.Correcto());
   }
-  EXPECT_TRUE(j.Activo("Canvas/game/panelWin"));
+  EXPECT_TRUE(j.Activo(kGame + "panelWin"));
   EXPECT_EQ(gc.aciertos(), 44);
 }
 
@@ -280,4 +280,4 @@ TEST_F(JuegoTest, PercentageAfterOneFortyThreeAndFortyFourHitsOfFortyFour) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

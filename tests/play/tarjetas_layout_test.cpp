@@ -13,10 +13,10 @@
 #include "engine/ui/text.h"
 #include "game/play/game_control.h"
 #include "game/progress/stored_keys.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 #include "tests/play/layout_check.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 struct Caso {
@@ -26,7 +26,7 @@ struct Caso {
 
 class TarjetasLayout : public ::testing::TestWithParam<Caso> {
 protected:
-  Juego j;
+  PlayFixture j;
   vx::RecordingOpener opener;
   std::unique_ptr<vx::ShareService> share = vx::MakeDesktopShare(j.dir / "share", opener);
 
@@ -48,12 +48,12 @@ protected:
   void Check(const std::string& panel) {
     const Caso c = GetParam();
     const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.uk ? " English, " : " Spanish, ");
-    ASSERT_TRUE(j.Activo("Canvas/game/" + panel + "/card/buttonShare")) << where << panel;
+    ASSERT_TRUE(j.Activo(kGame + panel + "/card/buttonShare")) << where << panel;
     for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h)) ADD_FAILURE() << where << panel << ": " << p;
     const float escala = j.Find("Canvas")->GetComponent<vx::Canvas>()->ScaleFor(c.w, c.h);
     const vx::CanvasRect pantalla{-c.w / escala / 2, -c.h / escala / 2, c.w / escala, c.h / escala};
     for (const char* parte : {"/card", "/card/imgMarca"}) {
-      const vx::CanvasRect r = j.Find("Canvas/game/" + panel + parte)->GetComponent<vx::RectTransform>()->canvasRect();
+      const vx::CanvasRect r = j.Find(kGame + panel + parte)->GetComponent<vx::RectTransform>()->canvasRect();
       EXPECT_TRUE(r.x >= pantalla.x && r.y >= pantalla.y && r.x + r.w <= pantalla.x + pantalla.w &&
                   r.y + r.h <= pantalla.y + pantalla.h)
           << where << panel << parte << " leaves the window: " << r.w << "x" << r.h << " at (" << r.x << ", " << r.y
@@ -81,7 +81,10 @@ TEST_P(TarjetasLayout, WinAndLossCardsWithTheirShareButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, TarjetasLayout,
                          ::testing::Values(Caso{720, 1280, false}, Caso{576, 1280, false}, Caso{960, 1280, false},
-                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true}));
+                                           Caso{720, 1280, true}, Caso{576, 1280, true}, Caso{960, 1280, true},
+                                           // Wider than the portrait layout: pillar-boxed.
+                                           Caso{1280, 800, false}, Caso{1920, 1080, true}, Caso{844, 390, false},
+                                           Caso{844, 390, true}));
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

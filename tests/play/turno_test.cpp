@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
 #include "game/play/turn_lock.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/static_values.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
-namespace vexmark::pruebas {
+namespace vexmark::play_test {
 namespace {
 
 int IndiceSprite(const vx::SpritePtr& s) {
@@ -23,54 +27,75 @@ int IndiceSprite(const vx::SpritePtr& s) {
   return it == all.end() ? -1 : static_cast<int>(it - all.begin());
 }
 
-// Many set-ups: where the genuine logo lands, and what the others show.
-TEST_F(JuegoTest, GenuineLogoNeverOnTheLastButtonAndEvenlyOnTheOthers) {
-  j.Arrancar();
+// Pearson's statistic of counts against equal chances.
+double ChiSquare(const std::vector<int>& counts) {
+  double total = 0;
+  for (int c : counts) total += c;
+  const double expected = total / static_cast<double>(counts.size());
+  double chi = 0;
+  for (int c : counts) chi += (c - expected) * (c - expected) / expected;
+  return chi;
+}
+
+// Critical values at p = 0.001, by degrees of freedom. The runs are seeded,
+// so a pass is repeatable; a draw that leaves a candidate out lands far above.
+constexpr double kChi3 = 16.27, kChi5 = 20.52, kChi15 = 37.70, kChi2 = 13.82;
+
+// The position of each wrong button's look-alike (1..3), read in button
+// order, as one of the six arrangements.
+int Arrangement(const std::vector<int>& looks) {
+  static const std::vector<std::vector<int>> all = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {2, 3, 1}, {3, 1, 2}, {3, 2, 1}};
+  return static_cast<int>(std::find(all.begin(), all.end(), looks) - all.begin());
+}
+
+// Many set-ups of a section game, a frame apart as real turns are (every
+// entrance re-seeds from the clock, which moves on with the frames): the
+// genuine logo, the deck entry and the look-alikes' arrangement are each
+// drawn among all their candidates with equal chance.
+TEST_F(JuegoTest, EveryButtonDeckEntryAndArrangementIsEquallyLikely) {
+  const std::uint64_t seed = 7;
+  j.Arrancar({}, 720, 1280, seed);
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
-  std::array<int, 4> count{};
-  const int turns = 1200;
+  ASSERT_EQ(gc.cajaLogos.size(), 16u);
+  std::vector<int> buttons(4), entries(16), arrangements(6);
+  const int turns = 2400;
   for (int t = 0; t < turns; ++t) {
-    // A frame between set-ups, as between real turns: every entrance
-    // re-seeds from the clock, which moves on with the frames.
     j.driver().Step(1);
     gc.panelGame->SetActive(false);
     gc.ComerzarTurno();
     const int a = j.Correcto();
     ASSERT_GE(a, 0);
-    ++count[static_cast<std::size_t>(a)];
+    ++buttons[static_cast<std::size_t>(a)];
+    ++entries[static_cast<std::size_t>(gc.indexLogo)];
     const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
-    EXPECT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(a)]->sprite), base);
-    std::set<int> looks;
+    ASSERT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(a)]->sprite), base);
+    std::vector<int> looks;
     for (int k = 0; k < 4; ++k) {
       if (k == a) continue;
-      looks.insert(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) - base);
+      looks.push_back(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) - base);
       EXPECT_FALSE(gc.imgStado[static_cast<std::size_t>(k)]->enabled());
       EXPECT_EQ(gc.imgStado[static_cast<std::size_t>(k)]->sprite, gc.spFallo);
     }
-    EXPECT_EQ(looks, (std::set<int>{1, 2, 3}));
-    if (a < 3) {
-      EXPECT_EQ(IndiceSprite(gc.imgButtons[3]->sprite), base + 3) << "the last wrong button gets look-alike 3";
-    }
+    const int arrangement = Arrangement(looks);
+    ASSERT_LT(arrangement, 6) << "not the logo's own three look-alikes";
+    ++arrangements[static_cast<std::size_t>(arrangement)];
   }
-  EXPECT_EQ(count[3], 0);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(count[static_cast<std::size_t>(k)], turns / 3, turns / 12) << k;
+  EXPECT_LT(ChiSquare(buttons), kChi3) << "genuine button over " << turns << " turns, seed " << seed
+                                       << ", bottom-right " << buttons[3];
+  EXPECT_LT(ChiSquare(entries), kChi15) << "deck entry, seed " << seed << ", last entry " << entries[15];
+  EXPECT_LT(ChiSquare(arrangements), kChi5) << "look-alike arrangement, seed " << seed;
 }
 
-TEST_F(JuegoTest, LastDeckEntryIsDrawnOnlyWhenAlone) {
+TEST_F(JuegoTest, DeckOfOneEntryAlwaysDrawsIt) {
   j.Arrancar();
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
-  gc.cajaLogos = {0, 4, 8, 12, 16};
-  for (int t = 0; t < 300; ++t) {
-    gc.panelGame->SetActive(false);
-    gc.ComerzarTurno();
-    EXPECT_LT(gc.indexLogo, 4);
-  }
   gc.cajaLogos = {40};
   gc.panelGame->SetActive(false);
   gc.ComerzarTurno();
   EXPECT_EQ(gc.indexLogo, 0);
+  EXPECT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(j.Correcto())]->sprite), 40);
 }
 
 TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
@@ -87,7 +112,7 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
     for (int k = 0; k < 4; ++k) {
       if (k == j.Correcto()) continue;
       int i = IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite);
-      EXPECT_TRUE(i % 4 == 1 || i % 4 == 2) << i;
+      EXPECT_NE(i % 4, 0) << "a genuine logo among the wrong answers: " << i;
       EXPECT_NE(i / 4 * 4, base);
       otros.insert(i / 4 * 4);
     }
@@ -98,7 +123,7 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
     std::set<int> tail(gc.cajaExamenLogos.end() - 3, gc.cajaExamenLogos.end());
     EXPECT_EQ(tail, otros);
   }
-  // A pool of the turn's logo and three others: a draw of the logo itself moves on.
+  // A pool of the turn's logo and three others: the logo itself is passed over.
   gc.cajaLogos = {8};
   for (int t = 0; t < 50; ++t) {
     gc.cajaExamenLogos = {8, 20, 24, 28};
@@ -110,6 +135,59 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
     }
     EXPECT_EQ(gc.cajaExamenLogos.front(), 8);
   }
+}
+
+// Exam -2 draws the other logo among every pool entry but the turn's own,
+// and any of that logo's three look-alikes, each with equal chance.
+TEST_F(JuegoTest, MixedExamDrawsEveryOtherLogoAndEveryLookAlikeEvenly) {
+  const std::uint64_t seed = 11;
+  j.Arrancar({}, 720, 1280, seed);
+  j.Iniciar(0, -2);
+  GameControl& gc = j.gc();
+  gc.cajaLogos = {8};
+  const std::vector<int> pool = {0, 4, 8, 12, 16, 20, 24};
+  std::vector<int> first(7), looks(3);
+  const int turns = 2400;
+  for (int t = 0; t < turns; ++t) {
+    j.driver().Step(1);
+    gc.cajaExamenLogos = pool;
+    gc.panelGame->SetActive(false);
+    gc.ComerzarTurno();
+    // The used entries are back at the end in the order used: the first of
+    // them is the lowest wrong button's logo.
+    const int used = gc.cajaExamenLogos[gc.cajaExamenLogos.size() - 3];
+    ++first[static_cast<std::size_t>(used / 4)];
+    for (int k = 0; k < 4; ++k) {
+      if (k == j.Correcto()) continue;
+      const int i = IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite);
+      ASSERT_GE(i % 4, 1);
+      ++looks[static_cast<std::size_t>(i % 4 - 1)];
+    }
+  }
+  ASSERT_EQ(first[2], 0) << "the turn's own logo was drawn";
+  first.erase(first.begin() + 2);
+  EXPECT_LT(ChiSquare(first), kChi5) << "first other logo over " << turns << " turns, seed " << seed;
+  EXPECT_LT(ChiSquare(looks), kChi2) << "look-alike of the other logo, seed " << seed << ", third " << looks[2];
+}
+
+// Support and soak replays read one line per set-up at the debug level.
+TEST_F(JuegoTest, EverySetUpLogsItsLogoAndGenuineButton) {
+  j.Arrancar();
+  const vx::LogLevel level = vx::Log::Level();
+  vx::Log::SetLevel(vx::LogLevel::Debug);
+  vx::Log::StartCapture();
+  j.Iniciar(1, 2);
+  ASSERT_TRUE(j.HastaTocable());
+  j.Responder(j.Correcto());
+  ASSERT_TRUE(j.HastaTocable());
+  vx::Log::StopCapture();
+  vx::Log::SetLevel(level);
+  std::vector<std::string> turns;
+  for (const std::string& line : vx::Log::Captured())
+    if (line.rfind("turn: ", 0) == 0) turns.push_back(line);
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[1], "turn: group 1 section 2 logo " + j.gc().logoBuenoName() + " genuine on button " +
+                          std::to_string(j.Correcto()));
 }
 
 TEST_F(JuegoTest, OwnLookAlikesInTheFirstExam) {
@@ -148,19 +226,19 @@ TEST_F(JuegoTest, TapsDuringTheEntranceTheDissolveAndThePauseAreIgnored) {
   gc.ButtonPause();
   gc.ButtonSelectImg(j.Correcto());
   EXPECT_EQ(gc.runningCoroutineCount(), 0);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_TRUE(j.Activo(kGame + "panelPause"));
   gc.ButtonPause();
 
   const int right = j.Correcto();
   const int wrong = j.Incorrecto();
   gc.ButtonSelectImg(right);
-  EXPECT_FALSE(j.Activo("Canvas/game/buttonPause"));
+  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
   j.driver().Step(5);
   gc.ButtonSelectImg(wrong);
   EXPECT_EQ(gc.runningCoroutineCount(), 1);
   j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.25);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
 }
 
 TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
@@ -168,7 +246,7 @@ TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
   j.Iniciar(0, 0);
   GameControl& gc = j.gc();
   ASSERT_TRUE(j.HastaTocable());
-  ASSERT_TRUE(j.driver().Tap("Canvas/game/panelGame/bt" + std::to_string(j.Correcto())).ok);
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
   int frames = 0;
   while (gc.aciertos() == 0 && frames < 600) {
     j.driver().Step(1);
@@ -253,7 +331,7 @@ TEST_F(JuegoTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
     if (k != right) gc.ButtonSelectImg(k);
   j.driver().Advance(1.5);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
+  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
 }
 
 TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
@@ -265,7 +343,7 @@ TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
   gc.ButtonBomba(TurnLock::Current());
   gc.timeCurrent = 1.01f;  // runs out in the next frame
   j.driver().Step(1);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.Activo(kGame + "panelLose"));
   const float left = gc.timeCurrent;
   for (int i = 0; i < 120 && j.efecto().enCurso(); ++i) j.driver().Step(1);
   ASSERT_FALSE(j.efecto().enCurso());
@@ -293,6 +371,60 @@ TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
   EXPECT_FALSE(gc.isNameActivado);
 }
 
+// Early help during a dissolve-in entrance, then the answer: from the tap on
+// the answer's dissolve is the one writer of the turn material, so the other
+// cards fade out from where the fade-in left them and stay gone through the
+// move and the judgement, until the next turn's set-up.
+TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
+  j.Arrancar();
+  j.Iniciar(0, 0);
+  GameControl& gc = j.gc();
+  EfectoTransicionImagenes& e = j.efecto();
+  // Three answered turns: the fourth entrance is the cycle's dissolve-in.
+  for (int t = 0; t < 3; ++t) {
+    ASSERT_TRUE(j.HastaTocable());
+    ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
+    for (int i = 0; i < 600 && TurnLock::Current() == 0; ++i) j.driver().Step(1);
+  }
+  ASSERT_EQ(e.stilo, 3);
+  ASSERT_TRUE(e.enCurso());
+  ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
+  for (int i = 0; i < 60 && StaticValues::isPulsado; ++i) j.driver().Step(1);
+  ASSERT_FALSE(StaticValues::isPulsado) << "the help was not applied";
+  ASSERT_TRUE(e.enCurso()) << "the fade-in should still be running when the answer comes";
+
+  const vx::Material& turn = *gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())];
+  const int right = j.Correcto();
+  int other = -1;  // the look-alike the help left on screen
+  for (int k = 0; k < 4; ++k)
+    if (k != right && gc.bt[static_cast<std::size_t>(k)]->activeSelf()) other = k;
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(gc.imgButtons[static_cast<std::size_t>(other)]->material.get(), &turn);
+  float last = turn.GetFloat("_Progress");
+  ASSERT_LT(last, 1.0f);
+
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(right)).ok);
+  EXPECT_FALSE(e.enCurso()) << "the fade-in goes on writing the material the answer dissolves";
+  bool gone = false;
+  int frame = 0;
+  for (; frame < 240 && TurnLock::Current() == 0; ++frame) {
+    const float p = turn.GetFloat("_Progress");
+    ASSERT_LE(p, last + 1e-6f) << "frame " << frame << " after the tap: the dissolved cards came back";
+    if (p == 0.0f) gone = true;
+    if (gone) {
+      ASSERT_EQ(p, 0.0f) << "frame " << frame;
+    }
+    last = p;
+    j.driver().Step(1);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(gc.aciertos(), 4);
+  ASSERT_NE(TurnLock::Current(), 0u) << "no next turn within " << frame << " frames";
+  ASSERT_LT(e.stilo, 3) << "a new cycle begins with a slide";
+  EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 1.0f)
+      << "the next set-up draws every card again";
+}
+
 // Open point: the exam -2 pool follows the group being played.
 TEST_F(JuegoTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
   j.Arrancar();
@@ -313,4 +445,4 @@ TEST_F(JuegoTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
 }
 
 }  // namespace
-}  // namespace vexmark::pruebas
+}  // namespace vexmark::play_test

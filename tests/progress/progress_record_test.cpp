@@ -2,6 +2,7 @@
 // the stored-key catalogue over the real SQLite store.
 
 #include <algorithm>
+#include <array>
 
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
@@ -75,6 +76,40 @@ TEST(ProgressRecord, ExamSlots) {
   EXPECT_EQ(IndiceAciertoSeccion(g, -3), -1);
   EXPECT_EQ(IndiceAciertoSeccion(g, 5), -1);
   EXPECT_EQ(IndiceAciertoSeccion(Grupos{}, 0), -1);
+}
+
+// Play's operations: a logo is won once and counted once, a best score only
+// rises, exams have their own slots, and what the record lacks is reported
+// and changes nothing (an old file's absent arrays stay absent).
+TEST(ProgressRecord, PlayOperationsUnlockOnceAndOnlyRaise) {
+  using vexmark::ProgressChange;
+  NivelControl r(1, 2);
+  r.IniciarSecciones(0, 2);
+  r.IniciarLogosEnSeccion(0, 0, 3);
+  r.IniciarLogosEnSeccion(0, 1, 2);
+  EXPECT_EQ(r.UnlockLogo(0, 1, 1), ProgressChange::Changed);
+  EXPECT_EQ(r.UnlockLogo(0, 1, 1), ProgressChange::Unchanged);
+  EXPECT_EQ((*r.controlGrupos)[0].totalDesbloqueos, 1);
+  EXPECT_TRUE((*(*(*r.controlGrupos)[0].secciones)[1])[1]);
+  for (auto [g, s, n] : {std::array{0, 1, 2}, std::array{0, 2, 0}, std::array{0, -1, 0}, std::array{0, 0, -1},
+                         std::array{1, 0, 0}, std::array{2, 0, 0}, std::array{-1, 0, 0}})
+    EXPECT_EQ(r.UnlockLogo(g, s, n), ProgressChange::Missing) << g << " " << s << " " << n;
+  EXPECT_EQ((*r.controlGrupos)[0].totalDesbloqueos, 1);
+
+  EXPECT_EQ(r.RaiseBestScore(0, 0, 2), ProgressChange::Changed);
+  EXPECT_EQ(r.RaiseBestScore(0, 0, 1), ProgressChange::Unchanged);
+  EXPECT_EQ(r.RaiseBestScore(0, -1, 4), ProgressChange::Changed);
+  EXPECT_EQ(r.RaiseBestScore(0, -2, 3), ProgressChange::Changed);
+  EXPECT_EQ(*(*r.controlGrupos)[0].aciertoSeccion, (std::vector<std::int32_t>{2, 0, 3, 4}));
+  EXPECT_EQ(r.RaiseBestScore(0, -3, 9), ProgressChange::Missing);
+  EXPECT_EQ(r.RaiseBestScore(1, 0, 9), ProgressChange::Missing) << "group 1 has no arrays";
+  EXPECT_FALSE((*r.controlGrupos)[1].aciertoSeccion);
+
+  EXPECT_EQ(vexmark::RangeOfSection({12, 16, 12}, 0).first, 0);
+  EXPECT_EQ(vexmark::RangeOfSection({12, 16, 12}, 2).first, 28);
+  EXPECT_EQ(vexmark::RangeOfSection({12, 16, 12}, 2).count, 12);
+  EXPECT_EQ(vexmark::RangeOfSection({12, 16, 12}, 3).count, 0);
+  EXPECT_EQ(vexmark::RangeOfSection({12, 16, 12}, 5).first, 40);
 }
 
 TEST(ProgressRecord, IniciarSeccionesReplacesTheGroupButKeepsTheUnlockCount) {

@@ -1,7 +1,12 @@
 // The save file on disk: load results, the atomic replace, failed saves, the
 // temporary file of an interrupted save and the copy of an unreadable file.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <functional>
 
 #include "engine/platform/log.h"
 #include "game/progress/nrbf_writer.h"
@@ -147,14 +152,14 @@ TEST_F(ProgressSave, ReadableFileIsReplacedWithoutACopy) {
   EXPECT_TRUE(AsideCopies().empty());
 }
 
-TEST_F(ProgressSave, CopyThatFailsSkipsTheSave) {
-  // A folder at the file's path cannot be read, so it cannot be copied either.
+TEST_F(ProgressSave, FolderAtTheFilesPathIsLeftAndNothingIsWritten) {
   fs::create_directory(File());
   EXPECT_EQ(SaveLoad::Load(), -1);
   SaveLoad::nivelesGameControl = FreshRecord(1);
   EXPECT_FALSE(SaveLoad::Save());
   EXPECT_TRUE(fs::is_directory(File()));
-  EXPECT_TRUE(vx::Log::CapturedContains("save skipped"));
+  EXPECT_EQ(Entries(), std::vector<fs::path>{"vorbGGG.ggg"});
+  EXPECT_EQ(LinesWith(vx::Log::Captured(), "is a folder"), 1);  // said once, by the load
 }
 
 TEST_F(ProgressSave, FailedSavesKeepThePreviousFile) {
@@ -179,13 +184,155 @@ TEST_F(ProgressSave, FailedSavesKeepThePreviousFile) {
   EXPECT_EQ(SaveLoad::Load(), 0);
 }
 
-TEST_F(ProgressSave, LeftoverTemporaryFileIsRemovedAtLoad) {
+// A process that has ended, for a temporary named after it.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ProgressSave, LeftoverTemporariesAreRemovedAtLoadWhateverTheyAre) {
   SaveLoad::nivelesGameControl = FreshRecord(5);
   ASSERT_TRUE(SaveLoad::Save());
-  WriteBytes(vexmark::TemporaryPathFor(File()), {0, 1, 2});  // a save cut short
+  TempDir outside;
+  WriteBytes(outside.path() / "target", {7});
+  const std::string base = File().string();
+  const std::string ended = std::to_string(EndedProcess());
+  WriteBytes(vexmark::TemporaryPathFor(File()), {0, 1, 2});  // this process's own, from a save cut short
+  WriteBytes(base + ".saving", {0, 1});                      // the fixed name of earlier versions
+  WriteBytes(base + ".saving-" + ended, {0});
+  fs::create_symlink(outside.path() / "target", base + ".unreadable-20240101T000000Z.saving-" + ended);
+  ::mkfifo((base + ".unreadable-20240101T000000Z-2.saving").c_str(), 0644);
+  fs::create_directory(base + ".unreadable-20240101T000000Z-3.saving");  // empty
+  // Left alone: a temporary a running process (the one that runs this test) is
+  // writing, and names that are not temporaries of the file.
+  const std::string running = base + ".saving-" + std::to_string(::getppid());
+  WriteBytes(running, {1});
+  WriteBytes(base + ".saving-notes", {1});
+  WriteBytes(dir.path() / "other.saving", {1});
+
   EXPECT_EQ(SaveLoad::Load(), 1);
   EXPECT_EQ(SaveLoad::nivelesGameControl, FreshRecord(5));
-  EXPECT_FALSE(fs::exists(vexmark::TemporaryPathFor(File())));
+  std::vector<fs::path> expected = {"other.saving", "vorbGGG.ggg", fs::path(running).filename(), "vorbGGG.ggg.saving-notes"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ReadBytes(outside.path() / "target"), std::vector<std::uint8_t>{7});
+  EXPECT_EQ(vx::Log::Captured().size(), 6u);  // one line for each removed
+}
+
+// Saves in a folder with links planted at every name a save writes, before the
+// load or while the game runs: nothing outside the folder is created or changed.
+TEST_F(ProgressSave, LinksInTheFolderAreNeverFollowed) {
+  TempDir outside;
+  const fs::path canary = outside.path() / "canary";
+  const std::vector<std::uint8_t> canaryBytes = {'k', 'e', 'e', 'p'};
+  WriteBytes(canary, canaryBytes);
+  const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(canary, stamp);
+  const fs::path nowhere = outside.path() / "not-there";
+
+  struct Case {
+    std::string name;
+    std::function<fs::path()> at;  // where the link goes
+    bool beforeLoad;
+  };
+  const std::vector<Case> cases = {
+      {"the fixed temporary name", [&] { return fs::path(File().string() + ".saving"); }, true},
+      {"this process's temporary, before the load", [&] { return vexmark::TemporaryPathFor(File()); }, true},
+      {"this process's temporary, while it runs", [&] { return vexmark::TemporaryPathFor(File()); }, false},
+      {"the record", [&] { return File(); }, true},
+  };
+  for (const auto& c : cases) {
+    for (const fs::path& target : {canary, nowhere}) {
+      SCOPED_TRACE(c.name + (target == canary ? ", to a file" : ", dangling"));
+      for (const auto& name : Entries()) fs::remove_all(dir.path() / name);
+      vx::Log::StartCapture();
+      SaveLoad::SetPersistentDataPath(dir.path().string());
+      if (c.beforeLoad) fs::create_symlink(target, c.at());
+      const int loaded = SaveLoad::Load();
+      if (!c.beforeLoad) fs::create_symlink(target, c.at());
+      SaveLoad::nivelesGameControl = FreshRecord(2);
+      const bool saved = SaveLoad::Save() && SaveLoad::Save();
+
+      EXPECT_EQ(ReadBytes(canary), canaryBytes);
+      EXPECT_EQ(fs::last_write_time(canary), stamp);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+      if (c.at() == File()) {
+        EXPECT_EQ(loaded, -1);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(fs::read_symlink(File()), target);  // the link is kept
+        EXPECT_EQ(Entries(), std::vector<fs::path>{"vorbGGG.ggg"});
+        EXPECT_EQ(LinesWith(vx::Log::Captured(), "is a link"), 1);  // said once
+      } else {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(Entries(), std::vector<fs::path>{"vorbGGG.ggg"});
+        EXPECT_EQ(SaveLoad::Load(), 1);
+      }
+    }
+  }
+}
+
+// A save that keeps failing logs a line when it starts failing and one when
+// saves work again, with the count of failed saves in between.
+TEST_F(ProgressSave, FailingSavesAreReportedOncePerSpell) {
+  struct Case {
+    std::string name;
+    std::function<void()> fail, mend;
+  };
+  const fs::path plain = dir.path() / "plain";
+  const fs::path data = dir.path() / "data";
+  const auto record = [&] { return data / "vorbGGG.ggg"; };
+  rlimit saved{};
+  const std::vector<Case> cases = {
+      {"the record's path a folder",
+       [&] {
+         fs::remove(record());
+         fs::create_directory(record());
+       },
+       [&] { fs::remove(record()); }},
+      {"the data folder a file",
+       [&] {
+         fs::remove_all(data);
+         WriteBytes(data, {1});
+       },
+       [&] {
+         fs::remove(data);
+         fs::create_directory(data);
+       }},
+      {"a full disk",
+       [&] {
+         // Writes past 64 bytes fail as on a full disk, for root as well.
+         ::signal(SIGXFSZ, SIG_IGN);
+         ::getrlimit(RLIMIT_FSIZE, &saved);
+         rlimit limit = saved;
+         limit.rlim_cur = 64;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       [&] { ::setrlimit(RLIMIT_FSIZE, &saved); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    fs::create_directory(data);
+    SaveLoad::SetPersistentDataPath(data.string());
+    SaveLoad::nivelesGameControl = FreshRecord(1);
+    ASSERT_TRUE(SaveLoad::Save());
+    vx::Log::StartCapture();
+    for (int round = 0; round < 2; ++round) {
+      c.fail();
+      int failed = 0;
+      for (int i = 0; i < 7; ++i) failed += SaveLoad::Save() ? 0 : 1;
+      c.mend();
+      EXPECT_EQ(failed, 7);
+      EXPECT_TRUE(SaveLoad::Save());
+      EXPECT_EQ(LinesWith(vx::Log::Captured(), "progress not saved"), round + 1);
+      EXPECT_EQ(LinesWith(vx::Log::Captured(), "progress saved again after 7 failed saves"), round + 1);
+    }
+    EXPECT_EQ(vx::Log::Captured().size(), 4u) << ::testing::PrintToString(vx::Log::Captured());
+    EXPECT_EQ(SaveLoad::Load(), 1);
+  }
 }
 
 TEST_F(ProgressSave, SaveWithoutFlushWritesTheSameFile) {

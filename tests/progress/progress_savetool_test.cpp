@@ -1,46 +1,21 @@
 // savetool as support runs it: show, fresh and write, with their exit codes.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
-#include "tests/progress/progress_test_support.h"
-
-extern char** environ;
+#include "tests/progress/child_process.h"
 
 namespace {
 
 using namespace progress_test;
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+using ToolRun = ChildRun;
 
 ToolRun Savetool(const TempDir& dir, std::vector<std::string> args) {
-  const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   args.insert(args.begin(), VEXMARK_SAVETOOL);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  ToolRun run;
-  if (posix_spawn(&pid, VEXMARK_SAVETOOL, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadText(out);
-  run.err = ReadText(err);
-  return run;
+  return RunChild(dir.path(), args, 5);
 }
 
 TEST(ProgressSavetool, ShowPrintsTheSamplesAsTheirJson) {
@@ -64,6 +39,41 @@ TEST(ProgressSavetool, ShowExitCodes) {
   const ToolRun missing = Savetool(dir, {"show", (dir.path() / "none.ggg").string()});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(missing.out.empty());
+}
+
+TEST(ProgressSavetool, ShowRefusesWhatIsNotAPlainFileAtOnce) {
+  TempDir dir;
+  const fs::path sample = dir.path() / "sample.ggg";
+  fs::copy_file(kFixtures / "fresh.ggg", sample);
+  const fs::path pipe = dir.path() / "pipe.ggg", folder = dir.path() / "folder.ggg";
+  const fs::path link = dir.path() / "link.ggg", dangling = dir.path() / "dangling.ggg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_directory(folder);
+  fs::create_symlink(sample, link);
+  fs::create_symlink(dir.path() / "none", dangling);
+  for (const auto& [path, what] : std::vector<std::pair<fs::path, std::string>>{
+           {pipe, "is a pipe"}, {folder, "is a folder"}, {link, "is a link"}, {dangling, "is a link"}}) {
+    SCOPED_TRACE(path.filename().string());
+    const ToolRun run = Savetool(dir, {"show", path.string()});
+    EXPECT_FALSE(run.hung);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(what), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "none"));
+}
+
+TEST(ProgressSavetool, WriteKeepsALinkAtItsOutputAndItsTarget) {
+  TempDir dir;
+  const fs::path target = dir.path() / "target.ggg", out = dir.path() / "out.ggg";
+  WriteBytes(target, {1, 2, 3});
+  fs::create_symlink(target, out);
+  const ToolRun run = Savetool(dir, {"fresh", out.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("is a link"), std::string::npos) << run.err;
+  EXPECT_EQ(fs::read_symlink(out), target);
+  EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(ProgressSavetool, FreshWritesTheFirstLaunchRecord) {

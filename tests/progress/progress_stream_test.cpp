@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
+#include "fuzz/hostile_streams.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "tests/progress/progress_test_support.h"
@@ -290,6 +292,38 @@ TEST(ProgressStream, HugeDeclaredLengthsAreRefusedBeforeAllocating) {
     EXPECT_FALSE(ReadNivelControlStream(p.Stream(), &error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(ProgressStream, AGroupMetTwiceIsCopiedAndSharingCannotMultiplyTheRecord) {
+  Pieces p;
+  p.piece["groups"] = Nrbf().GroupsArray(3, 2, 2);
+  p.piece["group"].Ref(4);  // the second element is the first group again
+  std::string error;
+  auto record = ReadNivelControlStream(p.Stream(), &error);
+  ASSERT_TRUE(record) << error;
+  NivelControl expected = SmallRecord();
+  expected.controlGrupos->push_back(expected.controlGrupos->front());
+  EXPECT_EQ(*record, expected);
+
+  // Made to cost far more than their size; why each is refused. (Sizes a reader
+  // without the caps would still survive: the memory test has the large ones.)
+  const std::vector<std::tuple<std::string, std::size_t, std::string>> hostile = {
+      {"many-member-names", 1 << 20, "more members than any record needs"},
+      {"many-strings", 1 << 20, "more objects than any record needs"},
+      {"shared-groups", 64 << 10, "shared by more references than any record needs"},
+  };
+  for (const auto& [name, size, why] : hostile) {
+    SCOPED_TRACE(name);
+    const auto* shape = std::find_if(std::begin(vexmark::hostile::kShapes), std::end(vexmark::hostile::kShapes),
+                                     [&](const auto& s) { return s.name == name; });
+    ASSERT_NE(shape, std::end(vexmark::hostile::kShapes));
+    EXPECT_FALSE(ReadNivelControlStream(shape->make(size), &error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  // As many null sections as the reader takes are still a record.
+  record = ReadNivelControlStream(vexmark::hostile::LongNullRun(0), &error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_EQ(record->controlGrupos->at(0).secciones->size(), vexmark::kNrbfMaxReferenceSlots - 64);
 }
 
 TEST(ProgressStream, DeepNestingIsRefusedWithoutRecursion) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,12 @@ inline vexmark::NivelControl FixtureRecord(const std::string& name) {
   const auto json = nlohmann::json::parse(ReadText(kFixtures / (name + ".json")));
   if (!vexmark::RecordFromJson(json, record, error)) ADD_FAILURE() << name << ".json: " << error;
   return record;
+}
+
+// How many of `lines` contain `fragment`.
+inline int LinesWith(const std::vector<std::string>& lines, std::string_view fragment) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != l.npos; }));
 }
 
 // Built as a first launch builds it.

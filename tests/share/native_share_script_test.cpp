@@ -2,11 +2,13 @@
 // window size without the overlay, the request handed to the share facility,
 // the wait for the focus, the marker's 0, 1, 1, one share for two presses,
 // and a share interrupted by hiding its panel.
+#include "engine/media/internal/sprite_surface.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "engine/media/sprite.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
 #include "engine/platform/opener.h"
 #include "engine/platform/share.h"
 #include "engine/ui/button.h"
@@ -45,6 +48,15 @@ std::string ReadAll(const fs::path& file) {
   return s.str();
 }
 
+// The pictures the shares kept, oldest first (their names carry the time).
+std::vector<fs::path> SavedPictures(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder / "Pictures" / "Vexmark", ec)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int CountOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -61,7 +73,7 @@ protected:
     fs::remove_all(folder);
     fs::create_directories(folder);
     store = vx::OpenSqliteStore((folder / "prefs.sqlite").string());
-    shareService = vx::MakeDesktopShare(folder / "share", opener);
+    shareService = vx::MakeDesktopShare(folder / "Pictures", opener);
     vexmark::ManagerZentaAnalytics::SetService(&analytics);
     vx::Focus::Notify(true);
     ui = std::make_unique<vx::UiSystem>(driver.engine());
@@ -138,11 +150,13 @@ protected:
 
 TEST_F(Share, OneShareCapturesWithoutTheOverlayHandsTheRequestOnAndEndsWhenTheFocusIsBack) {
   EXPECT_EQ(script->subjectForTests(), "Vexmark");
+  vx::Log::StartCapture();
   ASSERT_TRUE(driver.Tap("Canvas/panel/buttonShare").ok);
   EXPECT_FALSE(button->activeSelf());
   EXPECT_TRUE(script->isProcessingForTests());
 
   driver.Step(3);  // overlay frame, hidden frame, capture frame
+  vx::Log::StopCapture();
   EXPECT_EQ(overlayFrames, 1);
   ASSERT_TRUE(fs::exists(script->RutaCaptura()));
   EXPECT_EQ(script->RutaCaptura(), folder / "screenshot.png");
@@ -163,21 +177,22 @@ TEST_F(Share, OneShareCapturesWithoutTheOverlayHandsTheRequestOnAndEndsWhenTheFo
   EXPECT_EQ(ShareEvents(), 1);
 
   // Twice the window's size, drawn after the overlay was hidden.
-  auto shot = vx::Sprite::FromFile("shot", (folder / "share" / "image.png").string());
+  const std::vector<fs::path> saved = SavedPictures(folder);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].extension(), ".png");
+  auto shot = vx::Sprite::FromFile("shot", saved[0].string());
   ASSERT_FALSE(shot->Empty());
   EXPECT_EQ(shot->Width(), 1440);
   EXPECT_EQ(shot->Height(), 2560);
-  SDL_Surface* s = shot->Surface();
+  SDL_Surface* s = vx::SpriteSurface(*shot);
   const auto* px = static_cast<const std::uint8_t*>(s->pixels) + 1280 * s->pitch + 720 * 4;
   EXPECT_LT(px[0], 40);   // not the red overlay
   EXPECT_GT(px[1], 150);  // the green backdrop
-  EXPECT_EQ(ReadAll(folder / "share" / "image.png"), ReadAll(script->RutaCaptura()));
+  EXPECT_EQ(ReadAll(saved[0]), ReadAll(script->RutaCaptura()));
 
-  const std::string note = ReadAll(folder / "share" / "share.txt");
-  EXPECT_NE(note.find("Title: Share Vexmark\n"), std::string::npos) << note;
-  EXPECT_NE(note.find("Subject: Vexmark\n"), std::string::npos) << note;
-  EXPECT_NE(note.find("Content-Type: image/jpeg\n"), std::string::npos) << note;
-  EXPECT_NE(note.find(std::string(kUrl) + " \xC2\xA1The Best Game!\n"), std::string::npos) << note;
+  // The request as the share sheet would have had it.
+  EXPECT_TRUE(vx::Log::CapturedContains("subject \"Vexmark\", text \"" + std::string(kUrl) +
+                                        " \xC2\xA1The Best Game!\", declared image/jpeg, chooser \"Share Vexmark\""));
 }
 
 // When the focus never leaves, the share ends one frame after the second's wait.
@@ -195,16 +210,21 @@ TEST_F(Share, WithTheFocusKeptTheShareEndsOneFrameAfterTheOneSecondWait) {
 
 TEST_F(Share, MarkerReadsZeroAfterTheFirstShareThenOneAndTheTextNeverGrows) {
   std::vector<std::int32_t> marks;
-  std::vector<std::string> notes;
+  std::vector<std::string> texts;
   for (int i = 0; i < 3; ++i) {
+    vx::Log::StartCapture();
     ShareOnce();
+    vx::Log::StopCapture();
     marks.push_back(vexmark::keys::ReadInt(*store, vexmark::keys::kShared));
-    notes.push_back(ReadAll(folder / "share" / "share.txt"));
+    for (const std::string& line : vx::Log::Captured())
+      if (line.starts_with("share: saved ")) texts.push_back(line.substr(line.find("; subject")));
   }
   EXPECT_EQ(marks, (std::vector<std::int32_t>{0, 1, 1}));
-  EXPECT_EQ(notes[0], notes[1]);
-  EXPECT_EQ(notes[1], notes[2]);
-  EXPECT_EQ(CountOf(notes[2], "The Best Game!"), 1);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_EQ(texts[1], texts[2]);
+  EXPECT_EQ(CountOf(texts[2], "The Best Game!"), 1);
+  EXPECT_EQ(SavedPictures(folder).size(), 3u);
   EXPECT_EQ(ShareEvents(), 3);
 
   // A value other than 0 or 1 left by someone else becomes 1 too.

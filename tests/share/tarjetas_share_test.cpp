@@ -1,9 +1,12 @@
 // Sharing from the win and loss cards of the real main scene: the card's own
 // share button, labelled from the text table in the language in use, writes
-// the screenshot and the share folder once per share, as the main menu does.
+// the screenshot and keeps the picture once per share, as the main menu does,
+// and a notice in the game's language says where the picture went.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,10 +28,13 @@
 #include "engine/ui/ui_system.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/diagnostics/share/native_share_script.h"
+#include "game/diagnostics/share/share_notice.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
+#include "game/language/idioma_script.h"
 #include "game/scenes/main_scene.h"
+#include "game/scenes/process_values.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +56,10 @@ protected:
     fs::remove_all(folder);
     fs::create_directories(folder);
     store = vx::OpenSqliteStore((folder / "prefs.sqlite").string());
-    shareService = vx::MakeDesktopShare(folder / "share", opener);
-    StaticValues::isUK = false;
-    StaticValues::isPulsado = false;
-    SaveLoad::nivelesGameControl = NivelControl();
+    shareService = vx::MakeDesktopShare(folder / "Pictures", opener);
+    if (const char* home = std::getenv("HOME")) savedHome = home;
+    setenv("HOME", folder.c_str(), 1);
+    ResetProcessWideValues();
     vx::Resources::SetRoot(VEXMARK_TEST_ASSETS_DIR);
     SaveLoad::SetPersistentDataPath(folder.string());
     SaveLoad::SetFlushToDisk(false);
@@ -64,7 +70,8 @@ protected:
     ui.reset();
     driver.reset();
     ManagerZentaAnalytics::SetService(nullptr);
-    StaticValues::isUK = false;
+    ResetProcessWideValues();
+    if (savedHome) setenv("HOME", savedHome->c_str(), 1);
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
@@ -79,7 +86,7 @@ protected:
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
-    options.play = PartidaDirecta{0, 0};
+    options.play = DirectGame{0, 0};
     RegisterMainScene(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
@@ -111,7 +118,20 @@ protected:
     ASSERT_FALSE(s->isProcessingForTests());
   }
 
+  std::vector<fs::path> SavedPictures() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder / "Pictures" / "Vexmark", ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  vx::GameObject* Notice(const std::string& part = "") {
+    return vx::GameObject::Find("Canvas/shareNotice/card" + (part.empty() ? "" : "/" + part));
+  }
+  std::string NoticeText(const std::string& part) { return Notice(part)->GetComponent<vx::Text>()->text; }
+
   fs::path folder;
+  std::optional<std::string> savedHome;
   std::unique_ptr<vx::KeyValueStore> store;
   vx::RecordingOpener opener;
   std::unique_ptr<vx::ShareService> shareService;
@@ -133,23 +153,21 @@ TEST_F(TarjetasShare, TheWinCardSharesOnceWithItsOwnButtonAndComponent) {
   EXPECT_EQ(win->CanvasShareObj, vx::GameObject::Find("Canvas/CanvasShareObj"));
 
   Compartir("panelWin");
-  EXPECT_EQ(opener.Opened(), (std::vector<std::string>{(folder / "share").string()}));
+  EXPECT_EQ(opener.Opened(), (std::vector<std::string>{(folder / "Pictures" / "Vexmark").string()}));
   EXPECT_EQ(ShareEvents(), 1);
   EXPECT_EQ(keys::ReadInt(*store, keys::kShared), 0);
   EXPECT_TRUE(vx::GameObject::Find("Canvas/game/panelWin/card/buttonShare")->activeSelf());
   EXPECT_FALSE(vx::GameObject::Find("Canvas/CanvasShareObj")->activeSelf());
 
-  // The capture at twice the window, and the same bytes in the share folder.
+  // The capture at twice the window, and the same bytes in the pictures folder.
   ASSERT_TRUE(fs::exists(folder / "screenshot.png"));
-  auto shot = vx::Sprite::FromFile("shot", (folder / "share" / "image.png").string());
+  const std::vector<fs::path> saved = SavedPictures();
+  ASSERT_EQ(saved.size(), 1u);
+  auto shot = vx::Sprite::FromFile("shot", saved[0].string());
   ASSERT_FALSE(shot->Empty());
   EXPECT_EQ(shot->Width(), 1440);
   EXPECT_EQ(shot->Height(), 2560);
-  EXPECT_EQ(ReadAll(folder / "share" / "image.png"), ReadAll(folder / "screenshot.png"));
-  const std::string note = ReadAll(folder / "share" / "share.txt");
-  EXPECT_NE(note.find("Subject: Vexmark\n"), std::string::npos) << note;
-  EXPECT_NE(note.find(settings.GetString(vx::setting::kStorePageUrl) + " \xC2\xA1The Best Game!\n"), std::string::npos)
-      << note;
+  EXPECT_EQ(ReadAll(saved[0]), ReadAll(folder / "screenshot.png"));
 
   // The menu's share keeps to itself.
   EXPECT_FALSE(vx::GameObject::Find("Canvas/menu")->GetComponent<NativeShareScript>()->isProcessingForTests());
@@ -177,11 +195,68 @@ TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
   driver->Advance(2.0);
   EXPECT_EQ(ShareEvents(), 0);
 
+  // A language change as the options panel makes it: the switch, then the
+  // language component writes every box.
   StaticValues::isUK = true;
+  vx::GameObject::Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdioma();
   Mostrar("panelWin");
   EXPECT_EQ(Etiqueta("panelWin"), "Share");
   Compartir("panelWin");
   EXPECT_EQ(ShareEvents(), 1);
+}
+
+// Where the picture went, in the game's language, the home folder as ~; gone
+// after its seconds, and hidden at once by the next share so that it is never
+// in a picture.
+TEST_F(TarjetasShare, ANoticeSaysWhereThePictureWasKeptInTheGamesLanguage) {
+  for (bool uk : {false, true}) {
+    SCOPED_TRACE(uk ? "English" : "Spanish");
+    Arrancar(uk);
+    EXPECT_FALSE(Notice()->activeInHierarchy());
+    Mostrar("panelWin");
+    const std::vector<fs::path> before = SavedPictures();
+    Compartir("panelWin");
+    // The picture of this share: a second share in the same second gets a
+    // "-2" name, which sorts before the first one's.
+    std::vector<fs::path> saved;
+    for (const fs::path& p : SavedPictures())
+      if (std::find(before.begin(), before.end(), p) == before.end()) saved.push_back(p);
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_TRUE(Notice()->activeInHierarchy());
+    EXPECT_EQ(NoticeText("txtSaved"), uk ? "Picture saved in" : "Imagen guardada en");
+    EXPECT_TRUE(Notice("txtSaved")->activeSelf());
+    EXPECT_FALSE(Notice("txtFailed")->activeSelf());
+    EXPECT_EQ(NoticeText("txtPath"), "~/Pictures/Vexmark/" + saved.back().filename().string());
+    const std::string name = saved.back().filename().string();
+    EXPECT_TRUE(name.starts_with("vexmark-") && name.ends_with(".png") && (name.size() == 27 || name.size() == 29))
+        << name;
+
+    ASSERT_TRUE(driver->Tap("Canvas/game/panelWin/card/buttonShare").ok);
+    EXPECT_FALSE(Notice()->activeSelf()) << "the next share's picture would show the notice";
+    for (int i = 0; i < 300 && Script("panelWin")->isProcessingForTests(); ++i) driver->Step(1);
+    EXPECT_TRUE(Notice()->activeSelf());
+    driver->Advance(ShareNotice::kSeconds);
+    EXPECT_FALSE(Notice()->activeSelf());
+    ui.reset();
+    driver.reset();
+  }
+}
+
+TEST_F(TarjetasShare, APictureThatCouldNotBeKeptIsSaidSo) {
+  std::ofstream(folder / "not-a-folder") << "x";
+  shareService = vx::MakeDesktopShare(folder / "not-a-folder", opener);
+  Arrancar(false);
+  Mostrar("panelLose");
+  Compartir("panelLose");
+  ASSERT_TRUE(Notice()->activeInHierarchy());
+  EXPECT_EQ(NoticeText("txtFailed"), "No se pudo guardar la imagen.");
+  EXPECT_TRUE(Notice("txtFailed")->activeSelf());
+  EXPECT_FALSE(Notice("txtSaved")->activeSelf());
+  EXPECT_FALSE(Notice("txtPath")->activeSelf());
+  EXPECT_TRUE(opener.Opened().empty());
+  // The share itself still ends as ever: marker, event, button back.
+  EXPECT_EQ(ShareEvents(), 1);
+  EXPECT_EQ(keys::ReadInt(*store, keys::kShared), 0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-# A short monkey soak in a fresh data folder; it must pass and say so.
+# A short monkey soak in a fresh data folder, or in a copy of FIXTURE's
+# files when given; it must pass and say so.
 file(REMOVE_RECURSE ${DATA})
+if(FIXTURE)
+  file(COPY ${FIXTURE}/ DESTINATION ${DATA})
+endif()
 execute_process(COMMAND ${EXE} --headless --log-level error --data-dir ${DATA} --monkey ${EVENTS} --seed ${SEED} ${EXTRA}
                 RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 280)
 if(NOT rc EQUAL 0)

@@ -11,7 +11,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/soak/soak_checks.h"
-#include "tests/play/juego_fixture.h"
+#include "tests/play/play_fixture.h"
 
 namespace vexmark {
 namespace {
@@ -62,7 +62,7 @@ TEST(SoakRecordRules, EachBrokenShapeIsNamed) {
   EXPECT_EQ(CheckRecord(old, false), "");
 }
 
-class SoakSceneRules : public pruebas::JuegoTest {};
+class SoakSceneRules : public play_test::JuegoTest {};
 
 TEST_F(SoakSceneRules, BrokenGameStatesAreReported) {
   j.Arrancar();

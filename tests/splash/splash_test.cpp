@@ -9,6 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/controlador_evento_publicidad.h"
+#include "game/ads/event_mediation_manager.h"
+#include "game/ads/manager_ad_controler.h"
 #include "game/shell/splash_script.h"
 #include "splash_fixture.h"
 
@@ -124,6 +127,37 @@ TEST_F(SplashTest, HandOverHoldsTheMainSceneUntilTheAdManagerHasStarted) {
   EXPECT_EQ(mainBuilds, 2);
   EXPECT_EQ(VideoRequests(), 1);
   EXPECT_EQ(vx::GameObject::Find("Canvas")->GetComponent<SplashScript>(), nullptr);
+}
+
+// The splash's 0.12 s is one deadline from its start, and the main scene
+// arrives in the frame that reaches it, not a frame or two later.
+TEST_F(SplashTest, TheMainSceneArrivesInTheFrameTheWaitEnds) {
+  Boot();
+  driver->Step(1);
+  const double start = vx::Time::realtimeSinceStartup();
+  double arrived = 0;
+  for (int frame = 0; frame < 60 && ActiveIndex() == kSplashSceneIndex; ++frame) {
+    driver->Step(1);
+    arrived = vx::Time::realtimeSinceStartup();
+  }
+  ASSERT_EQ(ActiveIndex(), 1);
+  const double frameSeconds = vx::Time::unscaledDeltaTime();
+  EXPECT_GE(arrived - start, 0.12 - 1e-6);
+  EXPECT_LT(arrived - start, 0.12 + frameSeconds) << "frames of " << frameSeconds << " s";
+}
+
+// The hub's "ad shown" event has its one listener for the whole run, on the
+// manager's kept object, across scene changes.
+TEST_F(SplashTest, TheAdShownEventHasItsListenerWithTheManager) {
+  Boot();
+  driver->Advance(0.5);
+  ASSERT_EQ(ActiveIndex(), 1);
+  ASSERT_NE(ManagerAdControler::instance, nullptr);
+  EXPECT_NE(ManagerAdControler::instance->gameObject()->GetComponent<ControladorEventoPublicidad>(), nullptr);
+  EXPECT_EQ(EventMediationManager::AnuncioStateShowedCount(), 1u);
+  vx::SceneManager::LoadScene(1);
+  driver->Advance(0.5);
+  EXPECT_EQ(EventMediationManager::AnuncioStateShowedCount(), 1u);
 }
 
 // Offline at launch: the manager still starts (and idles), no video is

@@ -3,10 +3,18 @@
 //   savetool show FILE                 the record as JSON; exit 1 unreadable, 2 no file
 //   savetool fresh OUT [--version V]   the record of a first launch
 //   savetool write IN.json OUT         exactly the record the JSON describes
+//   savetool export DIR FILE           a backup of a data folder's record and preferences
+//   savetool import FILE DIR [--yes]   shows what a backup holds and replaces; --yes replaces
 //
-// Files are written as the game writes them: whole, replacing OUT atomically.
+// Files are read and written as the game does: FILE must be a regular file (a
+// link, a pipe or a folder is refused at once with one line, exit 1), and OUT is
+// written whole, replacing it atomically, never through a link at its name.
+// Only import takes the data folder's lock (and is refused while a game holds
+// it); the other commands may run beside the game, which leaves their
+// temporary files alone while it runs.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -18,6 +26,7 @@
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/record_json.h"
 #include "game/progress/save_file.h"
+#include "tools/savetool/folder_backup.h"
 
 namespace {
 
@@ -27,10 +36,13 @@ constexpr int kExitUnreadable = 1;
 constexpr int kExitMissing = 2;
 constexpr int kExitUsage = 64;
 
-int Usage() {
-  std::cerr << "usage: savetool show FILE\n"
-               "       savetool fresh OUT [--version V]\n"
-               "       savetool write IN.json OUT\n";
+// Installed, the tool is vexmark-savetool; the usage names it as it was called.
+int Usage(const std::string& name) {
+  std::cerr << "usage: " << name << " show FILE\n"
+            << "       " << name << " fresh OUT [--version V]\n"
+            << "       " << name << " write IN.json OUT\n"
+            << "       " << name << " export DIR FILE\n"
+            << "       " << name << " import FILE DIR [--yes]\n";
   return kExitUsage;
 }
 
@@ -76,7 +88,7 @@ NivelControl FreshRecord(int version) {
   return record;
 }
 
-int Fresh(const std::vector<std::string>& args) {
+int Fresh(const std::vector<std::string>& args, const std::string& name) {
   int version = 1;
   if (args.size() == 4 && args[2] == "--version") {
     try {
@@ -89,7 +101,7 @@ int Fresh(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   } else if (args.size() != 2) {
-    return Usage();
+    return Usage(name);
   }
   return WriteRecord(FreshRecord(version), args[1]);
 }
@@ -119,10 +131,16 @@ int Write(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string name =
+      argc > 0 && argv[0] != nullptr && *argv[0] != '\0' ? std::filesystem::path(argv[0]).filename().string() : "savetool";
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage();
+  if (args.empty()) return Usage(name);
   if (args[0] == "show" && args.size() == 2) return Show(args[1]);
-  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args);
+  if (args[0] == "fresh" && args.size() >= 2) return Fresh(args, name);
   if (args[0] == "write" && args.size() == 3) return Write(args[1], args[2]);
-  return Usage();
+  if (args[0] == "export" && args.size() == 3) return savetool::Export(args[1], args[2], std::cout, std::cerr);
+  if (args[0] == "import" && (args.size() == 3 || (args.size() == 4 && args[3] == "--yes"))) {
+    return savetool::Import(args[1], args[2], args.size() == 4, std::cout, std::cerr);
+  }
+  return Usage(name);
 }

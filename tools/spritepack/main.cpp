@@ -1,6 +1,9 @@
 // spritepack FOLDER...      writes FOLDER/sprites.vxpack for each folder
 // spritepack --tree ROOT    the same for every folder under ROOT that holds PNGs
 // [--stamp FILE]            touched after success (for incremental builds)
+// spritepack --bundle ROOT FOLDER OUT
+//                           writes the logo bundle of ROOT/FOLDER's sprite files
+//                           (a group a page fetches when it is first needed)
 //
 // Exit status 0 when every pack was written, 1 otherwise (each failure named).
 #include <algorithm>
@@ -11,7 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "game/content/sprite_pack.h"
+#include "engine/media/sprite_pack.h"
+#include "game/content/logo_bundle.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +29,20 @@ bool HoldsPng(const fs::path& dir) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: spritepack [--stamp FILE] (--tree ROOT | FOLDER...)\n");
+  std::fprintf(stderr, "usage: spritepack [--stamp FILE] (--tree ROOT | FOLDER...)\n"
+                       "       spritepack --bundle ROOT FOLDER OUT\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--bundle") {
+    std::string error;
+    if (vexmark::WriteLogoBundle(argv[2], argv[3], argv[4], error)) return 0;
+    std::fprintf(stderr, "spritepack: %s\n", error.c_str());
+    return 1;
+  }
   std::vector<fs::path> folders;
   std::string stamp;
   for (int i = 1; i < argc; ++i) {
@@ -59,7 +70,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const fs::path& folder : folders) {
     std::string error;
-    if (!vexmark::WriteSpritePack(folder, error)) {
+    if (!vx::WriteSpritePack(folder, error)) {
       std::fprintf(stderr, "spritepack: %s\n", error.c_str());
       ++failures;
     }

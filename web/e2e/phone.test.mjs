@@ -1,21 +1,28 @@
-// The browser build on a phone-sized page in Debian's Chromium: it loads, the
-// splash gives way to the main menu, a touch on Play, group 0 and section 0
-// starts a game that is won by touching the genuine logo each turn, a reload
-// keeps the won logos in the gallery and the section's best, and with the
-// network gone the page still starts from its offline cache. The developer
-// screen's connectivity probe (the browser's fetch, from a worker thread)
-// reads ON online and OFF offline.
+// The browser build on a phone-sized page in Debian's Chromium: it loads on
+// a server that sends no isolation headers, the splash gives way to the main
+// menu, back (the history gesture) and Escape on every screen keep the game
+// running and the page open, a second tab is refused, a touch on Play, group
+// 0 and section 0 starts a game that is won by touching the genuine logo each
+// turn, a reload keeps the won logos in the gallery and the section's best,
+// the page starts from its cache offline and on a stalled network, saves
+// work again after the site's data is cleared, landscape and a notched
+// viewport start, and the production page (on the plainest static server)
+// starts without any trace of the test hook. No warning or error reaches the
+// console over the whole run. The developer screen's connectivity probe (the
+// browser's fetch) reads ON online and OFF offline.
 //
-// Usage: node e2e/phone.test.mjs SITE_DIR [SHOT_DIR]
-// Prints the page's transfer size and the time to the main menu's first frame.
+// Usage: node e2e/phone.test.mjs TEST_SITE_DIR PRODUCTION_SITE_DIR [SHOT_DIR]
+// Prints the first-visit transfer, the time to the main menu's first frame
+// (cold, and at 4 Mbit/s) and the page's memory at the menu.
 import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
-const site = resolve(process.argv[2] ?? '../build-web/site');
-const shots = resolve(process.argv[3] ?? join(site, '..', 'e2e-shots'));
+const site = resolve(process.argv[2] ?? '../build-web/site-test');
+const production = resolve(process.argv[3] ?? join(site, '..', 'site'));
+const shots = resolve(process.argv[4] ?? join(site, '..', 'e2e-shots'));
 mkdirSync(shots, { recursive: true });
 const here = new URL('.', import.meta.url).pathname;
 
@@ -23,32 +30,51 @@ function fail(message) {
   throw new Error(message);
 }
 
-async function startServer() {
-  const server = spawn('python3', [join(here, '..', 'serve.py'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// serve.py (precompressed files, bodies sent told on stdout), or with
+// `plain` Python's own static server: no headers of ours at all.
+async function startServer(root, plain = false) {
+  const args = plain ? ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root]
+                     : [join(here, '..', 'serve.py'), root, '0'];
+  const server = spawn('python3', args, { stdio: ['ignore', 'pipe', plain ? 'ignore' : 'inherit'],
+                                          env: { ...process.env, VEXMARK_SERVE_LOG: '1', PYTHONUNBUFFERED: '1' } });
+  const sent = { bytes: 0, paths: [], analytics: 0 };
   const url = await new Promise((ok, no) => {
+    let buffer = '';
     server.stdout.on('data', (chunk) => {
-      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) ok(m[0]);
+      buffer += String(chunk);
+      const m = buffer.match(/http:\/\/(127\.0\.0\.1|0\.0\.0\.0):(\d+)\//);
+      if (m) ok(`http://127.0.0.1:${m[2]}/`);
+      for (const line of buffer.split('\n').slice(0, -1)) {
+        const s = line.match(/^sent \S+ (\d+)$/);
+        if (s) sent.bytes += Number(s[1]);
+        const p = line.match(/^sent (\S+) \d+$/);
+        if (p) sent.paths.push(p[1]);
+        const a = line.match(/^analytics (\d+)$/);
+        if (a) sent.analytics += Number(a[1]);
+      }
+      buffer = buffer.slice(buffer.lastIndexOf('\n') + 1);
     });
     server.on('exit', (code) => no(new Error(`server exited with ${code}`)));
   });
-  return { server, url };
+  return { server, url, sent };
 }
 
-function transferSizes() {
+// The production page's files as built, and their brotli copies.
+function transferSizes(root) {
   const rows = [];
   let raw = 0;
-  let gz = 0;
-  for (const name of readdirSync(site).sort()) {
-    const file = join(site, name);
-    if (!statSync(file).isFile()) continue;
-    const bytes = readFileSync(file);
-    const zipped = gzipSync(bytes, { level: 9 }).length;
-    rows.push(`  ${name.padEnd(22)} ${(bytes.length / 1024).toFixed(0).padStart(7)} KiB  gzip ${(zipped / 1024).toFixed(0).padStart(7)} KiB`);
-    raw += bytes.length;
-    gz += zipped;
+  let br = 0;
+  for (const name of readdirSync(root).sort()) {
+    const file = join(root, name);
+    if (!statSync(file).isFile() || name.endsWith('.gz') || name.endsWith('.br')) continue;
+    const bytes = statSync(file).size;
+    let packed = bytes;
+    try { packed = statSync(`${file}.br`).size; } catch { /* sent as it is */ }
+    rows.push(`  ${name.padEnd(24)} ${(bytes / 1024).toFixed(0).padStart(7)} KiB  sent ${(packed / 1024).toFixed(0).padStart(7)} KiB`);
+    raw += bytes;
+    br += packed;
   }
-  rows.push(`  ${'total'.padEnd(22)} ${(raw / 1024).toFixed(0).padStart(7)} KiB  gzip ${(gz / 1024).toFixed(0).padStart(7)} KiB`);
+  rows.push(`  ${'total'.padEnd(24)} ${(raw / 1024).toFixed(0).padStart(7)} KiB  sent ${(br / 1024).toFixed(0).padStart(7)} KiB`);
   return rows.join('\n');
 }
 
@@ -169,59 +195,178 @@ async function probe(page) {
   return answer;
 }
 
+const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+  locale: 'es-ES',
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Mobile Safari/537.36',
+};
+
+// Every console line of the page and its workers; warnings and errors fail the run.
+function watchConsole(page, logs) {
+  page.on('console', (m) => logs.push({ type: m.type(), text: `[${m.type()}] ${m.text()}` }));
+  page.on('pageerror', (e) => logs.push({ type: 'error', text: `[pageerror] ${e.message}` }));
+}
+
+// One back: the history gesture or Escape. The game must still run (the
+// page answers the hook and its frames go on) and the page must stay.
+async function back(page, how, url) {
+  if (how === 'history') await page.evaluate(() => history.back());
+  else await page.keyboard.press('Escape');
+  await page.waitForTimeout(700);
+  if (page.url().split('#')[0] !== url) fail(`back (${how}) left the page for ${page.url()}`);
+  const frames = await page.evaluate(() => new Promise((ok) => {
+    let n = 0;
+    const start = performance.now();
+    (function tick() { if (++n < 5 && performance.now() - start < 2000) requestAnimationFrame(tick); else ok(n); })();
+  }));
+  if (frames < 5) fail(`after back (${how}) the page stopped drawing`);
+}
+
+async function shown(page, path) {
+  return page.evaluate((p) => {
+    const o = window.vexmarkTest.object(p);
+    return !!(o && o.found && o.active);
+  }, path);
+}
+
+// Back and Escape on each screen: the help panel closes, every panel goes
+// back to the main menu, and on the main menu nothing happens, however often.
+async function backEverywhere(page, url) {
+  const menu = 'Canvas/menu/';
+  for (const how of ['history', 'escape']) {
+    await back(page, how, url);
+    await back(page, how, url);
+    await waitMainMenu(page);
+    if (await shown(page, `${menu}buttonVolver`)) fail('the main menu shows a power button on the page');
+    await touch(page, `${menu}mainMenu/botones/buttonAyuda`);
+    await waitActive(page, `${menu}panelTutorial`);
+    await back(page, how, url);
+    if (await shown(page, `${menu}panelTutorial`)) fail(`back (${how}) did not close the help panel`);
+    for (const [button, panel] of [['buttonOptions', 'optionsMenu'], ['buttonLogos', 'logoMenu'], ['buttonPlay', 'selectorMenu']]) {
+      await touch(page, `${menu}mainMenu/botones/${button}`);
+      await waitActive(page, `${menu}${panel}`);
+      await back(page, how, url);
+      await waitMainMenu(page);
+    }
+  }
+}
+
+async function memoryOfRenderers(browser) {
+  // The renderer processes' proportional memory (what they hold, with
+  // shared libraries divided among their users), read from /proc by their ids.
+  const cdp = await browser.newBrowserCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  let kb = 0;
+  for (const p of processInfo.filter((q) => q.type === 'renderer')) {
+    try {
+      const m = readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/);
+      if (m) kb += Number(m[1]);
+    } catch { /* gone */ }
+  }
+  await cdp.detach();
+  return kb / 1024;
+}
+
+// A fresh visit: no cache, no service worker. Returns the menu's first frame.
+async function visit(browser, url, options = {}) {
+  const context = await browser.newContext({ ...PHONE, ...(options.context ?? {}) });
+  const page = await context.newPage();
+  if (options.logs) watchConsole(page, options.logs);
+  if (options.throttle) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+  }
+  let safeAreaSession = null;
+  if (options.safeArea) {
+    safeAreaSession = await context.newCDPSession(page);
+    await safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: options.safeArea }).catch(() => {});
+  }
+  await page.goto(url);
+  await waitMainMenu(page);
+  const ms = await page.evaluate(() => window.vexmarkTest.mainMenuFirstFrameMs);
+  return { context, page, ms, safeAreaSession };
+}
+
 async function run() {
-  console.log(`page files (${site}):\n${transferSizes()}`);
-  const { server, url } = await startServer();
+  console.log(`production page files (${production}):\n${transferSizes(production)}`);
+  const { server, url, sent } = await startServer(site);
+  const plain = await startServer(production, true);
   const browser = await chromium.launch({
     executablePath: process.env.VEXMARK_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
   const logs = [];
   let page = null;
+  const figures = [];
   try {
-    const context = await browser.newContext({
-      viewport: { width: 390, height: 844 },
-      deviceScaleFactor: 3,
-      isMobile: true,
-      hasTouch: true,
-      locale: 'es-ES',
-      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Mobile Safari/537.36',
-    });
-    page = await context.newPage();
-    page.on('console', (m) => logs.push(`[${m.type()}] ${m.text()}`));
-    page.on('pageerror', (e) => logs.push(`[pageerror] ${e.message}`));
-
-    // First load: splash, then the main menu.
-    const t0 = Date.now();
-    await page.goto(`${url}?testhook`);
-    await waitMainMenu(page);
-    const firstFrame = await page.evaluate(() => window.vexmarkTest.mainMenuFirstFrameMs);
-    const splashSeen = await page.evaluate(() => window.vexmarkTest.splashSeen);
-    if (!splashSeen) fail('the splash was never shown before the main menu');
-    const isolated = await page.evaluate(() => self.crossOriginIsolated);
-    console.log(`main menu's first frame: ${firstFrame?.toFixed(0)} ms after navigation (${Date.now() - t0} ms wall); cross-origin isolated: ${isolated}`);
+    // First visit: splash, then the main menu, on a server with no isolation headers.
+    sent.bytes = 0;
+    const first = await visit(browser, url, { logs });
+    page = first.page;
+    const context = first.context;
+    if (!(await page.evaluate(() => window.vexmarkTest.splashSeen))) fail('the splash was never shown before the main menu');
+    if (await page.evaluate(() => self.crossOriginIsolated)) fail('the page is cross-origin isolated: it should not need to be');
+    await until(page, 'the service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await page.waitForTimeout(1500);
+    const early = sent.paths.filter((p) => p.includes('/logos/'));
+    if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
+    figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
+    figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
+    figures.push(`page memory at the menu: ${(await memoryOfRenderers(browser)).toFixed(0)} MB (renderer processes' PSS); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
+    const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
+    if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    if (lang !== 'es') fail(`<html lang> reads ${lang} for a Spanish game`);
     const online = await probe(page);
     if (online !== 'ON') fail(`the connectivity probe answered ${online} while online`);
+
+    const pageUrl = page.url().split('#')[0];
+    await backEverywhere(page, pageUrl);
+    console.log('back and Escape on the main menu, help, options, gallery and selector: the game ran on, the page stayed');
+
+    // A second tab of the same site is refused with the "already open" card.
+    const second = await context.newPage();
+    watchConsole(second, logs);
+    await second.goto(url);
+    await second.waitForSelector('#card', { state: 'visible', timeout: 20000 });
+    await second.waitForTimeout(1500);
+    if (await second.evaluate(() => !!(window.vexmarkTest && window.vexmarkTest.ready)))
+      fail('a second tab started the game');
+    await second.screenshot({ path: join(shots, '2-second-tab.png') });
+    await second.close();
+    console.log('a second tab shows the "already open" card and does not start');
 
     // Play, group 0, section 0.
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
     const before = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
-    await page.screenshot({ path: join(shots, '2-selector.png') });
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0');
     await waitActive(page, 'Canvas/game');
     await until(page, 'the first turn', () => {
       const g = window.vexmarkTest.genuine();
       return g && g.found && g.tappable;
     }, null, 30000);
+    // Back in a game: the game goes on and the page stays (twice: the entry is re-armed).
+    await back(page, 'history', pageUrl);
+    await back(page, 'history', pageUrl);
+    await back(page, 'escape', pageUrl);
     const taps = await winGame(page, join(shots, '3-game.png'));
     await page.waitForTimeout(1000);
     await page.screenshot({ path: join(shots, '4-won.png') });
-    console.log(`section 0 of group 0 won with ${taps} touches (best before: ${before})`);
+    console.log(`section 0 of group 0 won with ${taps} touches (best before: ${before}); back in the game left neither`);
+    // The game's events reach the upload address, sent from the page's event loop.
+    const t2 = Date.now();
+    while (sent.analytics === 0) {
+      if (Date.now() - t2 > 30000) fail('no analytics batch reached the server in 30 s after a game');
+      await page.waitForTimeout(200);
+    }
+    console.log(`analytics: ${sent.analytics} events uploaded so far`);
 
-    // Back on the menu: the best of section 0 as the selector shows it.
     await touch(page, 'Canvas/game/panelWin/card/buttonMenuWin');
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
@@ -236,44 +381,152 @@ async function run() {
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
     const bestAfter = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
     if (bestAfter !== best) fail(`after a reload the section's best reads ${bestAfter}, not ${best}`);
-    // The browser's back gesture is the game's back key, and so is Escape:
-    // back out of the open group and the selector to the main menu.
-    await page.evaluate(() => history.back());
-    for (let i = 0; i < 3; ++i) {
-      await page.waitForTimeout(1200);
-      const menu = await page.evaluate(() => window.vexmarkTest.object('Canvas/menu/mainMenu/botones/buttonLogos'));
-      if (menu && menu.active && menu.tappable) break;
-      await page.keyboard.press('Escape');
-    }
+    await back(page, 'history', page.url().split('#')[0]);
+    await back(page, 'escape', page.url().split('#')[0]);
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonLogos');
     await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo0');
     await waitActive(page, 'Canvas/menu/logoMenu/seccion0');
     const won = await textOf(page, 'Canvas/menu/logoMenu/seccion0/Tactil/logo0/txtNombre');
     if (!won) fail('after a reload the gallery does not name the first won logo');
-    await page.waitForTimeout(800);
     await page.screenshot({ path: join(shots, '5-gallery-after-reload.png') });
     console.log(`after a reload: best ${bestAfter}, gallery names "${won}"`);
 
+    // Group 1's logos come when its gallery page is first opened; the
+    // frames go on meanwhile.
+    await back(page, 'escape', page.url().split('#')[0]);
+    const t1 = Date.now();
+    await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(page, 'Canvas/menu/logoMenu/seccion1');
+    figures.push(`group 1's logos fetched and its gallery page shown: ${Date.now() - t1} ms after the touch`);
+    if (!sent.paths.some((p) => p.endsWith('/logos/group1.vxlogos'))) fail('group 1 was shown without its logos being fetched');
+    await page.screenshot({ path: join(shots, '5b-gallery-group1.png') });
+    await back(page, 'escape', page.url().split('#')[0]);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
+
     // Offline: the service worker's cache starts the game.
-    await until(page, 'the service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await context.setOffline(true);
     await page.reload();
     await waitMainMenu(page);
-    const offline = await page.evaluate(() => navigator.onLine);
-    await page.screenshot({ path: join(shots, '6-offline.png') });
     const probed = await probe(page);
     if (probed !== 'OFF') fail(`the connectivity probe answered ${probed} while offline`);
-    console.log(`offline reload: main menu shown (navigator.onLine ${offline}); probe ON online, OFF offline`);
+    // Group 1, fetched once online, plays offline: its first turn is dealt.
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo1');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo1/buttonSeccion0');
+    await waitActive(page, 'Canvas/game');
+    await until(page, 'the first turn of group 1 offline', () => {
+      const g = window.vexmarkTest.genuine();
+      return g && g.found && g.tappable;
+    }, null, 30000);
+    await page.screenshot({ path: join(shots, '6b-offline-group1.png') });
     await context.setOffline(false);
+    console.log('offline reload: main menu shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
+
+    // A stalled network (the server answers nothing): the cache starts it at once.
+    server.kill('SIGSTOP');
+    try {
+      const t0 = Date.now();
+      await page.reload({ waitUntil: 'commit' });
+      await waitMainMenu(page);
+      const stalled = Date.now() - t0;
+      figures.push(`main menu on a stalled network: ${stalled} ms`);
+      if (stalled > 3000) fail(`on a stalled network the menu took ${stalled} ms (goal 3000)`);
+    } finally {
+      server.kill('SIGCONT');
+    }
+
+    // The site's stored data cleared under the running page: the next save
+    // is made again and survives a reload.
+    const origin = new URL(url).origin;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const langBefore = await textOf(page, 'Canvas/menu/optionsMenu/tarjeta/filaIdioma/buttonIdioma/txt').catch(() => null);
+    await touch(page, 'Canvas/menu/optionsMenu/tarjeta/filaIdioma/buttonIdioma');
+    await page.waitForTimeout(500);
+    await until(page, 'the data folder to be flushed after clearing', () => !window.vexmarkTest.flushPending(), null, 20000);
+    const htmlLang = await page.evaluate(() => document.documentElement.lang);
+    if (htmlLang !== 'en') fail(`<html lang> reads ${htmlLang} after switching the game to English`);
+    await page.reload();
+    await waitMainMenu(page);
+    if ((await page.evaluate(() => document.documentElement.lang)) !== 'en')
+      fail('after clearing the site data and a save, the reloaded page lost the language choice');
+    console.log(`after clearing the site data: the language switch (${langBefore ?? 'button'}) was saved and read back`);
+    await context.close();
+    page = null;
+
+    // At 4 Mbit/s, a first visit.
+    const slow = await visit(browser, url, { logs, throttle: true });
+    figures.push(`main menu's first frame at 4 Mbit/s: ${slow.ms.toFixed(0)} ms after navigation`);
+    await slow.context.close();
+
+    // Landscape, and a notched phone (safe-area insets).
+    const wide = await visit(browser, url, { logs, context: { viewport: { width: 844, height: 390 } } });
+    await wide.page.waitForTimeout(1000);
+    await wide.page.screenshot({ path: join(shots, '6-landscape.png') });
+    await wide.context.close();
+    const notched = await visit(browser, url, { logs, safeArea: { top: 47, left: 0, right: 0, bottom: 34 } });
+    await notched.page.waitForTimeout(1000);
+    const insets = await notched.page.evaluate(() => Module.vexmarkSafeArea());
+    // The corner's back button sits below the notch, and goes back up when
+    // the notch goes.
+    await touch(notched.page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const volver = 'Canvas/menu/buttonVolver';
+    const underNotch = await touchable(notched.page, volver, 10000);
+    await notched.page.screenshot({ path: join(shots, '7-notched.png') });
+    await notched.safeAreaSession.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, left: 0, right: 0, bottom: 0 } });
+    await until(notched.page, 'the notch to go', () => Module.vexmarkSafeArea()[1] === 0, null, 5000);
+    await notched.page.waitForTimeout(1500);
+    const plainTop = await touchable(notched.page, volver, 10000);
+    const moved = underNotch.y - plainTop.y;
+    if (Math.abs(moved - insets[1]) > 2) fail(`the back button moved ${moved} px for a ${insets[1]} px notch`);
+    await notched.context.close();
+    console.log(`landscape and a notched viewport (insets ${JSON.stringify(insets)}) reach the main menu; the corner button moved ${moved.toFixed(1)} px below the notch`);
+
+    // The production page, on the plainest static server: it starts, and
+    // nothing of the test hook is in it.
+    for (const name of readdirSync(production)) {
+      if (!/\.(html|js|wasm)$/.test(name)) continue;
+      const text = readFileSync(join(production, name)).toString('latin1');
+      for (const trace of ['vexmark_web_object', 'vexmark_web_tagged', 'vexmarkTest', 'testhook', 'test-hook'])
+        if (text.includes(trace)) fail(`the production page's ${name} carries "${trace}"`);
+    }
+    const prodContext = await browser.newContext(PHONE);
+    const prod = await prodContext.newPage();
+    watchConsole(prod, logs);
+    await prod.goto(plain.url);
+    await prod.waitForSelector('#loading', { state: 'detached', timeout: 60000 });
+    await prod.waitForTimeout(2000);
+    if (await prod.evaluate(() => typeof window.vexmarkTest !== 'undefined' || typeof Module._vexmark_web_object !== 'undefined'))
+      fail('the production page has the test hook');
+    await prod.screenshot({ path: join(shots, '8-production.png') });
+    await prodContext.close();
+    console.log('production page on a plain static server: started, no test hook');
+
+    // Two lines of the browser's own are expected: the probe refused while
+    // offline, and the software GL's note when a screenshot reads the canvas.
+    const bad = logs.filter((l) => (l.type === 'warning' || l.type === 'error') &&
+                                   !l.text.includes('net::ERR_INTERNET_DISCONNECTED') &&
+                                   !l.text.includes('GPU stall due to ReadPixels'));
+    if (bad.length) fail(`the console had ${bad.length} warnings or errors:\n${bad.slice(0, 20).map((l) => l.text).join('\n')}`);
+    for (const l of logs) {
+      const m = l.text.match(/logo catalogue: group (\d+) loaded, (\d+) sprites in (\d+) ms/);
+      if (m) { figures.push(`group ${m[1]} decoded: ${m[2]} sprites in ${m[3]} ms`); break; }
+    }
+    console.log(figures.map((f) => `figure: ${f}`).join('\n'));
     console.log('phone e2e: passed');
   } catch (e) {
     console.error(`phone e2e: FAILED: ${e.message}`);
     if (page) await page.screenshot({ path: join(shots, 'failure.png') }).catch(() => {});
-    console.error(logs.slice(-60).join('\n'));
+    console.error(logs.slice(-60).map((l) => l.text).join('\n'));
+    console.error(figures.join('\n'));
     process.exitCode = 1;
   } finally {
     await browser.close();
+    server.kill('SIGCONT');
     server.kill();
+    plain.server.kill();
   }
 }
 

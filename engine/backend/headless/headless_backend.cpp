@@ -1,5 +1,7 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,6 +11,7 @@
 #include "engine/core/script_runner.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 
@@ -68,22 +71,26 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     Log::Error("Screenshot " + request.path + ": cannot make a surface: " + SDL_GetError());
+    Screen::ScreenshotFailed();
     return;
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     Log::Error("Screenshot " + request.path + ": no software renderer: " + SDL_GetError());
     SDL_FreeSurface(surface);
+    Screen::ScreenshotFailed();
     return;
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  if (hook) hook(renderer, w, h);
+  RenderTarget target{renderer};
+  if (hook) hook(target, w, h);
   SDL_RenderPresent(renderer);
-  if (IMG_SavePNG(surface, request.path.c_str()) != 0)
-    Log::Error("Screenshot " + request.path + ": cannot write: " + IMG_GetError());
-  else
+  if (!WritePngFile(surface, request.path)) {
+    Screen::ScreenshotFailed();
+  } else {
     Log::Info("Screenshot written: " + request.path);
+  }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }

@@ -23,6 +23,7 @@ struct HeadlessConfig {
   std::uint64_t seed = 0;            // wall clock origin
   int width = 720;                   // window pixels
   int height = 1280;
+  bool canQuit = true;  // false stands for a page, which cannot close itself
 };
 
 class HeadlessBackend : public Backend {
@@ -37,6 +38,7 @@ public:
   void Render(const RenderHook& hook) override;
   void InjectPointer(PointerEvent event) override;
   void InjectKey(Key key) override;
+  bool CanQuit() const override { return config_.canQuit; }
 
   const HeadlessConfig& config() const { return config_; }
   std::int64_t framesBegun() const { return frames_; }

@@ -1,16 +1,17 @@
 #include "engine/backend/web/web_backend.h"
 
+#include "engine/render/internal/render_target.h"
+
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
-#include "engine/render/offscreen.h"
+#include "engine/render/internal/offscreen.h"
 
 namespace vx {
 namespace {
@@ -48,39 +49,33 @@ WebBackend* WebBackend::Current() { return current; }
 
 void WebBackend::QueueBack() { backQueued_ = true; }
 
-float WebBackend::PixelScale() const {
-  int ww = 0, wh = 0, ow = 0, oh = 0;
-  if (window() == nullptr || renderer() == nullptr) return 1.0f;
-  SDL_GetWindowSize(window(), &ww, &wh);
-  if (SDL_GetRendererOutputSize(renderer(), &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0f;
-  return static_cast<float>(ow) / static_cast<float>(ww);
-}
-
 void WebBackend::PollEvents(InputState& input) {
+  // Taps arrive scaled to the canvas's pixels already (see SdlBackend).
   SdlBackend::PollEvents(input);
-  const float scale = PixelScale();
-  std::vector<Key> keys;
-  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-    if (input.keyWentDown(static_cast<Key>(k))) keys.push_back(static_cast<Key>(k));
-  }
   if (backQueued_) {
-    keys.push_back(Key::Back);
+    input.AddKeyDown(Key::Back);
     backQueued_ = false;
   }
-  if (scale == 1.0f && keys.empty()) return;
-  std::vector<PointerEvent> events = input.pointerEvents();
-  input.BeginFrame();
-  for (PointerEvent e : events) {
-    e.position = {e.position.x * scale, e.position.y * scale};
-    input.AddPointer(e);
-  }
-  for (Key k : keys) input.AddKeyDown(k);
 }
 
-void WebBackend::InjectPointer(PointerEvent event) {
+// The page's safe area (the shell measures CSS env(safe-area-inset-*)), as
+// left, top, right, bottom in CSS pixels; zeros where the shell cannot tell.
+EM_JS(void, vexmark_read_safe_area, (float* out), {
+  var a = Module.vexmarkSafeArea ? Module.vexmarkSafeArea() : [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
+void WebBackend::ReadSafeArea(int width, int height) {
+  // Read again when the canvas changes size (a turn of the phone) and now
+  // and then besides: reading it asks the page for its layout.
+  if (width == safeAreaWidth_ && height == safeAreaHeight_ && ++safeAreaFrames_ < 30) return;
+  safeAreaWidth_ = width;
+  safeAreaHeight_ = height;
+  safeAreaFrames_ = 0;
+  float css[4] = {0, 0, 0, 0};
+  vexmark_read_safe_area(css);
   const float scale = PixelScale();
-  event.position = {event.position.x / scale, event.position.y / scale};
-  SdlBackend::InjectPointer(event);
+  Screen::SetSafeAreaInsets({css[0] * scale, css[1] * scale, css[2] * scale, css[3] * scale});
 }
 
 void WebBackend::Render(const RenderHook& hook) {
@@ -89,17 +84,25 @@ void WebBackend::Render(const RenderHook& hook) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   Screen::SetSize(w, h);
+  ReadSafeArea(w, h);
+  bool drawn = true;
   if (hook) {
-    hook(r, w, h);
+    RenderTarget target{r};
+    drawn = hook(target, w, h);
   } else {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
   }
   Screen::ScreenshotRequest shot;
   if (Screen::TakeScreenshotRequest(shot) && hook) {
-    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) Log::Info("screenshot written: " + shot.path);
+    if (SaveScreenshot(hook, w, h, shot.superSize, shot.path)) {
+      Log::Info("screenshot written: " + shot.path);
+    } else {
+      Screen::ScreenshotFailed();
+    }
   }
-  SDL_RenderPresent(r);
+  // An unchanged frame draws nothing, and the canvas keeps what it shows.
+  if (drawn) SDL_RenderPresent(r);
 }
 
 void RunBrowserLoop(Engine& engine, std::function<void()> onQuit) {

@@ -12,23 +12,26 @@ public:
   explicit WebBackend(SdlConfig config = {});
   ~WebBackend() override;
 
-  // Taps arrive in CSS pixels; the canvas has devicePixelRatio times as many.
-  // Rescales them so the game sees the pixels it draws.
+  // The window's events, and the page's back gesture as the back key. Taps
+  // arrive in CSS pixels and reach the game in the canvas's pixels
+  // (devicePixelRatio times as many), as a scaled desktop's do.
   void PollEvents(InputState& input) override;
   // Draws and presents; the browser paces the frames.
   void Render(const RenderHook& hook) override;
-  // Script and hook taps come in drawn pixels, as on the desktop.
-  void InjectPointer(PointerEvent event) override;
 
-  // Drawn pixels per CSS pixel.
-  float PixelScale() const;
+  // A page cannot close its tab: the game never quits there.
+  bool CanQuit() const override { return false; }
 
   // The back gesture of the page (and the test hook) reach the running backend here.
   static WebBackend* Current();
   void QueueBack();
 
 private:
+  // Passes the page's safe-area insets to Screen, in drawn pixels.
+  void ReadSafeArea(int width, int height);
+
   bool backQueued_ = false;
+  int safeAreaWidth_ = 0, safeAreaHeight_ = 0, safeAreaFrames_ = 0;
 };
 
 // Hands the engine's frames to the browser: Engine::Frame once per animation

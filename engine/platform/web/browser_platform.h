@@ -38,9 +38,9 @@ std::unique_ptr<Opener> MakeBrowserOpener();
 // files, else the image is downloaded and the text goes to the clipboard.
 std::unique_ptr<ShareService> MakeBrowserShare();
 
-// Requests through the browser's fetch. Send blocks, so it only runs on
-// worker threads (SendAsync's worker); on the page's own thread it answers
-// at once with an error instead of freezing the page. Cross-origin answers
+// Requests through the browser's fetch. SendAsync starts the fetch and its
+// answer arrives from the page's event loop. Send blocks, so on the page's
+// own thread it answers at once with an error instead of freezing the page. Cross-origin answers
 // need the peer's CORS consent, and the browser follows redirects itself.
 std::unique_ptr<WebClient> MakeFetchWebClient();
 

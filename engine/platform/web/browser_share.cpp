@@ -18,7 +18,7 @@ std::string ImageName(const std::vector<std::uint8_t>& bytes, const std::string&
 
 class BrowserShare final : public ShareService {
 public:
-  bool Share(const ShareRequest& request) override {
+  ShareResult Share(const ShareRequest& request) override {
     std::vector<std::uint8_t> bytes = request.image_bytes;
     if (bytes.empty() && !request.image_path.empty()) {
       std::ifstream in(request.image_path, std::ios::binary);
@@ -27,7 +27,7 @@ public:
     }
     if (bytes.empty()) {
       Log::Error("share: no image to share (" + request.image_path.string() + ")");
-      return false;
+      return {};
     }
     const std::string name = ImageName(bytes, request.content_type);
     const std::string type = name.size() > 4 && name.substr(name.size() - 4) == ".png" ? "image/png" : "image/jpeg";
@@ -60,7 +60,7 @@ public:
        request.text.c_str());
     Log::Info(how == 1 ? "share: handed to the browser's share sheet (" + name + ")"
                        : "share: image downloaded as " + name);
-    return true;
+    return {true, {}};
   }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/share.h"
 #include "game/analytics/manager_zenta_analytics.h"
+#include "game/diagnostics/share/share_notice.h"
 #include "game/progress/stored_keys.h"
 
 namespace vexmark {
@@ -35,6 +36,8 @@ void NativeShareScript::ShareBtnPress() {
   if (bttonShare != nullptr) bttonShare->SetActive(false);
   if (isProcessing) return;
   isProcessing = true;
+  // The last share's notice must not be in this one's picture.
+  if (notice != nullptr) notice->Hide();
   textoShare_ = urlTienda + kTextoExtra;
   if (!StartCoroutine(ShareScreenshot(), "ShareScreenshot")) {
     vx::Log::Error("NativeShareScript on " + gameObject()->path() + ": cannot share while its object is hidden");
@@ -65,7 +68,8 @@ vx::Sequence NativeShareScript::ShareScreenshot() {
     request.content_type = "image/jpeg";
     request.chooser_title = tituloSelector;
     vx::Log::Info("NativeShareScript: ACTION_SEND file://" + ruta.string());
-    share->Share(request);
+    vx::ShareResult result = share->Share(request);
+    if (notice != nullptr) notice->Show(result);
   }
   // Gives the share sheet time to take the focus before waiting for it back.
   co_await vx::WaitRealSeconds(1.0f);

@@ -22,6 +22,8 @@ class ShareService;
 
 namespace vexmark {
 
+class ShareNotice;
+
 class NativeShareScript : public vx::Component {
 public:
   vx::GameObject* CanvasShareObj = nullptr;  // scene: overlay shown for one frame first
@@ -35,6 +37,8 @@ public:
   std::filesystem::path dataFolder;
   std::string urlTienda;
   std::string tituloSelector;
+  // Scene, optional: says where the picture was kept.
+  ShareNotice* notice = nullptr;
 
   // Bound to the share button.
   void ShareBtnPress();
