@@ -104,6 +104,7 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::BeginFingerprint(Color clear) {
   fingerprinting_ = true;
+  upcoming_.clear();
   callsSeen_ = 0;
   clearHidden_ = false;
   hash_ = 1469598103934665603ull;
@@ -116,8 +117,9 @@ void Renderer::BeginFingerprint(Color clear) {
 bool Renderer::EndFingerprint() {
   fingerprinting_ = false;
   if (drawnValid_ && hash_ == drawnHash_) {
-    // A frame with nothing to draw has the time to prepare the next ones.
-    MakeSpares();
+    // A frame with nothing to draw has the time to prepare the next ones:
+    // one piece of work a frame, so no frame takes long.
+    if (!MakeSpare()) PrepareUpcoming();
     return false;
   }
   drawnHash_ = hash_;
@@ -343,6 +345,7 @@ Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h
       entry.w = w;
       entry.h = h;
     }
+    entry.premultiplied.alpha = -1;  // the storage may hold another sprite's picture
     // The same linear scaling the software renderer does on each draw, once.
     // It treats the four bytes of a pixel alike, so the sprite's own RGBA is
     // scaled and only the result is reordered to ARGB; at the sprite's own
@@ -386,25 +389,28 @@ void Renderer::Retire(ScaledEntry&& entry) {
   entry.texture = nullptr;
 }
 
-void Renderer::MakeSpares() {
-  if (!software_ || scaledSprites_.empty()) return;
+bool Renderer::MakeSpare() {
+  if (!software_ || scaledSprites_.empty()) return false;
   std::map<std::pair<int, int>, std::size_t> live;
   for (auto& [k, e] : scaledSprites_) ++live[{e.w, e.h}];
   for (auto& [size, count] : live) {
     auto& list = spares_[size];
-    while (list.size() < std::min(kSpares, count)) {
-      ScaledEntry spare;
-      spare.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.first, size.second);
-      if (spare.texture == nullptr) return;
-      SDL_SetTextureBlendMode(spare.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(spare.texture, SDL_ScaleModeLinear);
-      spare.w = size.first;
-      spare.h = size.second;
-      // Written now, so its pages are the process's before a frame needs them.
-      spare.argb.assign(static_cast<std::size_t>(size.first) * size.second, 0);
-      list.push_back(std::move(spare));
-    }
+    if (list.size() >= std::min(kSpares, count)) continue;
+    ScaledEntry spare;
+    spare.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.first, size.second);
+    if (spare.texture == nullptr) return false;
+    SDL_SetTextureBlendMode(spare.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(spare.texture, SDL_ScaleModeLinear);
+    spare.w = size.first;
+    spare.h = size.second;
+    // Written now, so its pages are the process's before a frame needs them.
+    spare.argb.assign(static_cast<std::size_t>(size.first) * size.second, 0);
+    spare.premultiplied.picture.pixels.assign(spare.argb.size(), 0);
+    spare.premultiplied.picture.rows.resize(static_cast<std::size_t>(size.second));
+    list.push_back(std::move(spare));
+    return true;
   }
+  return false;
 }
 
 void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c,
@@ -769,7 +775,7 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
         shape.argb[i] = std::uint32_t(in[3]) << 24 | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
       }
     }
-    DrawDissolvedDirect(shape.argb.data(), w, h, ShapeKey(w, h, radius), *material, step, c, static_cast<int>(r.x),
+    DrawDissolvedDirect(shape.argb.data(), shape.premultiplied, w, h, *material, step, c, static_cast<int>(r.x),
                         static_cast<int>(r.y), frame);
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
@@ -803,9 +809,20 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
                           const Turn& turn) {
   if (fingerprinting_) {
     MixAll(14, sprite.Id(), dst, c, turn);
+    // What a frame with time to spare may prepare for this sprite: the
+    // scaled copy it is drawn from, and what its dissolve will need.
+    const bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h), area = sprite.Width() * sprite.Height();
+    if (software_ && turn.Upright() && w >= 1 && h >= 1 && (w * h < area || (dissolve && w * h == area))) {
+      upcoming_.push_back({&sprite, w, h, c, dissolve, dissolve ? material->noiseSeed : 0u,
+                           dissolve ? material->noiseScale : 0.0f});
+    }
     return MixMaterial(material);
   }
   if (dst.Empty() || c.a <= 0.0f) return;
+  // A sprite waiting outside the window (a card about to slide in) shows
+  // nothing: it is not scaled until it comes into view.
+  if (turn.Upright() && !InView(dst)) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
   if (step <= 0) return;
@@ -832,7 +849,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
   // Drawn at its own size or smaller, the sprite is dissolved at the drawn size.
   if (frame != nullptr && w >= 1 && h >= 1 && w * h <= sprite.Width() * sprite.Height()) {
     if (ScaledEntry* scaled = ScaledSprite(sprite, w, h)) {
-      DrawDissolvedDirect(scaled->argb.data(), w, h, sprite.Id() ^ (std::uint64_t(1) << 62), *material, step, c,
+      DrawDissolvedDirect(scaled->argb.data(), scaled->premultiplied, w, h, *material, step, c,
                           static_cast<int>(dst.x), static_cast<int>(dst.y), frame);
       return;
     }
@@ -843,37 +860,83 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
        dst, Color::White().WithAlpha(c.a), turn);
 }
 
-void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, int w, int h, std::uint64_t key, const Material& m,
-                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+void Renderer::Premultiply(const std::uint32_t* argb, int w, int h, Color c, Premultiplied& pre) {
   Color tint = c;
   tint.a = 1.0f;
   const int alpha = ColorByte(c.a);
-  auto& entry = dissolves_[DissolveKey{key, &m, m.noiseSeed}];
-  entry.lastUsed = frame_;
-  // The same pixels ApplyDissolve makes, premultiplied as BlendDirect takes
-  // them: the tint truncated, the rim mixed in, then the alpha.
+  DirectPicture& pic = pre.picture;
+  if (Premultiplied::Valid(pre, w, h, c)) return;
+  // The pixels ApplyDissolve keeps, premultiplied as BlendDirect takes them:
+  // the tint truncated, then the alpha.
   std::uint8_t tinted[3][256];
   const float tintOf[3] = {tint.r, tint.g, tint.b};
   for (int ch = 0; ch < 3; ++ch)
     for (int v = 0; v < 256; ++v) tinted[ch][v] = static_cast<std::uint8_t>(std::clamp(v * tintOf[ch], 0.0f, 255.0f));
-  DirectPicture& pic = entry.direct;
-  if (pic.w != w || pic.h != h || !(entry.directTint == tint) || entry.alpha != alpha) {
-    pic.w = w;
-    pic.h = h;
-    pic.pixels.resize(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
-      const std::uint32_t p = argb[i];
-      const std::uint32_t a = ((p >> 24) * static_cast<std::uint32_t>(alpha) + 127) / 255;
-      pic.pixels[i] = a << 24 | (tinted[0][(p >> 16) & 0xff] * a + 127) / 255 << 16 |
-                      (tinted[1][(p >> 8) & 0xff] * a + 127) / 255 << 8 | (tinted[2][p & 0xff] * a + 127) / 255;
+  pic.w = w;
+  pic.h = h;
+  pic.pixels.resize(static_cast<std::size_t>(w) * h);
+  const bool plain = alpha == 255 && tint == Color::White();
+  for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+    const std::uint32_t p = argb[i];
+    // Untinted, an opaque pixel stays as it is and a clear one clear.
+    if (plain && ((p >> 24) == 255 || (p >> 24) == 0)) {
+      pic.pixels[i] = (p >> 24) == 0 ? 0u : p;
+      continue;
     }
-    pic.FindRows();
-    entry.directTint = tint;
-    entry.alpha = alpha;
+    const std::uint32_t a = ((p >> 24) * static_cast<std::uint32_t>(alpha) + 127) / 255;
+    pic.pixels[i] = a << 24 | (tinted[0][(p >> 16) & 0xff] * a + 127) / 255 << 16 |
+                    (tinted[1][(p >> 8) & 0xff] * a + 127) / 255 << 8 | (tinted[2][p & 0xff] * a + 127) / 255;
   }
-  auto& levels = levels_[LevelsKey{m.noiseSeed, m.noiseScale, w, h}];
+  pic.FindRows();
+  pre.tint = tint;
+  pre.alpha = alpha;
+}
+
+DissolveLevels& Renderer::Levels(unsigned seed, float scale, int w, int h) {
+  auto& levels = levels_[LevelsKey{seed, scale, w, h}];
   levels.lastUsed = frame_;
-  if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, m.noiseSeed, m.noiseScale);
+  if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, seed, scale);
+  return *levels.levels;
+}
+
+void Renderer::PrepareUpcoming() {
+  if (DirectTarget() == nullptr) return;
+  for (const Upcoming& d : upcoming_) {
+    auto scaled = scaledSprites_.find({d.sprite->Id(), d.w, d.h});
+    if (scaled == scaledSprites_.end() || scaled->second.texture == nullptr) {
+      ScaledSprite(*d.sprite, d.w, d.h);
+      return;
+    }
+    scaled->second.lastUsed = frame_;
+    if (!d.dissolve) continue;
+    if (!Premultiplied::Valid(scaled->second.premultiplied, d.w, d.h, d.c)) {
+      Premultiply(scaled->second.argb.data(), d.w, d.h, d.c, scaled->second.premultiplied);
+      return;
+    }
+    if (levels_.find(LevelsKey{d.seed, d.scale, d.w, d.h}) == levels_.end()) {
+      Levels(d.seed, d.scale, d.w, d.h);
+      return;
+    }
+  }
+}
+
+bool Renderer::InView(const RectF& r) const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  RectF seen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+  if (!clips_.empty()) seen = seen.Intersect(clips_.back());
+  return r.right() > seen.x && r.bottom() > seen.y && r.x < seen.right() && r.y < seen.bottom();
+}
+
+void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre, int w, int h, const Material& m,
+                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+  Premultiply(argb, w, h, c, pre);
+  const DirectPicture& pic = pre.picture;
+  std::uint8_t tinted[3][256];
+  const float tintOf[3] = {c.r, c.g, c.b};
+  for (int ch = 0; ch < 3; ++ch)
+    for (int v = 0; v < 256; ++v) tinted[ch][v] = static_cast<std::uint8_t>(std::clamp(v * tintOf[ch], 0.0f, 255.0f));
+  const DissolveLevels& levels = Levels(m.noiseSeed, m.noiseScale, w, h);
   int weight[DissolveLevels::kLevels];
   DissolveWeights(step, m.edgeWidth, weight);
   const int rim[3] = {ColorByte(m.edgeColor.r), ColorByte(m.edgeColor.g), ColorByte(m.edgeColor.b)};
@@ -894,7 +957,7 @@ void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, int w, int h, std:
     const std::size_t at = static_cast<std::size_t>(y) * w;
     const std::uint32_t* base = pic.pixels.data() + at;
     const std::uint32_t* src = argb + at;
-    const std::uint8_t* level = levels.levels->levels.data() + at;
+    const std::uint8_t* level = levels.levels.data() + at;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                  static_cast<std::size_t>(y0 + y) * frame->pitch) + x0;
     for (int x = from; x < to; ++x) {
