@@ -120,8 +120,10 @@ bool Renderer::EndFingerprint() {
     // A frame with nothing to draw has the time to prepare the next ones:
     // one piece of work a frame, so no frame takes long.
     if (!MakeSpare()) PrepareUpcoming();
+    upcoming_.clear();
     return false;
   }
+  upcoming_.clear();
   drawnHash_ = hash_;
   drawnValid_ = true;
   return true;
