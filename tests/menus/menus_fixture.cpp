@@ -73,13 +73,14 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   config.canQuit = canQuit;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
-  MainSceneServices services;
+  SceneServices services;
   services.store = store.get();
   services.reachability = &reachability;
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
-  RegisterMainScene(services, options);
+  services.dataFolder = dir;
+  RegisterScenes(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
   clicks = 0;

@@ -20,7 +20,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace vexmark {
 

@@ -9,6 +9,7 @@
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "engine/ui/canvas.h"
+#include "game/ads/manager_ad_controler.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/record_json.h"
@@ -47,6 +48,18 @@ TEST_F(JuegoTest, FirstLaunchBuildsSavesAndShowsTheMenu) {
   ASSERT_NE(ControlGrupoLogos::instance, nullptr);
   EXPECT_EQ(ControlGrupoLogos::instance->idGrupoLoad, 0);
   EXPECT_EQ(ControlGrupoLogos::instance->imgSeccion.size(), 176u);
+}
+
+// The game opens on the splash, which makes and starts the ad manager; the
+// main scene it hands over to must neither bring a second one nor start the
+// first again (a second start asks for a second video).
+TEST_F(JuegoTest, OpenedOnTheSplashTheMainSceneKeepsTheOneAdManagerStartedOnce) {
+  ASSERT_TRUE(j.StartOnSplash());
+  j.driver().Advance(1.0);
+  ASSERT_NE(ManagerAdControler::instance, nullptr);
+  EXPECT_EQ(j.ads.initializedWith.size(), 1u);
+  EXPECT_EQ(j.ads.Requests(j.settings.GetString(vx::setting::kAdsUnitVideo)).size(), 1u);
+  EXPECT_TRUE(j.Activo("Canvas/menu"));
 }
 
 TEST_F(JuegoTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {

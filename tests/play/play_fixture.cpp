@@ -16,6 +16,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/scenes/process_values.h"
+#include "game/scenes/splash_scene.h"
 #include "game/shell/canvas_control.h"
 
 namespace vexmark::play_test {
@@ -59,14 +60,33 @@ void PlayFixture::Arrancar(MainSceneOptions options, int width, int height, std:
   config.height = height;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
-  MainSceneServices services;
+  RegisterScenes(Services(), options);
+  vx::SceneManager::LoadScene(kMainSceneIndex);
+  driver_->Step(2);
+}
+
+bool PlayFixture::StartOnSplash(double seconds) {
+  driver_ = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{});
+  ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
+  RegisterScenes(Services(), {});
+  vx::SceneManager::LoadScene(kSplashSceneIndex);
+  for (double waited = 0.0; waited < seconds; waited += 0.1) {
+    driver_->Advance(0.1);
+    vx::Scene* active = vx::SceneManager::GetActiveScene();
+    if (active != nullptr && active->buildIndex() == kMainSceneIndex && Find("Canvas/game") != nullptr) return true;
+  }
+  return false;
+}
+
+SceneServices PlayFixture::Services() {
+  SceneServices services;
   services.store = store.get();
   services.reachability = &reachability;
   services.settings = &settings;
   services.ads = &ads;
-  RegisterMainScene(services, options);
-  vx::SceneManager::LoadScene(kMainSceneIndex);
-  driver_->Step(2);
+  services.share = share;
+  services.dataFolder = dir;
+  return services;
 }
 
 void PlayFixture::Parar() {

@@ -16,7 +16,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace vexmark {
 
@@ -41,6 +41,11 @@ public:
 
   // Builds and shows the main scene (the start-up runs in the first frame).
   void Arrancar(MainSceneOptions options = {}, int width = 720, int height = 1280, std::uint64_t seed = 7);
+  // Opens on the splash, as the game does, and runs until it has handed
+  // over to the main scene (false if it has not after `seconds`).
+  bool StartOnSplash(double seconds = 5.0);
+  // The services the scenes are composed from: the members below.
+  SceneServices Services();
   // Ends the engine (the scene's objects go), keeping the folder.
   void Parar();
 
@@ -69,6 +74,7 @@ public:
   vx::Settings settings;
   vx::TestAdsService ads;
   vx::RecordingAnalytics analytics;
+  vx::ShareService* share = nullptr;  // null: the cards have no share button
   std::vector<Sonido> sonidos;
 
   std::vector<std::string> Eventos() const;

@@ -232,16 +232,8 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
   const Ventana v = GetParam();
   keys::WriteFlag(*j.store, keys::kIdiomaUK, v.uk);
   j.reachability.SetOnline(v.online);
+  j.share = share.get();
   j.Arrancar({}, v.w, v.h);
-  MainSceneServices services;
-  services.store = j.store.get();
-  services.reachability = &j.reachability;
-  services.settings = &j.settings;
-  services.share = share.get();
-  services.dataFolder = j.dir;
-  RegisterMainScene(services, {});
-  vx::SceneManager::LoadScene(kMainSceneIndex);
-  j.driver().Step(2);
   j.Iniciar(1, -2);
   ASSERT_TRUE(j.HastaTocable());
   auto* reveal = j.Find(kRow)->GetComponent<Reveal>();

@@ -34,16 +34,8 @@ protected:
   void ArrancarConShare() {
     const Caso c = GetParam();
     keys::WriteFlag(*j.store, keys::kIdiomaUK, c.uk);
+    j.share = share.get();
     j.Arrancar({}, c.w, c.h);
-    MainSceneServices services;
-    services.store = j.store.get();
-    services.reachability = &j.reachability;
-    services.settings = &j.settings;
-    services.share = share.get();
-    services.dataFolder = j.dir;
-    RegisterMainScene(services, {});
-    vx::SceneManager::LoadScene(kMainSceneIndex);
-    j.driver().Step(2);
   }
   void Check(const std::string& panel) {
     const Caso c = GetParam();

@@ -33,7 +33,7 @@
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
 #include "game/language/idioma_script.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/process_values.h"
 
 namespace fs = std::filesystem;
@@ -80,14 +80,14 @@ protected:
     keys::WriteFlag(*store, keys::kIdiomaUK, uk);
     driver = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{});
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    MainSceneServices services;
+    SceneServices services;
     services.store = store.get();
     services.settings = &settings;
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
     options.play = DirectGame{0, 0};
-    RegisterMainScene(services, options);
+    RegisterScenes(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
   }
