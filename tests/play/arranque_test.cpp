@@ -51,15 +51,18 @@ TEST_F(JuegoTest, FirstLaunchBuildsSavesAndShowsTheMenu) {
 }
 
 // The game opens on the splash, which makes and starts the ad manager; the
-// main scene it hands over to must neither bring a second one nor start the
-// first again (a second start asks for a second video).
+// main scene it hands over to, composed from the same services, brings no
+// second one and leaves the first as it was started.
 TEST_F(JuegoTest, OpenedOnTheSplashTheMainSceneKeepsTheOneAdManagerStartedOnce) {
+  vx::Log::StartCapture();
   ASSERT_TRUE(j.StartOnSplash());
   j.driver().Advance(1.0);
   ASSERT_NE(ManagerAdControler::instance, nullptr);
   EXPECT_EQ(j.ads.initializedWith.size(), 1u);
   EXPECT_EQ(j.ads.Requests(j.settings.GetString(vx::setting::kAdsUnitVideo)).size(), 1u);
   EXPECT_TRUE(j.Activo("Canvas/menu"));
+  EXPECT_FALSE(vx::Log::CapturedContains("a manager already lives"));
+  vx::Log::StopCapture();
 }
 
 TEST_F(JuegoTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {
