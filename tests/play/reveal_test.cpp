@@ -4,6 +4,7 @@
 // inside the window at the reference, the narrow and the wide window, with
 // and without the continue button. The change list is a real file in the
 // logo pack's format, written for the group the game loaded.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -177,6 +178,19 @@ TEST_F(RevealTest, ATimeOutSaysSoAndShowsTheGenuineLogoAloneUntilTheNextLoss) {
   }
 }
 
+// A switch of language with the card on screen rewrites its words at the
+// switch itself; the time-out title stays a time-out title, written after
+// the language component's own "Game over".
+TEST_F(RevealTest, ALanguageSwitchOverTheLossCardRewritesItsWordsAtOnce) {
+  Start(false, 0, -2);
+  j.driver().Advance(ValoresEscena::kBonoTimer + 0.5);
+  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_EQ(Text(kCard + "/txtTitulo"), "Se acabó el tiempo");
+  j.Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdiomaInOptions();
+  EXPECT_EQ(Text(kCard + "/txtTitulo"), "Time ran out");
+  EXPECT_EQ(Text(kRow + "/revealGenuine/label"), "Genuine");
+}
+
 TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   vx::Log::StartCapture();
   const auto missing = LookalikeChanges::Load((j.dir / "nothing.json").string());
@@ -288,11 +302,13 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, RevealLayout,
 // ---- The words -----------------------------------------------------------------
 
 // The game's English table, as the language component reads it.
-std::function<std::string(int)> English() {
+std::function<std::string(std::string_view)> English() {
   auto table = std::make_shared<TextTable>(
       ParseTextTable(vx::Resources::LoadText(IdiomaScript::kRecurso), &IdiomaScript::OrdenarTexto, "Idioma"));
-  return [table](int e) {
-    std::string t = e >= 0 && e < int(table->uk.language.size()) ? table->uk.language[std::size_t(e)].txt : "";
+  return [table](std::string_view key) {
+    const auto at = std::find(table->keys.begin(), table->keys.end(), key);
+    const auto e = static_cast<std::size_t>(at - table->keys.begin());
+    std::string t = at != table->keys.end() && e < table->uk.language.size() ? table->uk.language[e].txt : "";
     while (!t.empty() && t.back() == '\n') t.pop_back();
     return t;
   };
