@@ -81,7 +81,7 @@ CanvasControl* BuildRootCanvas() {
   auto* canvas = root->AddComponent<CanvasControl>();
   canvas->resolutionMenu = {720.0f, 1280.0f};
   canvas->resolutionGame = {720.0f, 1280.0f};
-  canvas->version = ValoresEscena::kVersion;
+  canvas->version = GamePanelValues::kVersion;
   root->FindChild("fondo")->GetComponent<vx::Image>()->raycastTarget = false;
   return canvas;
 }

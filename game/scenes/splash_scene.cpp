@@ -62,14 +62,14 @@ void BuildSplashScene(const SceneServices& services) {
   llenoImg->Card(ui::kAccent, 12.0f);
   llenoImg->raycastTarget = false;
   auto* slider = barra->AddComponent<vx::Slider>();
-  slider->SetMinValue(ValoresSplash::kBarraMin);
-  slider->SetMaxValue(ValoresSplash::kBarraMax);
+  slider->SetMinValue(SplashValues::kBarMin);
+  slider->SetMaxValue(SplashValues::kBarMax);
   slider->fillRect = lleno->GetComponent<vx::RectTransform>();
   slider->fillImage = llenoImg;
 
   auto* splash = root->AddComponent<SplashScript>(services.language);
   splash->img = img;
-  splash->fadeInTime = ValoresSplash::kFadeInTime;
+  splash->fadeInTime = SplashValues::kFadeInTime;
   splash->txtInfo = info;
   splash->barraCarga = slider;
 }

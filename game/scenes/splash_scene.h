@@ -20,10 +20,10 @@ namespace vexmark {
 inline constexpr int kSplashSceneIndex = 0;
 
 // Values chosen for this build.
-struct ValoresSplash {
+struct SplashValues {
   static constexpr float kFadeInTime = 0.12f;  // game seconds: in full by the hand-over
-  static constexpr float kBarraMin = 0.0f;
-  static constexpr float kBarraMax = 1.0f;
+  static constexpr float kBarMin = 0.0f;
+  static constexpr float kBarMax = 1.0f;
 };
 
 // Builds the scene's objects into the scene being built (registered by

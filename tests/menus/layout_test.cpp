@@ -83,7 +83,7 @@ protected:
 TEST_P(MenuLayout, EveryMenuScreen) {
   const Ventana v = GetParam();
   keys::WriteFlag(*m.store, keys::kIdiomaUK, v.uk);
-  m.Arrancar("Spanish", v.w, v.h);
+  m.Start("Spanish", v.w, v.h);
   for (auto& grupo : *SaveLoad::nivelesGameControl.controlGrupos) {
     for (auto& seccion : *grupo.secciones)
       for (std::size_t j = 0; j < seccion->size(); ++j) (*seccion)[j] = true;
