@@ -172,7 +172,9 @@ void FinishMenu(GameObject* menu, GameObject* backdrop, const MenuPanel& panel) 
   // The hidden switch to the developer scene: five taps on the main menu's title.
   if (GameObject* title = menu->FindChild("mainMenu/txtTitulo")) {
     auto* debug = title->AddComponent<DebugScene>();
-    title->AddComponent<vx::Button>()->AddListener([debug] { debug->ButtonDEBUG(); });
+    auto* secret = title->AddComponent<vx::Button>();
+    secret->focusable = false;
+    secret->AddListener([debug] { debug->ButtonDEBUG(); });
   }
 }
 

@@ -27,7 +27,7 @@ std::vector<std::string> Walk(Menus& m) {
 
 std::vector<std::string> Reachable() {
   std::vector<std::string> out;
-  for (vx::Button* b : vx::ReachableButtons(vx::Screen::width(), vx::Screen::height()))
+  for (vx::Button* b : vx::FocusOrder(vx::Screen::width(), vx::Screen::height()))
     out.push_back(b->gameObject()->path());
   return out;
 }
@@ -52,6 +52,8 @@ TEST_F(MenusTest, TheRingWalksEveryMenuPanelInReadingOrder) {
     const std::vector<std::string> walk = Walk(m);
     EXPECT_FALSE(walk.empty());
     EXPECT_EQ(walk, Reachable());
+    // The title's hidden developer switch takes taps but is no stop for the ring.
+    for (const std::string& p : walk) EXPECT_EQ(p.find("txtTitulo"), std::string::npos) << p;
   }
 }
 
