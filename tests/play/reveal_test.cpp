@@ -262,7 +262,9 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
   const std::string where = std::to_string(v.w) + "x" + std::to_string(v.h) + (v.uk ? " English" : " Spanish") +
                             (v.online ? " online" : " offline");
   ASSERT_TRUE(j.IsShown(kRow + "/txtReveal")) << where;
-  for (const std::string& p : CheckLayout(j.driver().engine(), v.w, v.h)) ADD_FAILURE() << where << ": " << p;
+  std::vector<std::string> problems = CheckLayout(j.driver().engine(), v.w, v.h);
+  for (std::string& p : TextsTooSmall(v.w, v.h)) problems.push_back(std::move(p));
+  for (const std::string& p : problems) ADD_FAILURE() << where << ": " << p;
 
   auto rectOf = [&](const std::string& path) { return j.Find(path)->GetComponent<vx::RectTransform>()->canvasRect(); };
   auto inside = [](const vx::CanvasRect& in, const vx::CanvasRect& out) {
@@ -297,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, RevealLayout,
                                            Ventana{960, 1280, false, true}, Ventana{720, 1280, true, true},
                                            Ventana{576, 1280, true, true}, Ventana{960, 1280, true, true},
                                            Ventana{720, 1280, false, false}, Ventana{576, 1280, true, false},
-                                           Ventana{960, 1280, false, false}, Ventana{960, 1280, true, false}));
+                                           Ventana{960, 1280, false, false}, Ventana{960, 1280, true, false},
+                                           // Landscape: the portrait card drawn small in its band.
+                                           Ventana{1280, 800, false, true}, Ventana{844, 390, false, true},
+                                           Ventana{844, 390, true, true}, Ventana{844, 390, true, false}));
 
 // ---- The words -----------------------------------------------------------------
 
