@@ -264,6 +264,13 @@ void Reveal::WriteTexts() {
     std::string what = ChangeLine(*change_, [this](std::string_view key) { return Entry(key); });
     if (!what.empty()) text += (text.empty() ? "" : "\n") + what;
   }
+  // Without a line the tiles take the row's middle, leaving no empty band.
+  const float y = text.empty() ? -(kRevealHeight - kCaption - kTile) / 2.0f : 0.0f;
+  for (vx::GameObject* column : {genuine, picked}) {
+    if (column == nullptr) continue;
+    auto* rt = column->GetComponent<vx::RectTransform>();
+    if (rt->anchoredPosition().y != y) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+  }
   if (line == nullptr) return;
   if (line->gameObject()->activeSelf() != !text.empty()) line->gameObject()->SetActive(!text.empty());
   if (line->text != text) line->text = std::move(text);

@@ -164,10 +164,12 @@ TEST_F(RevealTest, ATimeOutSaysSoAndShowsTheGenuineLogoAloneUntilTheNextLoss) {
     EXPECT_EQ(Logo("revealGenuine"), genuine);
     EXPECT_FALSE(j.IsShown(kRow + "/revealPicked"));
     EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
-    // Alone, in the middle of the row.
+    // Alone, in the middle of the row, both ways: no empty band where the
+    // hidden line would be.
     const vx::CanvasRect g = j.Find(kRow + "/revealGenuine")->GetComponent<vx::RectTransform>()->canvasRect();
     const vx::CanvasRect row = j.Find(kRow)->GetComponent<vx::RectTransform>()->canvasRect();
     EXPECT_NEAR(g.center().x, row.center().x, 0.5f);
+    EXPECT_NEAR(g.center().y, row.center().y, 0.5f);
 
     // The restart's next loss is a wrong answer again.
     j.gc().ButtonReiniciar();
