@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/media/audio.h"
 #include "engine/media/internal/sprite_surface.h"
 #include "engine/media/screen.h"
 #include "engine/render/internal/offscreen.h"
@@ -162,6 +163,23 @@ Uint32 PixelAt(SDL_Renderer* r, int x, int y) {
 }
 
 }  // namespace
+
+// A window's game has sound: the device opens with the first frame shown
+// (not before, so the first picture waits for nothing) and closes with the window.
+TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlConfig config;
+  config.width = 200;
+  config.height = 200;
+  {
+    SdlBackend backend(config);
+    ASSERT_TRUE(backend.Open()) << SDL_GetError();
+    EXPECT_FALSE(Audio::IsOpen());
+    backend.Render({});
+    EXPECT_TRUE(Audio::IsOpen());
+  }
+  EXPECT_FALSE(Audio::IsOpen());
+}
 
 // A frame identical to the one on the window is neither drawn nor shown
 // again; a change, or the window losing its picture, draws the next one.

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/media/audio.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "engine/render/internal/offscreen.h"
@@ -132,6 +133,7 @@ SdlBackend::~SdlBackend() {
     SDL_DestroyRenderer(renderer_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (audioOpened_) Audio::Close();
   gamepads_.Close();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -383,6 +385,12 @@ void SdlBackend::Render(const RenderHook& hook) {
   // An unchanged frame is still on the window: presenting it again would
   // only copy the same pixels out once more.
   if (drawn) SDL_RenderPresent(renderer_);
+  // The sound device opens once the first picture is up: opening it can take
+  // tens of milliseconds, which the first frame should not wait for.
+  if (!audioOpened_) {
+    audioOpened_ = true;
+    Audio::Open();
+  }
   Pace();
 }
 

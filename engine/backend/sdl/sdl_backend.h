@@ -93,6 +93,7 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoInit_ = false;
+  bool audioOpened_ = false;
   bool quit_ = false;
   bool pointerHeld_ = false;
   bool screenSaverOff_ = false;
