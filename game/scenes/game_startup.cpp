@@ -38,6 +38,7 @@ void GameStartup::Start(vx::Engine& engine) {
   services.share = platform_.share.get();
   services.dataFolder = platform_.data_folder;
   services.web = platform_.web.get();
+  services.files = platform_.files.get();
   vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) { BuildMainScene(services, options_); });
 
   SplashSceneServices splash;

@@ -23,6 +23,7 @@
 
 namespace vx {
 class AdsService;
+class FileExchange;
 class KeyValueStore;
 class Opener;
 class Reachability;
@@ -48,6 +49,7 @@ struct MainSceneServices {
   vx::ShareService* share = nullptr;       // null: no share button
   std::filesystem::path dataFolder;        // where the shared screenshot is written
   vx::WebClient* web = nullptr;            // fetches logo groups the assets lack
+  vx::FileExchange* files = nullptr;       // null: no backup and restore in the options
 };
 
 struct DirectGame {

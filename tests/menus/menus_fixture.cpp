@@ -79,6 +79,7 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
+  services.files = files;
   RegisterMainScene(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
