@@ -15,7 +15,7 @@
 // Prints the first-visit transfer, the time to the main menu's first frame
 // (cold, and at 4 Mbit/s) and the page's memory at the menu.
 import { spawn } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -195,6 +195,33 @@ async function probe(page) {
   return answer;
 }
 
+
+const OPTIONS = 'Canvas/menu/optionsMenu/tarjeta/';
+const RESTORE = 'Canvas/panelRestaurar/card/';
+
+// Back up from the options card: the file the page downloads.
+async function backUp(page) {
+  await touch(page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+  const o = await touchable(page, `${OPTIONS}filaCopia/buttonCopia`, 10000);
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                        page.touchscreen.tap(o.x, o.y)]);
+  const text = readFileSync(await download.path(), 'utf8');
+  const backup = JSON.parse(text);
+  if (backup.format !== 'vexmark-backup' || !backup.record || !backup.checksum)
+    fail(`the downloaded backup ${download.suggestedFilename()} is not one: ${text.slice(0, 200)}`);
+  return { text, backup, name: download.suggestedFilename() };
+}
+
+// Restore from the options card (shown): picks `file` in the page's file
+// picker and returns the card's title once it shows.
+async function pickToRestore(page, file) {
+  const o = await touchable(page, `${OPTIONS}filaCopia/buttonRestaurar`, 10000);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }),
+                                       page.touchscreen.tap(o.x, o.y)]);
+  await chooser.setFiles(file);
+  return textOf(page, `${RESTORE}txtTitulo`);
+}
+
 const PHONE = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,
@@ -322,6 +349,11 @@ async function run() {
     if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
     const lang = await page.evaluate(() => document.documentElement.lang);
     if (lang !== 'es') fail(`<html lang> reads ${lang} for a Spanish game`);
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const calm = await textOf(page, `${OPTIONS}filaMovimiento/buttonMovimiento/label`);
+    if (calm !== 'No') fail(`reduced motion reads ${calm} on a first visit whose system does not ask for it`);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
     const online = await probe(page);
     if (online !== 'ON') fail(`the connectivity probe answered ${online} while online`);
 
@@ -390,6 +422,42 @@ async function run() {
     if (!won) fail('after a reload the gallery does not name the first won logo');
     await page.screenshot({ path: join(shots, '5-gallery-after-reload.png') });
     console.log(`after a reload: best ${bestAfter}, gallery names "${won}"`);
+
+    // Back up, then a tampered copy is refused, then the backup brings back
+    // what was changed after it (the language) and the page starts again on it.
+    await back(page, 'escape', page.url().split('#')[0]);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
+    const saved = await backUp(page);
+    const tamperedFile = join(shots, 'tampered-backup.json');
+    const tampered = saved.text.replace(/"IdiomaUK": 0/, '"IdiomaUK": 1');
+    if (tampered === saved.text) fail('the backup holds no Spanish language setting to tamper with');
+    writeFileSync(tamperedFile, tampered);
+    const refused = await pickToRestore(page, tamperedFile);
+    if (refused !== 'No se restauró') fail(`a tampered backup was not refused: the card reads "${refused}"`);
+    if (await shown(page, `${RESTORE}buttonConfirmar`)) fail('the card of a refused backup offers to restore it');
+    await touch(page, `${RESTORE}buttonCerrar`);
+    await touch(page, `${OPTIONS}filaIdioma/buttonIdioma`);
+    await until(page, 'the language switch to be flushed', () => !window.vexmarkTest.flushPending(), null, 10000);
+    const savedFile = join(shots, saved.name);
+    writeFileSync(savedFile, saved.text);
+    const asked = await pickToRestore(page, savedFile);
+    if (asked !== 'Restore this backup?') fail(`restoring a good backup, the card reads "${asked}"`);
+    const holds = await textOf(page, `${RESTORE}txtContenido`);
+    await Promise.all([page.waitForEvent('framenavigated', { timeout: 20000 }), touch(page, `${RESTORE}buttonConfirmar`)]);
+    await waitMainMenu(page);
+    if ((await page.evaluate(() => document.documentElement.lang)) !== 'es')
+      fail('after the restore the page did not start again in the backup\'s language');
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
+    const bestRestored = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
+    if (bestRestored !== best) fail(`after the restore the section's best reads ${bestRestored}, not ${best}`);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
+    console.log(`backup ${saved.name} downloaded; a tampered copy refused; restored after a change ("${holds.split('\n')[0]}"), the page started again on it`);
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo0');
+    await waitActive(page, 'Canvas/menu/logoMenu/seccion0');
 
     // Group 1's logos come when its gallery page is first opened; the
     // frames go on meanwhile.
@@ -461,10 +529,48 @@ async function run() {
     figures.push(`main menu's first frame at 4 Mbit/s: ${slow.ms.toFixed(0)} ms after navigation`);
     await slow.context.close();
 
+    // A first visit whose service worker takes over only after group 1 was
+    // opened: the group went past the worker, and is still kept for offline play.
+    const earlyContext = await browser.newContext(PHONE);
+    await earlyContext.addInitScript(() => {
+      const workers = navigator.serviceWorker;
+      const register = workers.register.bind(workers);
+      workers.register = (...args) => new Promise((ok, no) => {
+        window.vexmarkRegisterWorker = () => register(...args).then(ok, no);
+      });
+    });
+    const latePage = await earlyContext.newPage();
+    watchConsole(latePage, logs);
+    await latePage.goto(url);
+    await waitMainMenu(latePage);
+    await touch(latePage, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1');
+    if (await latePage.evaluate(() => !!navigator.serviceWorker.controller)) fail('a service worker took over before it was let register');
+    await latePage.evaluate(() => window.vexmarkRegisterWorker());
+    await until(latePage, 'the late service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
+    await until(latePage, 'group 1 to be kept by the late service worker', async () => {
+      const wanted = new URL('logos/group1.vxlogos', location.href).href;
+      for (const name of await caches.keys()) if (await (await caches.open(name)).match(wanted)) return true;
+      return false;
+    }, null, 10000);
+    await earlyContext.setOffline(true);
+    await latePage.reload();
+    await waitMainMenu(latePage);
+    await touch(latePage, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1', 15000);
+    await earlyContext.close();
+    console.log('group 1 opened before the service worker took over: kept, and shown offline');
+
     // Landscape, and a notched phone (safe-area insets).
-    const wide = await visit(browser, url, { logs, context: { viewport: { width: 844, height: 390 } } });
+    // Landscape, on a system that asks for reduced motion: the option's first value is on.
+    const wide = await visit(browser, url, { logs, context: { viewport: { width: 844, height: 390 }, reducedMotion: 'reduce' } });
     await wide.page.waitForTimeout(1000);
     await wide.page.screenshot({ path: join(shots, '6-landscape.png') });
+    await touch(wide.page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const calmWide = await textOf(wide.page, `${OPTIONS}filaMovimiento/buttonMovimiento/label`);
+    if (calmWide !== 'Sí') fail(`reduced motion reads ${calmWide} on a first visit whose system asks for it`);
     await wide.context.close();
     const notched = await visit(browser, url, { logs, safeArea: { top: 47, left: 0, right: 0, bottom: 34 } });
     await notched.page.waitForTimeout(1000);
