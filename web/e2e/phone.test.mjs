@@ -13,7 +13,8 @@
 //
 // Usage: node e2e/phone.test.mjs TEST_SITE_DIR PRODUCTION_SITE_DIR [SHOT_DIR]
 // Prints the first-visit transfer, the time to the main menu's first frame
-// (cold, and at 4 Mbit/s) and the page's memory at the menu.
+// (cold, and at 4 Mbit/s) and the page's memory at the menu, with Chromium
+// on two cores.
 import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -222,6 +223,18 @@ async function pickToRestore(page, file) {
   return textOf(page, `${RESTORE}txtTitulo`);
 }
 
+// Back until the main menu shows (a panel that is still moving in may let
+// a back pass), at most four times.
+async function backToMainMenu(page) {
+  const url = page.url().split('#')[0];
+  for (let i = 0; i < 4; ++i) {
+    await back(page, 'escape', url);
+    const there = await touchable(page, 'Canvas/menu/mainMenu/botones/buttonPlay', 3000).catch(() => null);
+    if (there) return;
+  }
+  await waitMainMenu(page);
+}
+
 const PHONE = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,
@@ -283,18 +296,21 @@ async function backEverywhere(page, url) {
 
 async function memoryOfRenderers(browser) {
   // The renderer processes' proportional memory (what they hold, with
-  // shared libraries divided among their users), read from /proc by their ids.
+  // shared libraries divided among their users), read from /proc by their
+  // ids. Chromium's own interface pages (the address bar's popup, a renderer
+  // of their own: --top-chrome-webui) are not the page's and are told apart.
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  let kb = 0;
+  const mb = { page: 0, browserUi: 0 };
   for (const p of processInfo.filter((q) => q.type === 'renderer')) {
     try {
       const m = readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/);
-      if (m) kb += Number(m[1]);
+      const ui = readFileSync(`/proc/${p.id}/cmdline`, 'utf8').split('\0').includes('--top-chrome-webui');
+      if (m) mb[ui ? 'browserUi' : 'page'] += Number(m[1]) / 1024;
     } catch { /* gone */ }
   }
   await cdp.detach();
-  return kb / 1024;
+  return mb;
 }
 
 // A fresh visit: no cache, no service worker. Returns the menu's first frame.
@@ -323,7 +339,8 @@ async function run() {
   const { server, url, sent } = await startServer(site);
   const plain = await startServer(production, true);
   const browser = await chromium.launch({
-    executablePath: process.env.VEXMARK_CHROMIUM ?? '/usr/bin/chromium',
+    // On two cores (chromium-two-cores pins it), where the figures are measured.
+    executablePath: process.env.VEXMARK_CHROMIUM ?? join(here, 'chromium-two-cores'),
     args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
   const logs = [];
@@ -343,7 +360,10 @@ async function run() {
     if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
-    figures.push(`page memory at the menu: ${(await memoryOfRenderers(browser)).toFixed(0)} MB (renderer processes' PSS); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
+    await page.waitForTimeout(2000);
+    const memory = await memoryOfRenderers(browser);
+    figures.push(`page memory at the menu: ${memory.page.toFixed(0)} MB (PSS of the renderers of web pages, with Chromium's spare one; ` +
+                 `its own interface's renderer holds ${memory.browserUi.toFixed(0)} MB more); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
     const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
     if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
@@ -425,9 +445,7 @@ async function run() {
 
     // Back up, then a tampered copy is refused, then the backup brings back
     // what was changed after it (the language) and the page starts again on it.
-    await back(page, 'escape', page.url().split('#')[0]);
-    await back(page, 'escape', page.url().split('#')[0]);
-    await waitMainMenu(page);
+    await backToMainMenu(page);
     const saved = await backUp(page);
     const tamperedFile = join(shots, 'tampered-backup.json');
     const tampered = saved.text.replace(/"IdiomaUK": 0/, '"IdiomaUK": 1');

@@ -21,26 +21,26 @@ constexpr const char* kPickedPath = "/tmp/vexmark-picked";
 EM_JS(void, vexmark_pick_file, (const char* accept, double maxBytes), {
   var input = Module.vexmarkPicker;
   if (!input) {
-    input = document.createElement('input');
-    input.type = 'file';
-    input.style.display = 'none';
+    input = document.createElement("input");
+    input.type = "file";
+    input.style.display = "none";
     document.body.appendChild(input);
     Module.vexmarkPicker = input;
   }
   input.accept = UTF8ToString(accept);
-  input.value = '';
+  input.value = "";
   input.onchange = function() {
     var file = input.files && input.files[0];
     if (!file) return;
     if (file.size > maxBytes) {
-      Module.vexmarkPicked = {name: file.name, error: file.name + ' is too large (' + file.size + ' bytes)'};
+      Module.vexmarkPicked = {name: file.name, error: file.name + " is too large (" + file.size + " bytes)"};
       return;
     }
     file.arrayBuffer().then(function(buffer) {
-      FS.writeFile('/tmp/vexmark-picked', new Uint8Array(buffer));
-      Module.vexmarkPicked = {name: file.name, error: ''};
+      FS.writeFile("/tmp/vexmark-picked", new Uint8Array(buffer));
+      Module.vexmarkPicked = {name: file.name, error: ""};
     }, function(e) {
-      Module.vexmarkPicked = {name: file.name, error: 'cannot read ' + file.name + ': ' + e};
+      Module.vexmarkPicked = {name: file.name, error: "cannot read " + file.name + ": " + e};
     });
   };
   input.click();
@@ -58,7 +58,7 @@ EM_JS(int, vexmark_take_picked, (char* name, int nameSize, char* error, int erro
 
 EM_JS(void, vexmark_download, (const std::uint8_t* bytes, int size, const char* name, const char* type), {
   var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {type: UTF8ToString(type)});
-  var a = document.createElement('a');
+  var a = document.createElement("a");
   a.href = URL.createObjectURL(file);
   a.download = file.name;
   document.body.appendChild(a);
