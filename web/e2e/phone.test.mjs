@@ -470,8 +470,7 @@ async function run() {
     await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
     const bestRestored = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
     if (bestRestored !== best) fail(`after the restore the section's best reads ${bestRestored}, not ${best}`);
-    await back(page, 'escape', page.url().split('#')[0]);
-    await waitMainMenu(page);
+    await backToMainMenu(page);
     console.log(`backup ${saved.name} downloaded; a tampered copy refused; restored after a change ("${holds.split('\n')[0]}"), the page started again on it`);
     await touch(page, 'Canvas/menu/mainMenu/botones/buttonLogos');
     await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo0');
