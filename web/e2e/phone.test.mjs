@@ -297,16 +297,20 @@ async function backEverywhere(page, url) {
 async function memoryOfRenderers(browser) {
   // The renderer processes' proportional memory (what they hold, with
   // shared libraries divided among their users), read from /proc by their
-  // ids. Chromium's own interface pages (the address bar's popup, a renderer
-  // of their own: --top-chrome-webui) are not the page's and are told apart.
+  // ids. The page's renderer is the one holding the game's wasm memory (a
+  // reservation of several GiB); the others are Chromium's own (a spare one
+  // kept for the next page, its interface's popups) and are told apart.
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  const mb = { page: 0, browserUi: 0 };
+  const mb = { page: 0, others: 0 };
   for (const p of processInfo.filter((q) => q.type === 'renderer')) {
     try {
       const m = readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/);
-      const ui = readFileSync(`/proc/${p.id}/cmdline`, 'utf8').split('\0').includes('--top-chrome-webui');
-      if (m) mb[ui ? 'browserUi' : 'page'] += Number(m[1]) / 1024;
+      const wasm = readFileSync(`/proc/${p.id}/maps`, 'utf8').split('\n').some((line) => {
+        const r = line.match(/^([0-9a-f]+)-([0-9a-f]+)/);
+        return r && BigInt(`0x${r[2]}`) - BigInt(`0x${r[1]}`) >= 4n << 30n;
+      });
+      if (m) mb[wasm ? 'page' : 'others'] += Number(m[1]) / 1024;
     } catch { /* gone */ }
   }
   await cdp.detach();
@@ -362,8 +366,9 @@ async function run() {
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     await page.waitForTimeout(2000);
     const memory = await memoryOfRenderers(browser);
-    figures.push(`page memory at the menu: ${memory.page.toFixed(0)} MB (PSS of the renderers of web pages, with Chromium's spare one; ` +
-                 `its own interface's renderer holds ${memory.browserUi.toFixed(0)} MB more); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
+    if (!memory.page) fail('no renderer process holds the game\'s wasm memory');
+    figures.push(`page memory at the menu: ${memory.page.toFixed(0)} MB (PSS of the page's renderer process; Chromium's other renderers ` +
+                 `hold ${memory.others.toFixed(0)} MB more); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
     const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
     if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
