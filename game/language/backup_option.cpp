@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/language/idioma_script.h"
 #include "game/language/text_entry.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/save_file.h"
@@ -59,7 +60,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 }  // namespace
 
-std::string BackupOption::Entry(int entry) const { return TextEntry::Lookup(idioma, entry); }
+std::string BackupOption::Entry(const char* key) const { return idioma != nullptr ? idioma->TextOf(key) : std::string(); }
 
 std::optional<std::string> BackupOption::MakeBackupText() const {
   // The file holds what this process holds: the record is saved first (a
@@ -206,14 +207,14 @@ BackupOption* AddBackupRow(vx::GameObject* root, vx::GameObject* optionsCard, Ca
   auto* rt = optionsCard->GetComponent<vx::RectTransform>();
   rt->SetSizeDelta({rt->sizeDelta().x, rt->sizeDelta().y + kRow});
   vx::GameObject* row = ui::Place(optionsCard, "filaCopia", {0.5f, 1.0f}, {0, -150 - 3 * kRow}, {560, 120});
-  auto labelled = [idioma](ui::ButtonParts b, int entry) {
+  auto labelled = [idioma](ui::ButtonParts b, const char* key) {
     b.image->Card(ui::kControl, 24.0f, 8.0f);
     ui::Rect(b.label->gameObject())->Stretch(12, 6, 12, 6);
     b.label->fontSize = 30;
     b.label->color = vx::Color::White();
     auto* e = b.label->gameObject()->AddComponent<TextEntry>();
     e->idioma = idioma;
-    e->entry = entry;
+    e->key = key;
   };
   labelled(ui::Button(row, "buttonCopia", {0.0f, 0.5f}, {0, 0}, {270, 108}, ui::ButtonStyle::Card,
                       [option] { option->BackUp(); }),
@@ -233,7 +234,7 @@ BackupOption* AddBackupRow(vx::GameObject* root, vx::GameObject* optionsCard, Ca
   yes.label->fontSize = 32;
   auto* yesText = yes.label->gameObject()->AddComponent<TextEntry>();
   yesText->idioma = idioma;
-  yesText->entry = kTextRestore;
+  yesText->key = kTextRestore;
   option->confirm = yes.object;
   ui::ButtonParts no = ui::Button(card.card, "buttonCerrar", {0.5f, 0.0f}, {-145, 50}, {270, 110},
                                   ui::ButtonStyle::Secondary, [option] { option->Close(); });

@@ -24,10 +24,16 @@ namespace vexmark {
 class CanvasMenu;
 class IdiomaScript;
 
-// Entries of the text table the row and the card show.
-inline constexpr int kTextBackUp = 96, kTextRestore = 97, kTextRestoreTitle = 98, kTextRestoreHolds = 99,
-                     kTextRestoreReplaces = 100, kTextRestoreCancel = 101, kTextRestoreRefused = 102,
-                     kTextRestoreRefusedText = 103, kTextRestoreOk = 104;
+// Keys of the text table's entries the row and the card show.
+inline constexpr const char* kTextBackUp = "options.backup";
+inline constexpr const char* kTextRestore = "options.restore";
+inline constexpr const char* kTextRestoreTitle = "options.restore.title";
+inline constexpr const char* kTextRestoreHolds = "options.restore.holds";
+inline constexpr const char* kTextRestoreReplaces = "options.restore.replaces";
+inline constexpr const char* kTextRestoreCancel = "options.restore.cancel";
+inline constexpr const char* kTextRestoreRefused = "options.restore.refused";
+inline constexpr const char* kTextRestoreRefusedText = "options.restore.refused_text";
+inline constexpr const char* kTextRestoreOk = "options.restore.ok";
 
 // What the old record and preferences are kept as, in the data folder.
 inline constexpr const char* kBeforeRestoreFile = "backup.before-import.json";
@@ -60,7 +66,7 @@ protected:
 private:
   void Show(const std::string& titleText, const std::string& bodyText, bool canConfirm);
   void Refuse(const std::string& why);
-  std::string Entry(int entry) const;
+  std::string Entry(const char* key) const;
 
   std::optional<Backup> pending_;
 };

@@ -39,7 +39,7 @@ protected:
   void SetUp() override {
     exchange = std::make_unique<vx::FolderFileExchange>(m.dir / "player-files");
     m.files = exchange.get();
-    m.Arrancar();
+    m.Start();
     m.Tap("Canvas/menu/mainMenu/botones/buttonOptions");
   }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST(BackupRow, NotOfferedWhereThePlatformHandsNoFiles) {
   Menus m;
-  m.Arrancar();
+  m.Start();
   EXPECT_EQ(m.Find(kTarjeta + "filaCopia"), nullptr);
   EXPECT_EQ(m.Find(kPanel), nullptr);
 }
@@ -97,9 +97,9 @@ TEST_F(BackupRestore, BackUpThenRestoreBringsBackRecordAndPreferences) {
   const auto lostPrefs = m.store->All();
 
   PickAndOpen(file);
-  ASSERT_TRUE(m.Activo(kPanel));
-  EXPECT_EQ(m.Texto(kCard + "txtTitulo"), "¿Restaurar esta copia?");
-  const std::string body = m.Texto(kCard + "txtContenido");
+  ASSERT_TRUE(m.IsShown(kPanel));
+  EXPECT_EQ(m.TextAt(kCard + "txtTitulo"), "¿Restaurar esta copia?");
+  const std::string body = m.TextAt(kCard + "txtContenido");
   EXPECT_NE(body.find("tiene 2 de "), std::string::npos) << body;
   EXPECT_NE(body.find("dispositivo: 0 de "), std::string::npos) << body;
   EXPECT_NE(body.find(backup.created.substr(0, 10)), std::string::npos) << body;
@@ -107,7 +107,7 @@ TEST_F(BackupRestore, BackUpThenRestoreBringsBackRecordAndPreferences) {
   EXPECT_EQ(RecordBytes(), lostRecord);
 
   m.Tap(kCard + "buttonConfirmar");
-  EXPECT_FALSE(m.Activo(kPanel));
+  EXPECT_FALSE(m.IsShown(kPanel));
   EXPECT_EQ(exchange->restarts(), 1);
   EXPECT_EQ(RecordBytes(), *backup.record);
   EXPECT_EQ(SaveLoad::nivelesGameControl, kept);
@@ -119,7 +119,7 @@ TEST_F(BackupRestore, BackUpThenRestoreBringsBackRecordAndPreferences) {
   EXPECT_EQ(before.prefs, lostPrefs);
 
   // The next start plays the restored progress, in English.
-  m.Arrancar();
+  m.Start();
   EXPECT_TRUE(StaticValues::isUK);
   EXPECT_EQ(SaveLoad::nivelesGameControl, kept);
 }
@@ -151,12 +151,12 @@ TEST_F(BackupRestore, AFileThatFailsACheckIsRefusedAndNothingChanges) {
     const std::filesystem::path file = m.dir / c.name;
     std::ofstream(file, std::ios::binary) << c.text;
     PickAndOpen(file);
-    ASSERT_TRUE(m.Activo(kPanel));
-    EXPECT_EQ(m.Texto(kCard + "txtTitulo"), "No se restauró");
-    EXPECT_FALSE(m.Activo(kCard + "buttonConfirmar"));
-    EXPECT_EQ(m.Texto(kCard + "buttonCerrar/label"), "Aceptar");
+    ASSERT_TRUE(m.IsShown(kPanel));
+    EXPECT_EQ(m.TextAt(kCard + "txtTitulo"), "No se restauró");
+    EXPECT_FALSE(m.IsShown(kCard + "buttonConfirmar"));
+    EXPECT_EQ(m.TextAt(kCard + "buttonCerrar/label"), "Aceptar");
     m.Tap(kCard + "buttonCerrar");
-    EXPECT_FALSE(m.Activo(kPanel));
+    EXPECT_FALSE(m.IsShown(kPanel));
   }
   EXPECT_EQ(exchange->restarts(), 0);
   EXPECT_EQ(RecordBytes(), record);
@@ -168,18 +168,18 @@ TEST_F(BackupRestore, BackClosesTheCardBeforeTheOptionsAndCancelReplacesNothing)
   m.Tap(kTarjeta + "filaCopia/buttonCopia");
   const std::filesystem::path file = Offered();
   PickAndOpen(file);
-  ASSERT_TRUE(m.Activo(kPanel));
+  ASSERT_TRUE(m.IsShown(kPanel));
   m.Back();
-  EXPECT_FALSE(m.Activo(kPanel));
-  EXPECT_TRUE(m.Activo("Canvas/menu/optionsMenu")) << "back closed the card, not the options";
+  EXPECT_FALSE(m.IsShown(kPanel));
+  EXPECT_TRUE(m.IsShown("Canvas/menu/optionsMenu")) << "back closed the card, not the options";
   // A cancelled pick leaves everything as it was; a cancelled card too.
   exchange->SetNextPick(std::nullopt);
   m.Tap(kTarjeta + "filaCopia/buttonRestaurar");
   m.driver().Step(2);
-  EXPECT_FALSE(m.Activo(kPanel));
+  EXPECT_FALSE(m.IsShown(kPanel));
   PickAndOpen(file);
   m.Tap(kCard + "buttonCerrar");
-  EXPECT_FALSE(m.Activo(kPanel));
+  EXPECT_FALSE(m.IsShown(kPanel));
   EXPECT_EQ(exchange->restarts(), 0);
   EXPECT_FALSE(std::filesystem::exists(m.dir / kBeforeRestoreFile));
 }
