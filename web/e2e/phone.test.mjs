@@ -452,6 +452,7 @@ async function run() {
     // what was changed after it (the language) and the page starts again on it.
     await backToMainMenu(page);
     const saved = await backUp(page);
+    await page.screenshot({ path: join(shots, '5b-options-backup.png') });
     const tamperedFile = join(shots, 'tampered-backup.json');
     const tampered = saved.text.replace(/"IdiomaUK": 0/, '"IdiomaUK": 1');
     if (tampered === saved.text) fail('the backup holds no Spanish language setting to tamper with');
@@ -459,6 +460,7 @@ async function run() {
     const refused = await pickToRestore(page, tamperedFile);
     if (refused !== 'No se restauró') fail(`a tampered backup was not refused: the card reads "${refused}"`);
     if (await shown(page, `${RESTORE}buttonConfirmar`)) fail('the card of a refused backup offers to restore it');
+    await page.screenshot({ path: join(shots, '5c-restore-refused.png') });
     await touch(page, `${RESTORE}buttonCerrar`);
     await touch(page, `${OPTIONS}filaIdioma/buttonIdioma`);
     await until(page, 'the language switch to be flushed', () => !window.vexmarkTest.flushPending(), null, 10000);
@@ -467,6 +469,7 @@ async function run() {
     const asked = await pickToRestore(page, savedFile);
     if (asked !== 'Restore this backup?') fail(`restoring a good backup, the card reads "${asked}"`);
     const holds = await textOf(page, `${RESTORE}txtContenido`);
+    await page.screenshot({ path: join(shots, '5d-restore-confirm.png') });
     await Promise.all([page.waitForEvent('framenavigated', { timeout: 20000 }), touch(page, `${RESTORE}buttonConfirmar`)]);
     await waitMainMenu(page);
     if ((await page.evaluate(() => document.documentElement.lang)) !== 'es')
