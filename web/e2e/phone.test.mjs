@@ -297,24 +297,24 @@ async function backEverywhere(page, url) {
 async function memoryOfRenderers(browser) {
   // The renderer processes' proportional memory (what they hold, with
   // shared libraries divided among their users), read from /proc by their
-  // ids. The page's renderer is the one holding the game's wasm memory (a
-  // reservation of several GiB); the others are Chromium's own (a spare one
-  // kept for the next page, its interface's popups) and are told apart.
+  // ids. The page's is the largest of them; the others are Chromium's own (a
+  // spare one kept for the next page, its interface's popups) and are told
+  // apart. (Chromium rewrites its processes' titles: the flags are read from
+  // the title as one string.)
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  const mb = { page: 0, others: 0 };
+  const renderers = [];
   for (const p of processInfo.filter((q) => q.type === 'renderer')) {
     try {
       const m = readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/);
-      const wasm = readFileSync(`/proc/${p.id}/maps`, 'utf8').split('\n').some((line) => {
-        const r = line.match(/^([0-9a-f]+)-([0-9a-f]+)/);
-        return r && BigInt(`0x${r[2]}`) - BigInt(`0x${r[1]}`) >= 4n << 30n;
-      });
-      if (m) mb[wasm ? 'page' : 'others'] += Number(m[1]) / 1024;
+      const title = readFileSync(`/proc/${p.id}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      if (m) renderers.push({ mb: Number(m[1]) / 1024, ui: / --top-chrome-webui\b/.test(title) });
     } catch { /* gone */ }
   }
   await cdp.detach();
-  return mb;
+  const pages = renderers.filter((r) => !r.ui).sort((a, b) => b.mb - a.mb);
+  const page = pages.length ? pages[0].mb : 0;
+  return { page, others: renderers.reduce((sum, r) => sum + r.mb, 0) - page };
 }
 
 // A fresh visit: no cache, no service worker. Returns the menu's first frame.
@@ -366,7 +366,7 @@ async function run() {
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     await page.waitForTimeout(2000);
     const memory = await memoryOfRenderers(browser);
-    if (!memory.page) fail('no renderer process holds the game\'s wasm memory');
+    if (!memory.page) fail('no renderer process of the page was found');
     figures.push(`page memory at the menu: ${memory.page.toFixed(0)} MB (PSS of the page's renderer process; Chromium's other renderers ` +
                  `hold ${memory.others.toFixed(0)} MB more); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
@@ -549,8 +549,10 @@ async function run() {
     await context.close();
     page = null;
 
-    // At 4 Mbit/s, a first visit.
-    const slow = await visit(browser, url, { logs, throttle: true });
+    // At 4 Mbit/s, a first visit. The service worker's own downloads would
+    // pass the page's throttle (and fill the cache the page then reads): it
+    // is kept out, so every byte of the visit goes at 4 Mbit/s.
+    const slow = await visit(browser, url, { logs, throttle: true, context: { serviceWorkers: 'block' } });
     figures.push(`main menu's first frame at 4 Mbit/s: ${slow.ms.toFixed(0)} ms after navigation`);
     await slow.context.close();
 
