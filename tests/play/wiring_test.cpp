@@ -25,7 +25,7 @@ void WakeUnwired() {
 
 // The game panel as the scene builds it, with one piece of its wiring taken
 // away before it wakes.
-void WakeGamePanelWithout(void (*unwire)(GameControl&)) {
+[[maybe_unused]] void WakeGamePanelWithout(void (*unwire)(GameControl&)) {
   vx::HeadlessDriver driver(vx::HeadlessConfig{});
   vx::SceneManager::Register(0, "panel", [unwire](vx::Scene&) {
     ui::TextBinding texts;
