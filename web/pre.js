@@ -15,6 +15,11 @@ var VEXMARK_LOGOS = new URL('logos/', location.href).href;
 Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', VEXMARK_DATA,
     '--set', 'probe_url=' + VEXMARK_PROBE, '--set', 'probe_marker=Vexmark probe page',
     '--set', 'logo_groups_url=' + VEXMARK_LOGOS]);
+// The system's wish for less motion is the option's first value, as the
+// desktop's --reduced-motion is; the stored choice wins from then on.
+if (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) {
+  Module['arguments'].push('--reduced-motion');
+}
 
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
   // One tab at a time plays: two would overwrite each other's progress. The

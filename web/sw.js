@@ -21,6 +21,20 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// The page names the logo groups it fetched; those that went past this
+// worker (fetched before it took over) are fetched again into its cache.
+self.addEventListener('message', (event) => {
+  const urls = (event.data && Array.isArray(event.data.keep) ? event.data.keep : [])
+    .filter((u) => typeof u === 'string' && new URL(u).origin === self.location.origin &&
+                   new URL(u).pathname.startsWith(new URL('logos/', self.registration.scope).pathname));
+  if (!urls.length) return;
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(urls.map(async (u) => {
+    if (await cache.match(u)) return;
+    const response = await fetch(u);
+    if (response.ok) await cache.put(u, response);
+  }))).catch((e) => console.info('a logo group could not be kept for offline play: ' + e)));
+});
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);

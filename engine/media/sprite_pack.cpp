@@ -261,17 +261,12 @@ std::vector<vx::SpritePtr> LoadFolderSprites(std::string_view folder) {
   }
   std::vector<vx::SpritePtr> sprites;
   if (pngs.empty() || LoadFromPack(dir, pngs, sprites)) return sprites;
-  vx::Log::Info("sprite folder " + dir.string() + " has no matching sprite pack; decoding its PNGs");
+  // Without a pack each picture is read when it is first drawn: a group holds
+  // some 45 MB of pixels, of which a screen shows a few (the browser's heap
+  // never gives back what a start-up's peak took).
+  vx::Log::Info("sprite folder " + dir.string() + " has no matching sprite pack; its pictures are read as they are drawn");
   sprites.reserve(pngs.size());
-  for (const PngFile& png : pngs) {
-    SDL_Surface* s = DecodePng(png.path);
-    if (s == nullptr) {
-      vx::Log::Warning("sprite \"" + png.name + "\": cannot read " + png.path.string() + ": " + SDL_GetError());
-      sprites.push_back(vx::Sprite::MakeEmpty(png.name));
-    } else {
-      sprites.push_back(SpriteFromSurface(png.name, s));
-    }
-  }
+  for (const PngFile& png : pngs) sprites.push_back(vx::Sprite::FromFile(png.name, png.path.string()));
   return sprites;
 }
 

@@ -40,6 +40,10 @@ public:
     std::lock_guard lock(mutex_);
     values_.erase(key);
   }
+  std::map<std::string, std::int64_t> All() const override {
+    std::lock_guard lock(mutex_);
+    return values_;
+  }
   void Flush() override {}
 
 private:
@@ -185,6 +189,10 @@ public:
     wake_.notify_all();
   }
 
+  std::map<std::string, std::int64_t> All() const override {
+    std::lock_guard lock(mutex_);
+    return values_;
+  }
   void Flush() override {
     std::unique_lock lock(mutex_);
     // A store that stayed locked through one flush is not waited for again

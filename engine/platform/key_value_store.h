@@ -3,6 +3,7 @@
 // Settings and small counters live here; the progress record has its own file.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ public:
   // stored value reaches the file moments later (see OpenSqliteStore).
   virtual void SetInt(const std::string& key, std::int64_t value) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
+  // Every key and its value, as read back (a progress backup carries them all).
+  virtual std::map<std::string, std::int64_t> All() const = 0;
   // Makes sure everything set so far is on disk. At quit only: it may wait
   // a moment for a store that another process keeps busy.
   virtual void Flush() = 0;

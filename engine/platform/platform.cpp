@@ -81,6 +81,7 @@ std::unique_ptr<Platform> MakePlatform(const PlatformOptions& options, std::func
 
 #ifdef __EMSCRIPTEN__
   p->share = MakeBrowserShare();
+  if (!options.headless) p->files = MakeBrowserFiles();
 #else
   // Headless runs (tests, soaks) keep their pictures in their own data folder,
   // out of the player's pictures.

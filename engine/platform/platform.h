@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/platform/analytics.h"
+#include "engine/platform/file_exchange.h"
 #include "engine/platform/instance_lock.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/opener.h"
@@ -42,6 +43,8 @@ struct Platform {
   std::unique_ptr<WebClient> web;
   std::unique_ptr<AnalyticsService> analytics;  // DATA/analytics.jsonl
   std::unique_ptr<ShareService> share;          // PICTURES/Vexmark/ (DATA/pictures/Vexmark/ headless)
+  // The browser's downloads and file picker; null elsewhere (see file_exchange.h).
+  std::unique_ptr<FileExchange> files;
 
   // Puts the store and the analytics log on disk: at quit and before exit.
   void Flush();

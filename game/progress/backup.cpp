@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <ctime>
+
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/sha256.h"
 
@@ -149,6 +152,24 @@ bool DecodeBackup(std::string_view text, Backup& out, std::string& error) {
   }
   out = std::move(backup);
   return true;
+}
+
+bool DecodeBackupToRestore(std::string_view text, Backup& out, std::string& error) {
+  if (!DecodeBackup(text, out, error)) return false;
+  if (!out.record) {
+    error = "it holds no progress record";
+    return false;
+  }
+  return true;
+}
+
+std::string BackupTimeNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
 }
 
 std::vector<std::string> DescribeRecord(const NivelControl& record) {

@@ -39,6 +39,13 @@ std::string EncodeBackup(const Backup& backup);
 // record that decodes. On failure `error` says which check failed.
 bool DecodeBackup(std::string_view text, Backup& out, std::string& error);
 
+// The checks of a backup that is to replace a folder's progress: DecodeBackup's,
+// and a record in it (a backup without one would wipe the progress it replaces).
+bool DecodeBackupToRestore(std::string_view text, Backup& out, std::string& error);
+
+// The current time as a backup's "created" (UTC, ISO 8601).
+std::string BackupTimeNow();
+
 // One line per group of a record: won logos and best hits, for showing what
 // a backup holds and what it would replace.
 std::vector<std::string> DescribeRecord(const NivelControl& record);

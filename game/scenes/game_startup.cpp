@@ -37,6 +37,7 @@ void GameStartup::Start(vx::Engine& engine) {
   services.share = platform_.share.get();
   services.dataFolder = platform_.data_folder;
   services.web = platform_.web.get();
+  services.files = platform_.files.get();
   RegisterScenes(services, options_);
   vx::SceneManager::LoadScene(kSplashSceneIndex);
 }

@@ -27,6 +27,7 @@
 #include "game/effects/lienzo_nieve.h"
 #include "game/effects/transition_menu.h"
 #include "game/language/idioma_script.h"
+#include "game/language/backup_option.h"
 #include "game/language/reduced_motion_option.h"
 #include "game/play/game_control.h"
 #include "game/play/game_panel.h"
@@ -245,6 +246,8 @@ void BuildMainScene(const SceneServices& services, const MainSceneOptions& optio
   FinishMenu(menu, root->FindChild("fondo"), menuPanel);
   // The share notice above every panel (it was made before the menus).
   if (share != nullptr) share->notice->gameObject()->SetAsLastSibling();
+  AddBackupRow(root, menu->FindChild("optionsMenu/tarjeta"), menuPanel.canvasMenu, language, services.store,
+               services.files);
 
   if (options.autoplay != AutoplayMode::None) {
     game.game->AddComponent<AutoPlayer>(*game.control, options.autoplay, options.quitAfterGame, options.seed);

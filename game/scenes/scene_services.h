@@ -7,6 +7,7 @@
 
 namespace vx {
 class AdsService;
+class FileExchange;
 class HouseAdsService;
 class KeyValueStore;
 class Opener;
@@ -36,6 +37,7 @@ struct SceneServices {
   vx::ShareService* share = nullptr;
   std::filesystem::path dataFolder;        // where the shared screenshot is written
   vx::WebClient* web = nullptr;            // logo groups the assets lack; the ad test screen's probe
+  vx::FileExchange* files = nullptr;       // the player's files; null: no backup and restore in the options
 };
 
 }  // namespace vexmark

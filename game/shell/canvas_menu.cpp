@@ -120,6 +120,7 @@ void CanvasMenu::ButtonCerrarAyuda() {
 void CanvasMenu::ButtonVoler() {
   Click();
   if (scriptGdpr != nullptr && !scriptGdpr->ButtonVolver()) return;
+  if (backOverOptions && backOverOptions()) return;
   // The help panel and the rating card are cards over the menu: back closes
   // them (on the rating card it is "later"), so only back on the main menu
   // itself leaves the game.

@@ -9,6 +9,7 @@
 // nothing is open inside it (the caller then leaves the panel) and otherwise
 // closes its own inner level and returns false.
 #include <array>
+#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -46,6 +47,9 @@ public:
   // The consent panel, opened from the options panel and drawn over every
   // panel: while it is open the back key closes it and nothing else.
   Gdpr_Panel* scriptGdpr = nullptr;
+  // A card over the options panel (the restore card) that the back key
+  // closes first: true when it did. Empty: none.
+  std::function<bool()> backOverOptions;
 
   // Closes options, selector and gallery and shows the main menu, or the
   // rating prompt in its place after an exam while no rating has been sent

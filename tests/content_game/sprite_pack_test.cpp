@@ -144,3 +144,24 @@ TEST(SpritePack, AFolderThatCannotBePackedLeavesNoPack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a pack (the browser's folders) a picture is read when it is first
+// drawn, not all of a group's at once: one read later sees the file as it is
+// then, and one never drawn is never read.
+TEST(SpritePack, WithoutOneEachPictureIsReadWhenFirstDrawn) {
+  LogoAssets assets;
+  ASSERT_FALSE(vx::SpritePackMatches(kFolder));
+  std::vector<vx::SpritePtr> sprites = vx::LoadFolderSprites(kFolder);
+  ASSERT_EQ(sprites.size(), 48u);
+  ASSERT_NE(vx::SpriteSurface(*sprites[0]), nullptr);
+  for (const auto& e : fs::directory_iterator(assets.Folder(0, 1)))
+    if (e.path().extension() == ".png") fs::remove(e.path());
+  EXPECT_FALSE(sprites[0]->Empty()) << "a picture once read is kept";
+  vx::Log::StartCapture();
+  EXPECT_TRUE(sprites[1]->Empty()) << "the pictures were all read at load";
+  vx::Log::StopCapture();
+}
+
+}  // namespace

@@ -79,6 +79,7 @@ void Menus::Start(const std::string& systemLanguage, int width, int height) {
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
+  services.files = files;
   services.dataFolder = dir;
   RegisterScenes(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);

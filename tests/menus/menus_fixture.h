@@ -14,6 +14,7 @@
 #include "engine/ads/test_ads_service.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/file_exchange.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/opener.h"
 #include "engine/platform/reachability.h"
@@ -79,6 +80,7 @@ public:
   vx::RecordingAnalytics analytics;
   vx::RecordingOpener opener;
   std::unique_ptr<vx::SystemLanguage> language;
+  vx::FileExchange* files = nullptr;  // of the next Arrancar; null: none, as on the desktop
 
   std::vector<int> Stars() const;  // the "star" value of every "estrellas" event
 

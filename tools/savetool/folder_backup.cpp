@@ -4,9 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,15 +30,6 @@ constexpr const char* kPrefsName = "prefs.sqlite";
 constexpr const char* kBeforeImport = ".before-import";
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
-
-std::string UtcNow() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
-}
 
 class Db {
 public:
@@ -206,7 +195,7 @@ int Export(const fs::path& dir, const fs::path& file, std::ostream& out, std::os
     return kExitFailed;
   }
   Backup backup;
-  backup.created = UtcNow();
+  backup.created = vexmark::BackupTimeNow();
   backup.record = state->record;
   backup.prefs = state->prefs;
   const std::string text = vexmark::EncodeBackup(backup);
@@ -237,12 +226,8 @@ int Import(const fs::path& file, const fs::path& dir, bool apply, std::ostream& 
     case vexmark::ReadFileStatus::Ok: break;
   }
   Backup backup;
-  if (!vexmark::DecodeBackup({reinterpret_cast<const char*>(raw.data()), raw.size()}, backup, error)) {
+  if (!vexmark::DecodeBackupToRestore({reinterpret_cast<const char*>(raw.data()), raw.size()}, backup, error)) {
     err << "savetool: " << file.string() << " refused: " << error << "\n";
-    return kExitFailed;
-  }
-  if (!backup.record) {
-    err << "savetool: " << file.string() << " refused: it holds no progress record\n";
     return kExitFailed;
   }
   std::error_code ec;

@@ -13,9 +13,10 @@
 //
 // Usage: node e2e/phone.test.mjs TEST_SITE_DIR PRODUCTION_SITE_DIR [SHOT_DIR]
 // Prints the first-visit transfer, the time to the main menu's first frame
-// (cold, and at 4 Mbit/s) and the page's memory at the menu.
+// (cold, and at 4 Mbit/s) and the page's memory at the menu, with Chromium
+// on two cores.
 import { spawn } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -195,6 +196,45 @@ async function probe(page) {
   return answer;
 }
 
+
+const OPTIONS = 'Canvas/menu/optionsMenu/tarjeta/';
+const RESTORE = 'Canvas/panelRestaurar/card/';
+
+// Back up from the options card: the file the page downloads.
+async function backUp(page) {
+  await touch(page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+  const o = await touchable(page, `${OPTIONS}filaCopia/buttonCopia`, 10000);
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                        page.touchscreen.tap(o.x, o.y)]);
+  const text = readFileSync(await download.path(), 'utf8');
+  const backup = JSON.parse(text);
+  if (backup.format !== 'vexmark-backup' || !backup.record || !backup.checksum)
+    fail(`the downloaded backup ${download.suggestedFilename()} is not one: ${text.slice(0, 200)}`);
+  return { text, backup, name: download.suggestedFilename() };
+}
+
+// Restore from the options card (shown): picks `file` in the page's file
+// picker and returns the card's title once it shows.
+async function pickToRestore(page, file) {
+  const o = await touchable(page, `${OPTIONS}filaCopia/buttonRestaurar`, 10000);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }),
+                                       page.touchscreen.tap(o.x, o.y)]);
+  await chooser.setFiles(file);
+  return textOf(page, `${RESTORE}txtTitulo`);
+}
+
+// Back until the main menu shows (a panel that is still moving in may let
+// a back pass), at most four times.
+async function backToMainMenu(page) {
+  const url = page.url().split('#')[0];
+  for (let i = 0; i < 4; ++i) {
+    await back(page, 'escape', url);
+    const there = await touchable(page, 'Canvas/menu/mainMenu/botones/buttonPlay', 3000).catch(() => null);
+    if (there) return;
+  }
+  await waitMainMenu(page);
+}
+
 const PHONE = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,
@@ -256,18 +296,25 @@ async function backEverywhere(page, url) {
 
 async function memoryOfRenderers(browser) {
   // The renderer processes' proportional memory (what they hold, with
-  // shared libraries divided among their users), read from /proc by their ids.
+  // shared libraries divided among their users), read from /proc by their
+  // ids. The page's is the largest of them; the others are Chromium's own (a
+  // spare one kept for the next page, its interface's popups) and are told
+  // apart. (Chromium rewrites its processes' titles: the flags are read from
+  // the title as one string.)
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  let kb = 0;
+  const renderers = [];
   for (const p of processInfo.filter((q) => q.type === 'renderer')) {
     try {
       const m = readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/);
-      if (m) kb += Number(m[1]);
+      const title = readFileSync(`/proc/${p.id}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      if (m) renderers.push({ mb: Number(m[1]) / 1024, ui: / --top-chrome-webui\b/.test(title) });
     } catch { /* gone */ }
   }
   await cdp.detach();
-  return kb / 1024;
+  const pages = renderers.filter((r) => !r.ui).sort((a, b) => b.mb - a.mb);
+  const page = pages.length ? pages[0].mb : 0;
+  return { page, others: renderers.reduce((sum, r) => sum + r.mb, 0) - page };
 }
 
 // A fresh visit: no cache, no service worker. Returns the menu's first frame.
@@ -296,7 +343,8 @@ async function run() {
   const { server, url, sent } = await startServer(site);
   const plain = await startServer(production, true);
   const browser = await chromium.launch({
-    executablePath: process.env.VEXMARK_CHROMIUM ?? '/usr/bin/chromium',
+    // On two cores (chromium-two-cores pins it), where the figures are measured.
+    executablePath: process.env.VEXMARK_CHROMIUM ?? join(here, 'chromium-two-cores'),
     args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
   const logs = [];
@@ -316,12 +364,21 @@ async function run() {
     if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
-    figures.push(`page memory at the menu: ${(await memoryOfRenderers(browser)).toFixed(0)} MB (renderer processes' PSS); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
+    await page.waitForTimeout(2000);
+    const memory = await memoryOfRenderers(browser);
+    if (!memory.page) fail('no renderer process of the page was found');
+    figures.push(`page memory at the menu: ${memory.page.toFixed(0)} MB (PSS of the page's renderer process; Chromium's other renderers ` +
+                 `hold ${memory.others.toFixed(0)} MB more); wasm heap ${(await page.evaluate(() => HEAP8.length) / 1048576).toFixed(0)} MB`);
     await page.screenshot({ path: join(shots, '1-main-menu.png') });
     const unread = logs.filter((l) => l.text.includes('cannot read assets/'));
     if (unread.length) fail(`the page could not read ${unread.length} sprites, the first: ${unread[0].text}`);
     const lang = await page.evaluate(() => document.documentElement.lang);
     if (lang !== 'es') fail(`<html lang> reads ${lang} for a Spanish game`);
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const calm = await textOf(page, `${OPTIONS}filaMovimiento/buttonMovimiento/label`);
+    if (calm !== 'No') fail(`reduced motion reads ${calm} on a first visit whose system does not ask for it`);
+    await back(page, 'escape', page.url().split('#')[0]);
+    await waitMainMenu(page);
     const online = await probe(page);
     if (online !== 'ON') fail(`the connectivity probe answered ${online} while online`);
 
@@ -391,6 +448,42 @@ async function run() {
     await page.screenshot({ path: join(shots, '5-gallery-after-reload.png') });
     console.log(`after a reload: best ${bestAfter}, gallery names "${won}"`);
 
+    // Back up, then a tampered copy is refused, then the backup brings back
+    // what was changed after it (the language) and the page starts again on it.
+    await backToMainMenu(page);
+    const saved = await backUp(page);
+    await page.screenshot({ path: join(shots, '5b-options-backup.png') });
+    const tamperedFile = join(shots, 'tampered-backup.json');
+    const tampered = saved.text.replace(/"IdiomaUK": 0/, '"IdiomaUK": 1');
+    if (tampered === saved.text) fail('the backup holds no Spanish language setting to tamper with');
+    writeFileSync(tamperedFile, tampered);
+    const refused = await pickToRestore(page, tamperedFile);
+    if (refused !== 'No se restauró') fail(`a tampered backup was not refused: the card reads "${refused}"`);
+    if (await shown(page, `${RESTORE}buttonConfirmar`)) fail('the card of a refused backup offers to restore it');
+    await page.screenshot({ path: join(shots, '5c-restore-refused.png') });
+    await touch(page, `${RESTORE}buttonCerrar`);
+    await touch(page, `${OPTIONS}filaIdioma/buttonIdioma`);
+    await until(page, 'the language switch to be flushed', () => !window.vexmarkTest.flushPending(), null, 10000);
+    const savedFile = join(shots, saved.name);
+    writeFileSync(savedFile, saved.text);
+    const asked = await pickToRestore(page, savedFile);
+    if (asked !== 'Restore this backup?') fail(`restoring a good backup, the card reads "${asked}"`);
+    const holds = await textOf(page, `${RESTORE}txtContenido`);
+    await page.screenshot({ path: join(shots, '5d-restore-confirm.png') });
+    await Promise.all([page.waitForEvent('framenavigated', { timeout: 20000 }), touch(page, `${RESTORE}buttonConfirmar`)]);
+    await waitMainMenu(page);
+    if ((await page.evaluate(() => document.documentElement.lang)) !== 'es')
+      fail('after the restore the page did not start again in the backup\'s language');
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonPlay');
+    await touch(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/butonGrupo0');
+    const bestRestored = await textOf(page, 'Canvas/menu/selectorMenu/scrollGrupos/grupos/grupo0/buttonSeccion0/txtAciertos');
+    if (bestRestored !== best) fail(`after the restore the section's best reads ${bestRestored}, not ${best}`);
+    await backToMainMenu(page);
+    console.log(`backup ${saved.name} downloaded; a tampered copy refused; restored after a change ("${holds.split('\n')[0]}"), the page started again on it`);
+    await touch(page, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(page, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo0');
+    await waitActive(page, 'Canvas/menu/logoMenu/seccion0');
+
     // Group 1's logos come when its gallery page is first opened; the
     // frames go on meanwhile.
     await back(page, 'escape', page.url().split('#')[0]);
@@ -456,15 +549,55 @@ async function run() {
     await context.close();
     page = null;
 
-    // At 4 Mbit/s, a first visit.
-    const slow = await visit(browser, url, { logs, throttle: true });
+    // At 4 Mbit/s, a first visit. The service worker's own downloads would
+    // pass the page's throttle (and fill the cache the page then reads): it
+    // is kept out, so every byte of the visit goes at 4 Mbit/s.
+    const slow = await visit(browser, url, { logs, throttle: true, context: { serviceWorkers: 'block' } });
     figures.push(`main menu's first frame at 4 Mbit/s: ${slow.ms.toFixed(0)} ms after navigation`);
     await slow.context.close();
 
+    // A first visit whose service worker takes over only after group 1 was
+    // opened: the group went past the worker, and is still kept for offline play.
+    const earlyContext = await browser.newContext(PHONE);
+    await earlyContext.addInitScript(() => {
+      const workers = navigator.serviceWorker;
+      const register = workers.register.bind(workers);
+      workers.register = (...args) => new Promise((ok, no) => {
+        window.vexmarkRegisterWorker = () => register(...args).then(ok, no);
+      });
+    });
+    const latePage = await earlyContext.newPage();
+    watchConsole(latePage, logs);
+    await latePage.goto(url);
+    await waitMainMenu(latePage);
+    await touch(latePage, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1');
+    if (await latePage.evaluate(() => !!navigator.serviceWorker.controller)) fail('a service worker took over before it was let register');
+    await latePage.evaluate(() => window.vexmarkRegisterWorker());
+    await until(latePage, 'the late service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
+    await until(latePage, 'group 1 to be kept by the late service worker', async () => {
+      const wanted = new URL('logos/group1.vxlogos', location.href).href;
+      for (const name of await caches.keys()) if (await (await caches.open(name)).match(wanted)) return true;
+      return false;
+    }, null, 10000);
+    await earlyContext.setOffline(true);
+    await latePage.reload();
+    await waitMainMenu(latePage);
+    await touch(latePage, 'Canvas/menu/mainMenu/botones/buttonLogos');
+    await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
+    await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1', 15000);
+    await earlyContext.close();
+    console.log('group 1 opened before the service worker took over: kept, and shown offline');
+
     // Landscape, and a notched phone (safe-area insets).
-    const wide = await visit(browser, url, { logs, context: { viewport: { width: 844, height: 390 } } });
+    // Landscape, on a system that asks for reduced motion: the option's first value is on.
+    const wide = await visit(browser, url, { logs, context: { viewport: { width: 844, height: 390 }, reducedMotion: 'reduce' } });
     await wide.page.waitForTimeout(1000);
     await wide.page.screenshot({ path: join(shots, '6-landscape.png') });
+    await touch(wide.page, 'Canvas/menu/mainMenu/botones/buttonOptions');
+    const calmWide = await textOf(wide.page, `${OPTIONS}filaMovimiento/buttonMovimiento/label`);
+    if (calmWide !== 'Sí') fail(`reduced motion reads ${calmWide} on a first visit whose system asks for it`);
     await wide.context.close();
     const notched = await visit(browser, url, { logs, safeArea: { top: 47, left: 0, right: 0, bottom: 34 } });
     await notched.page.waitForTimeout(1000);
@@ -504,10 +637,12 @@ async function run() {
     await prodContext.close();
     console.log('production page on a plain static server: started, no test hook');
 
-    // Two lines of the browser's own are expected: the probe refused while
-    // offline, and the software GL's note when a screenshot reads the canvas.
+    // Three lines not of the page's are expected: the probe refused while
+    // offline, the software GL's note when a screenshot reads the canvas, and
+    // Playwright's own when it keeps the 4 Mbit/s visit's worker out.
     const bad = logs.filter((l) => (l.type === 'warning' || l.type === 'error') &&
                                    !l.text.includes('net::ERR_INTERNET_DISCONNECTED') &&
+                                   !l.text.includes('Service Worker registration blocked by Playwright') &&
                                    !l.text.includes('GPU stall due to ReadPixels'));
     if (bad.length) fail(`the console had ${bad.length} warnings or errors:\n${bad.slice(0, 20).map((l) => l.text).join('\n')}`);
     for (const l of logs) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/file_exchange.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/opener.h"
 #include "engine/platform/reachability.h"
@@ -37,6 +38,11 @@ std::unique_ptr<Opener> MakeBrowserOpener();
 // The browser's share sheet with the image as a file where it can share
 // files, else the image is downloaded and the text goes to the clipboard.
 std::unique_ptr<ShareService> MakeBrowserShare();
+
+// A download for an offered file, the page's file picker for a picked one
+// (its bytes wait in the page's memory until the next frame takes them), and
+// a reload of the page once the data folder's last flush is done.
+std::unique_ptr<FileExchange> MakeBrowserFiles();
 
 // Requests through the browser's fetch. SendAsync starts the fetch and its
 // answer arrives from the page's event loop. Send blocks, so on the page's

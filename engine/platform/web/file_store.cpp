@@ -50,6 +50,10 @@ public:
     std::lock_guard lock(mutex_);
     if (values_.erase(key) != 0) WriteLocked();
   }
+  std::map<std::string, std::int64_t> All() const override {
+    std::lock_guard lock(mutex_);
+    return values_;
+  }
   // Every change is written through at once.
   void Flush() override {}
 
