@@ -387,11 +387,14 @@ void SdlBackend::Render(const RenderHook& hook) {
   if (drawn) SDL_RenderPresent(renderer_);
   // The sound device opens once the first picture is up: opening it can take
   // tens of milliseconds, which the first frame should not wait for.
-  if (!audioOpened_) {
-    audioOpened_ = true;
-    Audio::Open();
-  }
+  OpenSoundOnce();
   Pace();
+}
+
+void SdlBackend::OpenSoundOnce() {
+  if (audioOpened_) return;
+  audioOpened_ = true;
+  Audio::Open();
 }
 
 void SdlBackend::Pace() {

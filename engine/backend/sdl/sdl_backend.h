@@ -84,6 +84,11 @@ public:
   // come in drawn pixels already.
   float PixelScale() const;
 
+protected:
+  // Opens the sound device once; closed with the backend. The window opens it
+  // after its first frame, the page at the player's first touch.
+  void OpenSoundOnce();
+
 private:
   void UpdateSize();
   void NoteWindowed();

@@ -52,6 +52,9 @@ void WebBackend::QueueBack() { backQueued_ = true; }
 void WebBackend::PollEvents(InputState& input) {
   // Taps arrive scaled to the canvas's pixels already (see SdlBackend).
   SdlBackend::PollEvents(input);
+  // A page may start its sound only after the player has touched it: the
+  // device opens at the first tap or key, whose sound then plays.
+  if (input.pointerWentDown() || input.anyKeyWentDown()) OpenSoundOnce();
   if (backQueued_) {
     input.AddKeyDown(Key::Back);
     backQueued_ = false;
