@@ -43,7 +43,7 @@ struct Views {
   Renderer renderer;
   double Salience(const LogoSpec& a, const LogoSpec& b, double size = 44) {
     Surface sa = renderer.Render(a, size), sb = renderer.Render(b, size);
-    return MeasureSalience(ViewAtPhoneSize(sa.get()), ViewAtPhoneSize(sb.get())).figure;
+    return MeasureSalience(sa.get(), sb.get()).figure;
   }
 };
 
@@ -122,7 +122,7 @@ TEST(Salience, ALogoMovedByAPixelCountsLessThanALetterOrAWeightChange) {
   cairo_set_source_surface(cr, a.get(), 2, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  const double moved = MeasureSalience(ViewAtPhoneSize(a.get()), ViewAtPhoneSize(b.get())).figure;
+  const double moved = MeasureSalience(a.get(), b.get()).figure;
   EXPECT_LT(moved, RangeOf(Band::Low).max);
   EXPECT_LT(moved, v.Salience(g, bolder));
   EXPECT_LT(moved, v.Salience(g, letter));

@@ -39,6 +39,7 @@ struct Salience {
   double hueOnlyShare = 0;  // share of those whose lightness moved less than 6 L*
 };
 
-Salience MeasureSalience(const PhoneView& genuine, const PhoneView& lookalike);
+// Both sprites as rendered (256 px, ARGB); they are judged at 150 px.
+Salience MeasureSalience(cairo_surface_t* genuine, cairo_surface_t* lookalike);
 
 }  // namespace logogen
