@@ -14,7 +14,7 @@ constexpr double kCard = 0xf4 / 255.0;  // #f4f4f4, L* 96
 constexpr double kFaint = 6;   // L*: a change below this counts nothing
 constexpr double kFull = 40;   // L*: a change above this counts fully
 constexpr int kPatch = 2;      // pixels: the patch whose best alignment a pixel is read at reaches this far
-constexpr double kFreeShift = 1.0;  // pixels: a local move this small is not seen at all
+constexpr double kFreeShift = 0.5;  // pixels: a local move this small is not seen at all
 constexpr int kLocalReach = 3;      // pixels: the farthest local move that is forgiven in part
 constexpr double kShiftCost = 14;   // L* a pixel of local move beyond the free one costs
 constexpr double kGlobalReach = 4;   // pixels: how far the whole logo may sit elsewhere on the card
@@ -147,7 +147,7 @@ Field LocalDifference(const Field& a, const Field& b, int n, float card) {
   for (int qy = -4 * kLocalReach; qy <= 4 * kLocalReach; ++qy)
     for (int qx = -4 * kLocalReach; qx <= 4 * kLocalReach; ++qx) {
       const int reach = std::max(std::abs(qx), std::abs(qy));
-      if (reach <= 4 || (reach <= 6 && qx % 2 == 0 && qy % 2 == 0) || (qx % 4 == 0 && qy % 4 == 0)) moves.push_back({qx / 4.0, qy / 4.0});
+      if (reach <= 2 || (reach <= 6 && qx % 2 == 0 && qy % 2 == 0) || (qx % 4 == 0 && qy % 4 == 0)) moves.push_back({qx / 4.0, qy / 4.0});
     }
   std::vector<float> best(static_cast<size_t>(w * h), 1e9f), diff(static_cast<size_t>(w * h)), rows(static_cast<size_t>(w * h));
   for (const auto& [dx, dy] : moves) {
