@@ -482,6 +482,10 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         break;
       case Property::Typeface:
         if (!AreNearFamilies(g.family, c.family)) fail(tag + "the new typeface is not a near family of " + g.family);
+        // On a name drawn alone a near family is the only cue and reads as the
+        // same logo beside two obvious changes: a coin toss, not a glance.
+        if (sectionBand == Band::High && g.layout == Layout::Wordmark)
+          fail(tag + "a typeface change on a name alone is too subtle for the first section of a group; change something structural");
         break;
       case Property::Placement: {
         if (c.part < 0) break;

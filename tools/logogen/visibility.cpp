@@ -15,8 +15,11 @@ constexpr double kFaint = 6;   // L*: a change below this counts nothing
 constexpr double kFull = 40;   // L*: a change above this counts fully
 constexpr int kPatch = 2;      // pixels: the patch whose best alignment a pixel is read at reaches this far
 constexpr double kFreeShift = 0.5;  // pixels: a local move this small is not seen at all
-constexpr int kLocalReach = 3;      // pixels: the farthest local move that is forgiven in part
-constexpr double kShiftCost = 14;   // L* a pixel of local move beyond the free one costs
+constexpr int kLocalReach = 5;      // pixels: the farthest local move that is forgiven in part
+constexpr double kShiftCost = 10;   // L* a pixel of local move beyond the free one costs
+// L*: the most a moved stroke counts. The same letters or shapes a few pixels
+// away are seen by a careful comparison, not at a glance.
+constexpr double kMovedMost = 16;
 constexpr double kGlobalReach = 4;   // pixels: how far the whole logo may sit elsewhere on the card
 
 }  // namespace
@@ -152,7 +155,7 @@ Field LocalDifference(const Field& a, const Field& b, int n, float card) {
   std::vector<float> best(static_cast<size_t>(w * h), 1e9f), diff(static_cast<size_t>(w * h)), rows(static_cast<size_t>(w * h));
   for (const auto& [dx, dy] : moves) {
     const double reach = std::max(std::fabs(dx), std::fabs(dy));
-    const float cost = static_cast<float>(kShiftCost * std::max(0.0, reach - kFreeShift));
+    const float cost = static_cast<float>(std::min(kMovedMost, kShiftCost * std::max(0.0, reach - kFreeShift)));
     const int ix = static_cast<int>(std::floor(dx)), iy = static_cast<int>(std::floor(dy));
     const float fx = static_cast<float>(dx - ix), fy = static_cast<float>(dy - iy);
     for (int y = 0; y < h; ++y)
