@@ -135,7 +135,8 @@ std::string RangeText(Band band) {
 }  // namespace
 
 bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, int jobs, std::string& error) {
-  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 36, kMargin = 20, kColumns = 2, kHeader = 40;
+  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 50, kMargin = 20, kColumns = 2, kHeader = 40;
+  constexpr double kLabelWidth = kTile + kGap - 6;  // a label ends before the next tile's
   constexpr int kRowW = 4 * (kTile + kGap) + 30;
   constexpr int kRowH = kName + kTile + kNote;
   // Sections one after the other, each under a header with its band; its
@@ -188,23 +189,26 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
     const RenderedBrand& b = brands[i];
     const double x0 = places[i].x, y0 = places[i].y;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
-    renderer.Label(cr, b.brand->name, x0, y0 + 17, 15, true);
+    renderer.Label(cr, b.brand->name, x0, y0 + 17, 15, true, 2 * kLabelWidth - 10);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.45);
-    renderer.Label(cr, DesignSignature(b.brand->genuine), x0 + 150, y0 + 17, 10, false);
+    renderer.Label(cr, DesignSignature(b.brand->genuine), x0 + 2 * (kTile + kGap), y0 + 17, 10, false, 2 * kLabelWidth - (b.errors.empty() ? 0 : 150));
     for (size_t k = 0; k < tiles[i].size(); ++k) {
       const double x = x0 + static_cast<double>(k) * (kTile + kGap), ty = y0 + kName;
       cairo_set_source_surface(cr, tiles[i][k].get(), x, ty);
       cairo_paint(cr);
       if (k == 0) {
         cairo_set_source_rgb(cr, 0.05, 0.45, 0.1);
-        renderer.Label(cr, "genuine", x, ty + kTile + 14, 11, true);
+        renderer.Label(cr, "genuine", x, ty + kTile + 14, 11, true, kLabelWidth);
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-        renderer.Label(cr, b.brand->genuine.family + " " + WeightName(b.brand->genuine.weight), x, ty + kTile + 28, 10, false);
+        renderer.Label(cr, b.brand->genuine.family, x, ty + kTile + 28, 10, false, kLabelWidth);
+        renderer.Label(cr, WeightName(b.brand->genuine.weight), x, ty + kTile + 42, 10, false, kLabelWidth);
         continue;
       }
       const Change& c = b.brand->lookalikes[k - 1];
       cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
-      renderer.Label(cr, std::string(PropertyName(c.property)) + ": " + Describe(*b.brand, c), x, ty + kTile + 14, 10, true);
+      renderer.Label(cr, PropertyName(c.property), x, ty + kTile + 14, 11, true, kLabelWidth);
+      cairo_set_source_rgb(cr, 0.25, 0.25, 0.3);
+      renderer.Label(cr, Describe(*b.brand, c), x, ty + kTile + 28, 10, false, kLabelWidth);
       if (k - 1 < b.salience.size()) {
         const BandRange r = RangeOf(b.band);
         const double sal = b.salience[k - 1];
@@ -212,12 +216,12 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
         cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);
         char buf[64];
         std::snprintf(buf, sizeof buf, "salience %.0f", sal);
-        renderer.Label(cr, buf, x, ty + kTile + 28, 10, !in);
+        renderer.Label(cr, buf, x, ty + kTile + 42, 10, !in, kLabelWidth);
       }
     }
     if (!b.errors.empty()) {
       cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
-      renderer.Label(cr, "RULES BROKEN: " + std::to_string(b.errors.size()), x0 + 4 * (kTile + kGap) - 150, y0 + 17, 12, true);
+      renderer.Label(cr, "RULES BROKEN: " + std::to_string(b.errors.size()), x0 + 4 * (kTile + kGap) - 150, y0 + 17, 12, true, 140);
     }
   }
   cairo_destroy(cr);
