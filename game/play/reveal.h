@@ -22,7 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "game/content/lookalike_changes.h"
+#include "game/content/logo_changes.h"
 
 namespace vx {
 class Image;
@@ -45,7 +45,7 @@ inline constexpr int kTextLoseTitle = 43, kTextRevealGenuine = 73, kTextRevealPi
 // What `change` alters, in the words `text` gives for an entry of the table:
 // "One letter: Kelpira → Zelpira", "Turned upside down". Empty when the
 // change list holds a kind or a direction this build has no words for.
-std::string ChangeLine(const LookalikeChange& change, const std::function<std::string(int)>& text);
+std::string ChangeLine(const LogoChange& change, const std::function<std::string(int)>& text);
 
 // `name` with the letter at `position` (from 0, in characters) replaced by
 // `to` in the case of the letter it replaces; empty when the name has no
@@ -64,12 +64,10 @@ public:
   vx::Image* genuineLogo = nullptr;
   vx::Image* pickedLogo = nullptr;
   vx::Text* line = nullptr;           // txtReveal
-  // The logo pack's change list; empty: the line is left out.
-  std::shared_ptr<const LookalikeChanges> changes;
 
   // Read-outs of the last fill, for tests.
   bool timedOut() const { return timedOut_; }
-  const LookalikeChange* change() const { return change_; }
+  const LogoChange* change() const { return change_; }
 
 protected:
   void OnEnable() override;
@@ -82,7 +80,7 @@ private:
 
   bool timedOut_ = false;
   bool exam2_ = false;
-  const LookalikeChange* change_ = nullptr;
+  const LogoChange* change_ = nullptr;
   std::set<std::string> told_;  // sprites whose missing explanation was logged
 };
 
@@ -91,7 +89,6 @@ inline constexpr float kRevealHeight = 184.0f;
 
 // Builds the row under `card`, its top edge `top` under the card's top, and
 // returns its component.
-Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title,
-                     std::shared_ptr<const LookalikeChanges> changes);
+Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title);
 
 }  // namespace vexmark
