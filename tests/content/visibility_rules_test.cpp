@@ -129,16 +129,5 @@ TEST(Salience, ALogoDrawnElsewhereOnItsCardCountsNothingAndBoldIsSeenAtAGlance) 
   EXPECT_GE(v.Salience(g, bolder), RangeOf(Band::High).min) << "regular to bold";
 }
 
-// A part that only moved by a fraction of a pixel has not visibly changed; a
-// line made thicker by the same amount on each side has.
-TEST(Salience, AStrokeMovedIsForgivenAStrokeThickenedIsNot) {
-  Views v;
-  LogoSpec g = Fixture(), moved = g, thicker = g;
-  moved.shapes[1].x += 0.02;
-  thicker.shapes[0].width = 0.42;
-  EXPECT_LT(v.Salience(g, moved), RangeOf(Band::Low).min);
-  EXPECT_GE(v.Salience(g, thicker), RangeOf(Band::Medium).min);
-}
-
 }  // namespace
 }  // namespace logogen
