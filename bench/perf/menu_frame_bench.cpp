@@ -29,7 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/save_load.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace {
 
@@ -75,11 +75,11 @@ struct Mundo {
     SDL_FreeSurface(surface);
   }
   void Main() {
-    vexmark::MainSceneServices s;
+    vexmark::SceneServices s;
     s.store = store.get();
     s.reachability = &reachability;
     s.settings = &settings;
-    vexmark::RegisterMainScene(s, {});
+    vexmark::RegisterScenes(s, {});
     vx::SceneManager::LoadScene(vexmark::kMainSceneIndex);
     driver->Step(2);
   }

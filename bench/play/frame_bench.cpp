@@ -32,7 +32,7 @@
 #include "game/play/game_control.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/shell/canvas_control.h"
 
 namespace {
@@ -79,11 +79,11 @@ struct Mundo {
     SDL_FreeSurface(surface);
   }
   void Main() {
-    vexmark::MainSceneServices s;
+    vexmark::SceneServices s;
     s.store = store.get();
     s.reachability = &reachability;
     s.settings = &settings;
-    vexmark::RegisterMainScene(s, {});
+    vexmark::RegisterScenes(s, {});
     vx::SceneManager::LoadScene(vexmark::kMainSceneIndex);
     driver->Step(2);
   }

@@ -17,6 +17,9 @@ namespace vx {
 class Button : public Component {
 public:
   bool interactable = true;
+  // False for a hidden tap target (the title's developer switch): taps
+  // still reach it, the keyboard's focus ring passes it by.
+  bool focusable = true;
 
   using Handler = std::function<void()>;
   void AddListener(Handler handler) { onClick_.push_back(std::move(handler)); }

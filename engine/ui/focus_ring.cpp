@@ -73,6 +73,12 @@ std::vector<Button*> ReachableButtons(int width, int height) {
   return out;
 }
 
+std::vector<Button*> FocusOrder(int width, int height) {
+  std::vector<Button*> order = ReachableButtons(width, height);
+  std::erase_if(order, [](const Button* b) { return !b->focusable; });
+  return order;
+}
+
 bool PressLikeATap(Button& button, int width, int height) {
   if (!button.isActiveAndEnabled() || !button.IsInteractable()) return false;
   RectF px;
@@ -90,7 +96,7 @@ void FocusRing::Process(const InputState& input, int width, int height) {
   const bool press = input.keyWentDown(Key::Return) || input.keyWentDown(Key::Space);
   if (!forward && !backward && !press && !visible_) return;
 
-  const std::vector<Button*> reachable = ReachableButtons(width, height);
+  const std::vector<Button*> reachable = FocusOrder(width, height);
   if (!Contains(reachable, focused_)) focused_ = reachable.empty() ? nullptr : reachable.front();
   if (!forward && !backward && !press) return;  // shown: only keeps to what is on screen
 

@@ -19,6 +19,8 @@ class Renderer;
 // The buttons a tap could reach now, in reading order: active, interactable,
 // and the topmost tap target at their centre.
 std::vector<Button*> ReachableButtons(int width, int height);
+// The reachable buttons the focus ring walks: those marked focusable.
+std::vector<Button*> FocusOrder(int width, int height);
 
 // Clicks `button` as a tap at its centre would: only when a tap there would
 // reach it. False (and nothing happens) otherwise.

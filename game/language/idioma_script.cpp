@@ -1,5 +1,7 @@
 #include "game/language/idioma_script.h"
 
+#include <algorithm>
+
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
 #include "engine/ui/image.h"
@@ -33,12 +35,11 @@ void IdiomaScript::CargarIdioma() {
 }
 
 void IdiomaScript::BindKeys(const std::vector<std::string>& keys) {
-  std::map<std::string, int> position;
   for (std::size_t p = 0; p < keys.size(); ++p)
-    if (!keys[p].empty()) position.emplace(keys[p], int(p));
+    if (!keys[p].empty()) positionByKey_.emplace(keys[p], int(p));
   for (const auto& [key, box] : boxesByKey) {
-    auto it = position.find(key);
-    if (it == position.end()) {
+    auto it = positionByKey_.find(key);
+    if (it == positionByKey_.end()) {
       vx::Log::Error(std::string("text resource ") + kRecurso + " has no entry with key \"" + key + "\"");
       missingKeys_.push_back(key);
       continue;
@@ -51,6 +52,21 @@ void IdiomaScript::BindKeys(const std::vector<std::string>& keys) {
       repeatedBoxes_.emplace_back(int(p), box);
     }
   }
+}
+
+std::string IdiomaScript::TextOf(std::string_view key) {
+  auto table = idioma.find(StaticValues::isUK ? "uk" : "sp");
+  if (table == idioma.end()) return {};  // not loaded yet
+  auto it = positionByKey_.find(key);
+  const std::vector<Txt>& textos = table->second.language;
+  if (it == positionByKey_.end() || it->second >= int(textos.size())) {
+    if (std::find(missingKeys_.begin(), missingKeys_.end(), key) == missingKeys_.end()) {
+      vx::Log::Error(std::string("text resource ") + kRecurso + " has no entry with key \"" + std::string(key) + "\"");
+      missingKeys_.emplace_back(key);
+    }
+    return {};
+  }
+  return textos[std::size_t(it->second)].txt;
 }
 
 void IdiomaScript::UpdateIdioma() {

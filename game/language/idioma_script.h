@@ -8,6 +8,7 @@
 // raises its "changed" event for the few components that follow the wording.
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,13 @@ public:
   // before the scene wakes; CargarIdioma puts each key's first box into
   // cajaTxt at the key's position and writes the others alongside it.
   std::vector<std::pair<std::string, vx::Text*>> boxesByKey;
-  // Keys bound to a box that the table lacks; each is logged at load.
+  // Keys bound to a box, or looked up, that the table lacks; each is logged
+  // once.
   const std::vector<std::string>& missingKeys() const { return missingKeys_; }
+  // The entry with `key` in the language in use; empty before the table is
+  // loaded and for a key it lacks (logged once). For boxes the component
+  // does not fill itself: they subscribe to `changed` and look up again.
+  std::string TextOf(std::string_view key);
 
   // Raised after the boxes are written: at load and at every language change.
   vx::Event changed;
@@ -88,6 +94,7 @@ private:
   int posRepetidoAcierto = -1;  // list position of the hit label; -1: none
   std::vector<std::pair<int, vx::Text*>> repeatedBoxes_;  // position, box
   std::vector<std::string> missingKeys_;
+  std::map<std::string, int, std::less<>> positionByKey_;
 };
 
 }  // namespace vexmark

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/effects/reduced_motion.h"
+#include "game/language/idioma_script.h"
 #include "game/language/text_entry.h"
 #include "game/progress/stored_keys.h"
 #include "game/ui/builders.h"
@@ -37,12 +38,17 @@ void ReducedMotionOption::Load() {
 void ReducedMotionOption::Toggle() {
   ReducedMotion::Set(!ReducedMotion::On());
   if (store != nullptr) store->SetInt(kKey, ReducedMotion::On() ? 1 : 0);
-  Update();
+  WriteState();
 }
 
-void ReducedMotionOption::Update() {
-  if (state == nullptr) return;
-  std::string text = TextEntry::Lookup(idioma, ReducedMotion::On() ? kTextOn : kTextOff);
+void ReducedMotionOption::Start() {
+  if (idioma != nullptr) subscription_ = idioma->changed.Subscribe([this] { WriteState(); });
+  WriteState();
+}
+
+void ReducedMotionOption::WriteState() {
+  if (state == nullptr || idioma == nullptr) return;
+  std::string text = idioma->TextOf(ReducedMotion::On() ? kTextOn : kTextOff);
   if (!text.empty() && state->text != text) state->text = std::move(text);
 }
 
@@ -68,7 +74,7 @@ ReducedMotionOption* AddReducedMotionRow(vx::GameObject* host, vx::GameObject* o
   ui::Label(label, 32, false, ui::kTextDark, vx::TextAnchor::MiddleLeft);
   auto* entry = label->AddComponent<TextEntry>();
   entry->idioma = idioma;
-  entry->entry = kTextReducedMotion;
+  entry->key = kTextReducedMotion;
 
   ui::ButtonParts button = ui::Button(row, "buttonMovimiento", {1.0f, 0.5f}, {0, 0}, {270, 108}, ui::ButtonStyle::Card,
                                       [option] { option->Toggle(); });

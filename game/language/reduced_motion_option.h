@@ -5,6 +5,7 @@
 // what the system asks for (--reduced-motion on the desktop, the browser's
 // prefers-reduced-motion), so it is off unless the system asks.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
 namespace vx {
@@ -16,8 +17,10 @@ namespace vexmark {
 
 class IdiomaScript;
 
-// Entries of the text table the row shows.
-inline constexpr int kTextReducedMotion = 60, kTextOn = 61, kTextOff = 62;
+// Keys of the text table's entries the row shows.
+inline constexpr const char* kTextReducedMotion = "options.reduced_motion";
+inline constexpr const char* kTextOn = "options.on";
+inline constexpr const char* kTextOff = "options.off";
 
 class ReducedMotionOption : public vx::Component {
 public:
@@ -32,7 +35,12 @@ public:
   void Toggle();
 
 protected:
-  void Update() override;
+  // Writes the button's word now and at every language change.
+  void Start() override;
+
+private:
+  void WriteState();
+  vx::Event::Subscription subscription_;
 };
 
 // Adds the row under the options card's other rows, growing the card to

@@ -1,11 +1,12 @@
 #pragma once
-// A text box that shows one entry of the language component's table in the
-// language in use, for boxes the component does not fill itself (it fills
-// box a with entry a of a fixed list). Written when shown and kept in step
-// with the language while shown.
+// A text box that shows one entry of the language component's table, found
+// by its key, in the language in use: for boxes the component does not fill
+// itself. Written when shown and again at every language change (the
+// component's "changed" event).
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace vexmark {
 
@@ -13,20 +14,16 @@ class IdiomaScript;
 
 class TextEntry : public vx::Component {
 public:
-  IdiomaScript* idioma = nullptr;
-  int entry = -1;
-
-  // Entry `entry` in the language in use; empty (logged once) when the table
-  // has not got it.
-  static std::string Lookup(const IdiomaScript* idioma, int entry);
+  IdiomaScript* idioma = nullptr;  // scene
+  std::string key;                 // scene
 
 protected:
-  void OnEnable() override { Write(); }
-  void Update() override { Write(); }
+  void OnEnable() override;
 
 private:
   void Write();
-  bool failed_ = false;  // the loaded table has no such entry: told once
+  vx::Event::Subscription subscription_;
+  bool subscribed_ = false;
 };
 
 }  // namespace vexmark

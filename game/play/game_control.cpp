@@ -33,46 +33,38 @@ std::string Shortest(float v) {
   return std::string(buf, r.ptr);
 }
 
-template <class T>
-T* At(const std::vector<T*>& v, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : nullptr;
-}
-
-void SetText(vx::Text* t, std::string text) {
-  if (t != nullptr) t->text = std::move(text);
-}
-
-void Draw(vx::Component* c, bool on) {
-  if (c != nullptr) c->SetEnabled(on);
-}
-
 MusicManager* Sound() { return MusicManager::instance; }
 
 }  // namespace
 
-void GameControl::SetActive(vx::GameObject* o, bool active) {
-  if (o != nullptr) o->SetActive(active);
-}
-
-// The scene's wiring, checked once: every later step trusts it.
+// The scene's wiring, checked once: every later step trusts it. A release
+// build that gets past a failed check starts no game on the broken panel.
 void GameControl::Awake() {
   const std::string who = gameObject()->path();
-  VX_CHECK(txtAciertoActuales && txtCountExamen && txtPauseAcierto && txtInfoWin && txtInfoLose && txtNameLogo,
-           who + ": a text of the game panel is not wired");
-  VX_CHECK(panelPause && buttonPause && panelGame && panelWin && panelLose && butonContinuarVideo && buttonBomba,
+  wired_ = VX_CHECK(txtAciertoActuales && txtCountExamen && txtPauseAcierto && txtInfoWin && txtInfoLose && txtNameLogo,
+           who + ": a text of the game panel is not wired") &&
+           VX_CHECK(panelPause && buttonPause && panelGame && panelWin && panelLose && butonContinuarVideo && buttonBomba,
            who + ": an object of the game panel is not wired");
   const auto n = static_cast<std::size_t>(totalImgBt);
-  VX_CHECK(totalImgBt > 0 && bt.size() == n && imgStado.size() == n && imgButtons.size() == n &&
-               img_ButtonGlobal.size() == n,
-           who + ": the answer buttons are not wired one to one");
-  VX_CHECK(!mtDisolver.empty() && spCorrect && spFallo, who + ": the dissolve materials or the marks are missing");
-  Draw(txtCountExamen, false);
+  const auto wiredOne = [](const auto& list) {
+    return std::all_of(list.begin(), list.end(), [](const auto& p) { return p != nullptr; });
+  };
+  wired_ = wired_ &&
+           VX_CHECK(totalImgBt > 0 && bt.size() == n && imgStado.size() == n && imgButtons.size() == n &&
+               img_ButtonGlobal.size() == n && wiredOne(bt) && wiredOne(imgStado) && wiredOne(imgButtons) &&
+               wiredOne(img_ButtonGlobal),
+           who + ": the answer buttons are not wired one to one") &&
+           VX_CHECK(!mtDisolver.empty() && wiredOne(mtDisolver) && spCorrect && spFallo,
+                    who + ": the dissolve materials or the marks are missing");
+  if (!wired_) return;
+  txtCountExamen->SetEnabled(false);
   totalMt_ = static_cast<int>(mtDisolver.size());
 }
 
 // ---- Game set-up and deck ------------------------------------------------
 
 void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
+  if (!wired_) return;  // said at wake, with the file and line
   // A sequence of the game being replaced (a pending next turn) must not
   // deal into the new one.
   StopAllCoroutines();
@@ -81,10 +73,10 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   if (ControlGrupoLogos* catalogo = ControlGrupoLogos::instance; catalogo != nullptr && !catalogo->GrupoListo(g)) {
     catalogo->PedirGrupo(g);
     if (catalogo->GrupoEnCamino(g)) {
-      SetActive(panelGame, false);
-      SetActive(panelWin, false);
-      SetActive(panelLose, false);
-      SetActive(panelPause, false);
+      panelGame->SetActive(false);
+      panelWin->SetActive(false);
+      panelLose->SetActive(false);
+      panelPause->SetActive(false);
       esperaGrupo_ = EsperaGrupo{g, s, hayIntento};
       return;
     }
@@ -96,7 +88,7 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
 
   // The hits label carries over from the loss text, whatever the language
   // system or the previous game left there.
-  if (txtInfoLose != nullptr) {
+  {
     const std::string& lose = txtInfoLose->text;
     std::size_t start = 0;
     std::string first;
@@ -116,11 +108,11 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
     }
   }
 
-  SetActive(panelGame, false);
-  SetActive(panelWin, false);
-  SetActive(panelLose, false);
-  SetActive(buttonPause, true);
-  SetActive(panelPause, false);
+  panelGame->SetActive(false);
+  panelWin->SetActive(false);
+  panelLose->SetActive(false);
+  buttonPause->SetActive(true);
+  panelPause->SetActive(false);
 
   idGrupo = g;
   ControlGrupoLogos* catalogo = ControlGrupoLogos::instance;
@@ -146,12 +138,12 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
     }
     timeCurrent = 0.0f;
     isExamen = true;
-    SetText(txtCountExamen, Shortest(bonoTimer));
-    Draw(txtCountExamen, true);
+    txtCountExamen->text = Shortest(bonoTimer);
+    txtCountExamen->SetEnabled(true);
     end = static_cast<int>(catalogo->imgSeccion.size());
   } else {
     isExamen = false;
-    Draw(txtCountExamen, false);
+    txtCountExamen->SetEnabled(false);
     SectionRange range;
     if (g >= 0 && static_cast<std::size_t>(g) < catalogo->gE.size())
       range = RangeOfSection(catalogo->gE[static_cast<std::size_t>(g)].totalLogosSeccion, s);
@@ -169,7 +161,7 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
   }
 
   aciertos_ = 0;
-  SetText(txtAciertoActuales, "0 %");
+  txtAciertoActuales->text = "0 %";
 
   if (cajaLogos.empty()) {
     vx::Log::Error("GameControl: group " + std::to_string(g) + " section " + std::to_string(s) +
@@ -211,13 +203,13 @@ void GameControl::ActualizarLogos() {
   }
 
   TurnLock::Retire();
-  SetText(txtInfoWin, LineaPorcentaje());
+  txtInfoWin->text = LineaPorcentaje();
   OcultarNombre();
-  SetActive(buttonBomba, false);
+  buttonBomba->SetActive(false);
   if (Sound() != nullptr) Sound()->SonidoWinPanel();
   ManagerZentaAnalytics::GameSuperado(idGrupo, seccion);
-  SetActive(panelWin, true);
-  SetActive(buttonPause, false);
+  panelWin->SetActive(true);
+  buttonPause->SetActive(false);
 }
 
 // ---- Turn cycle ----------------------------------------------------------
@@ -239,11 +231,9 @@ void GameControl::ComerzarTurno() {
   // The last material is never the turn's, so the tapped card always has
   // the one after it to stay drawn on (SeleccionButton).
   mtIndex_ = vx::Random::Range(0, totalMt_ - 1);
-  for (const vx::MaterialPtr& m : mtDisolver) {
-    if (m) m->SetFloat(vx::Material::kProgress, 1.0f);
-  }
+  for (const vx::MaterialPtr& m : mtDisolver) m->SetFloat(vx::Material::kProgress, 1.0f);
   StaticValues::mtIndex = mtIndex_;
-  vx::MaterialPtr material = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[mtIndex_] : nullptr;
+  const vx::MaterialPtr& material = mtDisolver[static_cast<std::size_t>(mtIndex_)];
 
   // Every button can carry the genuine logo and every deck entry can come
   // next: a position or an order that never occurs would give the answer away.
@@ -258,41 +248,38 @@ void GameControl::ComerzarTurno() {
   int v = 1;
 
   for (int k = 0; k < totalImgBt; ++k) {
-    vx::GameObject* boton = At(bt, k);
-    vx::Image* estado = At(imgStado, k);
-    vx::Image* logo = At(imgButtons, k);
-    vx::Image* fondo = At(img_ButtonGlobal, k);
+    const auto slot = static_cast<std::size_t>(k);
+    vx::GameObject* boton = bt[slot];
+    vx::Image* estado = imgStado[slot];
+    vx::Image* logo = imgButtons[slot];
+    vx::Image* fondo = img_ButtonGlobal[slot];
     if (k == a) {
-      if (boton != nullptr) boton->SetTag(stCorrecto);
+      boton->SetTag(stCorrecto);
       vx::SpritePtr genuino = SpriteAt(base);
-      if (logo != nullptr) logo->sprite = genuino;
+      logo->sprite = genuino;
       std::string name = genuino ? genuino->name() : std::string();
       if (!name.empty()) name.pop_back();
       if (!name.empty()) name.erase(name.begin());
       logoBuenoName_ = name;
-      SetText(txtNameLogo, logoBuenoName_);
-      if (fondo != nullptr) fondo->material = material;
-      if (logo != nullptr) logo->material = material;
-      if (estado != nullptr) {
-        estado->sprite = spCorrect;
-        estado->SetEnabled(false);
-      }
-      SetActive(boton, true);
+      txtNameLogo->text = logoBuenoName_;
+      fondo->material = material;
+      logo->material = material;
+      estado->sprite = spCorrect;
+      estado->SetEnabled(false);
+      boton->SetActive(true);
     } else {
-      if (boton != nullptr) boton->SetTag(stFallo);
-      if (estado != nullptr) {
-        estado->sprite = spFallo;
-        estado->SetEnabled(false);
-      }
-      SetActive(boton, true);
-      if (fondo != nullptr) fondo->material = material;
-      if (logo != nullptr) logo->material = material;
+      boton->SetTag(stFallo);
+      estado->sprite = spFallo;
+      estado->SetEnabled(false);
+      boton->SetActive(true);
+      fondo->material = material;
+      logo->material = material;
       if (seccion >= -1) {
         // Look-alike v goes to any button still free: every arrangement of
         // the look-alikes on the wrong buttons is equally likely.
         int x = vx::Random::Range(0, static_cast<int>(libres.size()));
         if (!libres.empty()) {
-          if (vx::Image* destino = At(imgButtons, libres[static_cast<std::size_t>(x)])) destino->sprite = SpriteAt(base + v);
+          imgButtons[static_cast<std::size_t>(libres[static_cast<std::size_t>(x)])]->sprite = SpriteAt(base + v);
           libres.erase(libres.begin() + x);
         }
         v += 1;
@@ -310,7 +297,7 @@ void GameControl::ComerzarTurno() {
           int otro = cajaExamenLogos[static_cast<std::size_t>(x)];
           tomados.push_back(otro);
           int c = vx::Random::Range(1, totalImgBt);  // any of its look-alikes
-          if (logo != nullptr) logo->sprite = SpriteAt(otro + c);
+          logo->sprite = SpriteAt(otro + c);
           cajaExamenLogos.erase(cajaExamenLogos.begin() + x);
         } else {
           vx::Log::Error("GameControl: the exam look-alike pool holds no other logo");
@@ -328,35 +315,33 @@ void GameControl::ComerzarTurno() {
     BonoReloj();
   }
 
-  SetActive(panelGame, true);
+  panelGame->SetActive(true);
   helpUsed_ = false;
-  SetActive(buttonBomba, CheckCargarPublicidad());
+  buttonBomba->SetActive(CheckCargarPublicidad());
 }
 
 void GameControl::ButtonSelectImg(int i) {
   if (isPause_ || StaticValues::isPulsado) return;
-  if (i < 0 || i >= totalImgBt || At(bt, i) == nullptr) {
+  if (i < 0 || i >= totalImgBt) {
     vx::Log::Error("GameControl: no answer button " + std::to_string(i));
     return;
   }
-  SetActive(buttonPause, false);
+  buttonPause->SetActive(false);
   StaticValues::isPulsado = true;
   chosen_ = i;
   // From the tap on, no delayed clearing of this turn may free the lock.
   TurnLock::Retire();
-  SetActive(buttonBomba, false);
+  buttonBomba->SetActive(false);
   SeleccionButton(i);
 }
 
 void GameControl::SeleccionButton(int i) {
   int m = mtIndex_ + 1 < totalMt_ ? mtIndex_ + 1 : 0;
-  vx::MaterialPtr material = static_cast<std::size_t>(m) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(m)] : nullptr;
-  if (vx::Image* fondo = At(img_ButtonGlobal, i)) fondo->material = material;
-  if (vx::Image* logo = At(imgButtons, i)) logo->material = material;
+  const vx::MaterialPtr& material = mtDisolver[static_cast<std::size_t>(m)];
+  img_ButtonGlobal[static_cast<std::size_t>(i)]->material = material;
+  imgButtons[static_cast<std::size_t>(i)]->material = material;
   // From here the answer's dissolve alone writes the turn material.
-  if (panelGame != nullptr) {
-    if (auto* entrance = panelGame->GetComponent<EfectoTransicionImagenes>()) entrance->HandOverMaterial();
-  }
+  if (auto* entrance = panelGame->GetComponent<EfectoTransicionImagenes>()) entrance->HandOverMaterial();
   StartCoroutine(efectoDisolver(i), "efectoDisolver");
 }
 
@@ -364,16 +349,16 @@ vx::Sequence GameControl::efectoDisolver(int i) {
   float t = 0.0f;
   float rate = 1.0f / timerEffectShader;
   if (Sound() != nullptr) Sound()->SonidoDisolver();
-  vx::Material* m = static_cast<std::size_t>(mtIndex_) < mtDisolver.size() ? mtDisolver[static_cast<std::size_t>(mtIndex_)].get() : nullptr;
+  vx::Material* m = mtDisolver[static_cast<std::size_t>(mtIndex_)].get();
   // The cards fade out from where they stand: fully drawn after the
   // entrance, part way when the answer overtook a dissolve-in.
-  const float from = m != nullptr ? std::clamp(m->GetFloat(vx::Material::kProgress, 1.0f), 0.0f, 1.0f) : 1.0f;
+  const float from = std::clamp(m->GetFloat(vx::Material::kProgress, 1.0f), 0.0f, 1.0f);
   dis_ = from;
   while (t < 1.0f) {
     if (!isPause_) {
       t += vx::Time::deltaTime() * rate;
       dis_ = std::clamp(1.0f - t, 0.0f, 1.0f) * from;
-      if (m != nullptr) m->SetFloat(vx::Material::kProgress, dis_);
+      m->SetFloat(vx::Material::kProgress, dis_);
     }
     co_await vx::NextFrame();
   }
@@ -381,13 +366,13 @@ vx::Sequence GameControl::efectoDisolver(int i) {
 }
 
 vx::Sequence GameControl::MoverACentro(int i) {
-  vx::GameObject* boton = At(bt, i);
+  vx::GameObject* boton = bt[static_cast<std::size_t>(i)];
   bool moving = true;
   float t = 0.0f;
   float rate = 1.0f / timerEffectShader;
   co_await vx::WaitSeconds(0.2f);
   while (moving) {
-    if (!isPause_ && boton != nullptr) {
+    if (!isPause_) {
       vx::Vec3 p = boton->localPosition();
       boton->SetLocalPosition({p.x * (1.0f - t), p.y * (1.0f - t), 0.0f});
       t += vx::Time::deltaTime() * rate;
@@ -395,10 +380,10 @@ vx::Sequence GameControl::MoverACentro(int i) {
     }
     co_await vx::NextFrame();
   }
-  if (boton != nullptr) boton->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  if (vx::Image* estado = At(imgStado, i)) estado->SetEnabled(true);
+  boton->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  imgStado[static_cast<std::size_t>(i)]->SetEnabled(true);
 
-  if (boton == nullptr || !boton->CompareTag(stCorrecto)) {
+  if (!boton->CompareTag(stCorrecto)) {
     ManagerZentaAnalytics::FinGameFallo(logoBuenoName_, seccion);
     MostrarPanelLose();
     co_return;
@@ -411,8 +396,8 @@ vx::Sequence GameControl::MoverACentro(int i) {
 
 vx::Sequence GameControl::esperarNextTurn() {
   co_await vx::WaitSeconds(0.3f);
-  SetActive(buttonPause, true);
-  SetActive(panelGame, false);
+  buttonPause->SetActive(true);
+  panelGame->SetActive(false);
   ComerzarTurno();
 }
 
@@ -445,7 +430,7 @@ void GameControl::Update() {
   if (isPause_ || !isExamen || StaticValues::isPulsado) return;
   timeCurrent -= vx::Time::deltaTime();
   timerMostrar = static_cast<int>(std::trunc(timeCurrent));
-  SetText(txtCountExamen, std::to_string(timerMostrar));
+  txtCountExamen->text = std::to_string(timerMostrar);
   if (timeCurrent < 1.0f) {
     StaticValues::isPulsado = true;
     TurnLock::Retire();
@@ -459,22 +444,22 @@ std::string GameControl::LineaPorcentaje() const { return txtAcierto_ + " " + st
 
 void GameControl::OcultarNombre() {
   isNameActivado = false;
-  Draw(txtNameLogo, false);
+  txtNameLogo->SetEnabled(false);
 }
 
 void GameControl::MostrarPanelLose() {
   TurnLock::Retire();
-  SetText(txtInfoLose, LineaPorcentaje());
+  txtInfoLose->text = LineaPorcentaje();
   if (isNameActivado) OcultarNombre();
-  SetActive(buttonBomba, false);
-  if (CheckCargarPublicidad()) SetActive(butonContinuarVideo, ManagerAdControler::instance->CheckInterstitialVideo_State());
-  SetActive(panelLose, true);
-  SetActive(buttonPause, false);
+  buttonBomba->SetActive(false);
+  if (CheckCargarPublicidad()) butonContinuarVideo->SetActive(ManagerAdControler::instance->CheckInterstitialVideo_State());
+  panelLose->SetActive(true);
+  buttonPause->SetActive(false);
 }
 
 void GameControl::RegistrarAcierto() {
   aciertos_ += 1;
-  SetText(txtAciertoActuales, std::to_string(Porcentaje()) + " %");
+  txtAciertoActuales->text = std::to_string(Porcentaje()) + " %";
   std::int32_t* counter = nullptr;
   std::string_view key;
   switch (seccion) {
@@ -511,16 +496,16 @@ void GameControl::SaveValores() {
 
 void GameControl::ButtonPause() {
   if (!isPause_) {
-    SetText(txtPauseAcierto, LineaPorcentaje());
-    SetActive(buttonPause, false);
-    SetActive(buttonBomba, false);
+    txtPauseAcierto->text = LineaPorcentaje();
+    buttonPause->SetActive(false);
+    buttonBomba->SetActive(false);
     isPause_ = true;
-    SetActive(panelPause, true);
+    panelPause->SetActive(true);
   } else {
     isPause_ = false;
-    SetActive(buttonPause, true);
-    SetActive(buttonBomba, !helpUsed_ && CheckCargarPublicidad());
-    SetActive(panelPause, false);
+    buttonPause->SetActive(true);
+    buttonBomba->SetActive(!helpUsed_ && CheckCargarPublicidad());
+    panelPause->SetActive(false);
   }
 }
 
@@ -530,7 +515,7 @@ void GameControl::ButtonReiniciar() {
 }
 
 void GameControl::ButtonSeguirGameVideo() {
-  SetActive(panelLose, false);
+  panelLose->SetActive(false);
   ManagerZentaAnalytics::ContinuarGame(idGrupo, seccion, aciertos_);
   StartCoroutine(esperarNextTurn(), "esperarNextTurn");
 }
@@ -546,15 +531,15 @@ void GameControl::ButtonBomba(std::uint32_t token) {
   int ocultos = 0;
   for (int n = 0; n < totalImgBt && ocultos < 2; ++n) {
     int k = desdeElUltimo ? totalImgBt - 1 - n : n;
-    vx::GameObject* boton = At(bt, k);
-    if (boton != nullptr && boton->CompareTag(stFallo)) {
+    vx::GameObject* boton = bt[static_cast<std::size_t>(k)];
+    if (boton->CompareTag(stFallo)) {
       boton->SetActive(false);
       ++ocultos;
     }
   }
   if (seccion >= -1 && !isNameActivado) {
     isNameActivado = true;
-    Draw(txtNameLogo, true);
+    txtNameLogo->SetEnabled(true);
   }
   TurnLock::Release(token);
 }

@@ -140,7 +140,6 @@ private:
   void BonoReloj();
   vx::SpritePtr SpriteAt(int index) const;
   void OcultarNombre();
-  static void SetActive(vx::GameObject* o, bool active);
 
   // A game asked for before its group's logos were there.
   struct EsperaGrupo {
@@ -161,6 +160,7 @@ private:
   bool helpUsed_ = false;
   int chosen_ = -1;
   std::uint64_t partida_ = 0;
+  bool wired_ = false;  // every field the scene wires is there (checked at wake)
 };
 
 }  // namespace vexmark

@@ -97,13 +97,13 @@ void TopBar(GameObject* game, GameControl* gc, CanvasGame* controls) {
 // The answer panel: a 2 x 2 grid of cards around the panel's centre, which
 // is where the chosen card glides to.
 void AnswerCards(GameObject* game, GameControl* gc) {
-  const float step = ValoresEscena::kPaso, side = ValoresEscena::kCarta;
+  const float step = GamePanelValues::kCardStep, side = GamePanelValues::kCardSide;
   GameObject* panelGame = ui::Place(game, "panelGame", {0.5f, 0.5f}, {0.0f, 10.0f}, {660.0f, 660.0f});
   panelGame->SetActive(false);  // shown by each turn's set-up, which starts the entrance
   panelGame->AddComponent<FitWidth>()->designWidth = 2.0f * step + side;
   const vx::SpritePtr cardSprite = ui::CardSprite(int(side), int(kCardShadow), 36.0f, 8.0f, ui::kCard);
   const std::vector<Vec3> rest = {{-step, step, 0}, {step, step, 0}, {-step, -step, 0}, {step, -step, 0}};
-  for (int k = 0; k < ValoresEscena::kTotalImgBt; ++k) {
+  for (int k = 0; k < GamePanelValues::kTotalImgBt; ++k) {
     const Vec3 p = rest[std::size_t(k)];
     GameObject* card = ui::Place(panelGame, "bt" + std::to_string(k), {0.5f, 0.5f}, {p.x, p.y}, {side, side});
     card->SetTag(gc->stFallo);
@@ -234,15 +234,15 @@ void ErrorPanel(GameObject* game, CanvasGame* controls, ui::TextBinding& texts) 
 GameControl* Controller(GameObject* game, vx::KeyValueStore* store) {
   auto* gc = game->AddComponent<GameControl>();
   gc->store = store;
-  gc->totalTimer = ValoresEscena::kTotalTimer;
-  gc->bonoTimer = ValoresEscena::kBonoTimer;
-  gc->timerEffectShader = ValoresEscena::kTimerEffectShader;
-  gc->totalImgBt = ValoresEscena::kTotalImgBt;
+  gc->totalTimer = GamePanelValues::kTotalTimer;
+  gc->bonoTimer = GamePanelValues::kBonoTimer;
+  gc->timerEffectShader = GamePanelValues::kTimerEffectShader;
+  gc->totalImgBt = GamePanelValues::kTotalImgBt;
   gc->stCorrecto = "BotonCorrecto";
   gc->stFallo = "BotonFallo";
   gc->spCorrect = ui::MarkSprite(true, 128);
   gc->spFallo = ui::MarkSprite(false, 128);
-  for (int m = 0; m < ValoresEscena::kMateriales; ++m) {
+  for (int m = 0; m < GamePanelValues::kMaterials; ++m) {
     auto material = vx::Material::MakeDissolve("mtDisolver" + std::to_string(m), 17u + 31u * unsigned(m));
     material->noiseScale = 9.0f + 3.0f * float(m);
     gc->mtDisolver.push_back(material);

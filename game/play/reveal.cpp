@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/language/idioma_script.h"
 #include "game/language/text_entry.h"
 #include "game/play/game_control.h"
 #include "game/ui/builders.h"
@@ -110,7 +111,7 @@ struct Column {
   vx::Image* logo;
 };
 
-Column AddColumn(vx::GameObject* row, const std::string& name, float x, int caption, IdiomaScript* idioma,
+Column AddColumn(vx::GameObject* row, const std::string& name, float x, const char* caption, IdiomaScript* idioma,
                  const vx::SpritePtr& mark) {
   vx::GameObject* column = ui::Place(row, name, {0.5f, 0.5f}, {x, 0.0f}, {kTile, kRevealHeight});
   auto* label = ui::Place(column, "label", {0.5f, 1.0f}, {0.0f, 0.0f}, {kTile + 26.0f, kCaption})->AddComponent<vx::Text>();
@@ -121,7 +122,7 @@ Column AddColumn(vx::GameObject* row, const std::string& name, float x, int capt
   label->wrap = false;
   auto* entry = label->gameObject()->AddComponent<TextEntry>();
   entry->idioma = idioma;
-  entry->entry = caption;
+  entry->key = caption;
 
   vx::GameObject* tile = ui::Place(column, "tile", {0.5f, 0.0f}, {0.0f, 0.0f}, {kTile, kTile});
   auto* face = tile->AddComponent<vx::Image>();
@@ -155,7 +156,7 @@ std::string ReplaceLetter(const std::string& name, std::size_t position, const s
   return Encode(s);
 }
 
-std::string ChangeLine(const LogoChange& c, const std::function<std::string(int)>& text) {
+std::string ChangeLine(const LogoChange& c, const std::function<std::string(std::string_view)>& text) {
   const std::string& d = c.detail;
   const std::string& k = c.kind;
   if (k == "letter") {
@@ -176,32 +177,39 @@ std::string ChangeLine(const LogoChange& c, const std::function<std::string(int)
   struct Word {
     const char* kind;
     const char* detail;
-    int entry;
+    const char* key;
   };
   static constexpr Word kWords[] = {
-      {"parts", "added", kTextPartAdded},        {"parts", "removed", kTextPartRemoved},
-      {"colour", "lighter", kTextLighterColour}, {"colour", "darker", kTextDarkerColour},
-      {"weight", "bolder", kTextBolder},         {"weight", "lighter", kTextThinner},
-      {"spacing", "wider", kTextWider},          {"spacing", "tighter", kTextTighter},
-      {"placement", "larger", kTextLarger},      {"placement", "smaller", kTextSmaller},
-      {"placement", "moved", kTextMoved},        {"stroke", "thicker", kTextThickerLines},
-      {"stroke", "thinner", kTextThinnerLines},
+      {"parts", "added", "game.reveal.part_added"},     {"parts", "removed", "game.reveal.part_removed"},
+      {"colour", "lighter", "game.reveal.lighter"},     {"colour", "darker", "game.reveal.darker"},
+      {"weight", "bolder", "game.reveal.bolder"},       {"weight", "lighter", "game.reveal.thinner"},
+      {"spacing", "wider", "game.reveal.wider"},        {"spacing", "tighter", "game.reveal.tighter"},
+      {"placement", "larger", "game.reveal.larger"},    {"placement", "smaller", "game.reveal.smaller"},
+      {"placement", "moved", "game.reveal.moved"},      {"stroke", "thicker", "game.reveal.thicker"},
+      {"stroke", "thinner", "game.reveal.thinner_lines"},
   };
   for (const Word& w : kWords)
-    if (k == w.kind && d == w.detail) return text(w.entry);
+    if (k == w.kind && d == w.detail) return text(w.key);
   return {};
 }
 
-std::string Reveal::Entry(int entry) const {
+std::string Reveal::Entry(std::string_view key) const {
+  if (idioma == nullptr) return {};
   // A multi-line entry ends in a line feed; the line's pieces are joined by them.
-  std::string text = TextEntry::Lookup(idioma, entry);
+  std::string text = idioma->TextOf(key);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
-void Reveal::OnEnable() { Fill(); }
-
-void Reveal::Update() { WriteTexts(); }
+void Reveal::OnEnable() {
+  // The card's words follow a language change while it is shown (the
+  // language component writes the title first, then raises "changed").
+  if (!subscribed_ && idioma != nullptr) {
+    subscription_ = idioma->changed.Subscribe([this] { WriteTexts(); });
+    subscribed_ = true;
+  }
+  Fill();
+}
 
 void Reveal::Fill() {
   change_ = nullptr;
@@ -234,7 +242,7 @@ void Reveal::Fill() {
     const std::string where = pickedSprite->name() + " of group " + std::to_string(game->idGrupo);
     if (change_ == nullptr) {
       if (told_.insert(where).second) vx::Log::Warning("change list has no entry for sprite " + where + "; no line");
-    } else if (ChangeLine(*change_, [](int) { return std::string("-"); }).empty()) {
+    } else if (ChangeLine(*change_, [](std::string_view) { return std::string("-"); }).empty()) {
       if (told_.insert(where).second) {
         vx::Log::Warning("change list: no words for kind \"" + change_->kind + "\" detail \"" + change_->detail +
                          "\" of sprite " + where);
@@ -252,7 +260,7 @@ void Reveal::WriteTexts() {
   std::string text;
   if (change_ != nullptr) {
     if (exam2_) text = Format(Entry(kTextImitates), {change_->logo});
-    std::string what = ChangeLine(*change_, [this](int e) { return Entry(e); });
+    std::string what = ChangeLine(*change_, [this](std::string_view key) { return Entry(key); });
     if (!what.empty()) text += (text.empty() ? "" : "\n") + what;
   }
   if (line == nullptr) return;

@@ -19,8 +19,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "game/content/logo_changes.h"
 
@@ -34,18 +36,23 @@ namespace vexmark {
 class GameControl;
 class IdiomaScript;
 
-// Entries of the text table the reveal shows.
-inline constexpr int kTextLoseTitle = 43, kTextRevealGenuine = 73, kTextRevealPicked = 74, kTextTimeRanOut = 75,
-                     kTextChangeLetter = 76, kTextUpsideDown = 77, kTextQuarterTurn = 78, kTextMirrored = 79,
-                     kTextPartAdded = 80, kTextPartRemoved = 81, kTextLighterColour = 82, kTextDarkerColour = 83,
-                     kTextBolder = 84, kTextThinner = 85, kTextCase = 86, kTextWider = 87, kTextTighter = 88,
-                     kTextTypeface = 89, kTextLarger = 90, kTextSmaller = 91, kTextMoved = 92,
-                     kTextThickerLines = 93, kTextThinnerLines = 94, kTextImitates = 95;
+// Keys of the text table's entries the reveal shows.
+inline constexpr const char* kTextLoseTitle = "game.lose.title";
+inline constexpr const char* kTextRevealGenuine = "game.reveal.genuine";
+inline constexpr const char* kTextRevealPicked = "game.reveal.picked";
+inline constexpr const char* kTextTimeRanOut = "game.lose.timeout";
+inline constexpr const char* kTextChangeLetter = "game.reveal.letter";
+inline constexpr const char* kTextUpsideDown = "game.reveal.upside_down";
+inline constexpr const char* kTextQuarterTurn = "game.reveal.quarter_turn";
+inline constexpr const char* kTextMirrored = "game.reveal.mirrored";
+inline constexpr const char* kTextCase = "game.reveal.case";
+inline constexpr const char* kTextTypeface = "game.reveal.typeface";
+inline constexpr const char* kTextImitates = "game.reveal.imitates";
 
-// What `change` alters, in the words `text` gives for an entry of the table:
+// What `change` alters, in the words `text` gives for an entry's key:
 // "One letter: Kelpira → Zelpira", "Turned upside down". Empty when the
 // change list holds a kind or a direction this build has no words for.
-std::string ChangeLine(const LogoChange& change, const std::function<std::string(int)>& text);
+std::string ChangeLine(const LogoChange& change, const std::function<std::string(std::string_view)>& text);
 
 // `name` with the letter at `position` (from 0, in characters) replaced by
 // `to` in the case of the letter it replaces; empty when the name has no
@@ -71,17 +78,18 @@ public:
 
 protected:
   void OnEnable() override;
-  void Update() override;
 
 private:
   void Fill();
   void WriteTexts();
-  std::string Entry(int entry) const;
+  std::string Entry(std::string_view key) const;
 
   bool timedOut_ = false;
   bool exam2_ = false;
   const LogoChange* change_ = nullptr;
   std::set<std::string> told_;  // sprites whose missing explanation was logged
+  vx::Event::Subscription subscription_;  // the language's changes, from the first showing
+  bool subscribed_ = false;
 };
 
 // The height the row takes on the card, canvas units.

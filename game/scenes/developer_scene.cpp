@@ -1,7 +1,6 @@
 #include "game/scenes/developer_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/canvas.h"
@@ -11,7 +10,7 @@
 
 namespace vexmark {
 
-void BuildDeveloperScene(const DeveloperSceneServices& services) {
+void BuildDeveloperScene(const SceneServices& services) {
   vx::GameObject* root = ui::PortraitCanvas(0.5f);
 
   ProbeSettings probe;
@@ -25,11 +24,6 @@ void BuildDeveloperScene(const DeveloperSceneServices& services) {
     return;
   }
   BuildAdTestPanel(root, *services.web, probe);
-}
-
-void RegisterDeveloperScene(DeveloperSceneServices services) {
-  vx::SceneManager::Register(kDeveloperSceneIndex, "developer",
-                             [services](vx::Scene&) { BuildDeveloperScene(services); });
 }
 
 }  // namespace vexmark

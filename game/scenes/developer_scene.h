@@ -10,22 +10,14 @@
 //     card/filas/<name>/valor      txtInterVIdeo txtEvent txtInternet txtGDPR txtShow txtCont
 //     card/txtUnidades             the ad unit identifiers in use
 //     buttonCheck buttonVideo buttonReset buttonVolver
-namespace vx {
-class Settings;
-class WebClient;
-}  // namespace vx
+#include "game/scenes/scene_services.h"
 
 namespace vexmark {
 
 inline constexpr int kDeveloperSceneIndex = 2;
 
-// Both outlive the scene.
-struct DeveloperSceneServices {
-  vx::WebClient* web = nullptr;
-  const vx::Settings* settings = nullptr;  // the probe page, marker and time-out
-};
-
-void BuildDeveloperScene(const DeveloperSceneServices& services);
-void RegisterDeveloperScene(DeveloperSceneServices services);
+// Uses the bundle's web client (the probe) and settings (the probe page,
+// marker and time-out); registered by RegisterScenes (scenes.h).
+void BuildDeveloperScene(const SceneServices& services);
 
 }  // namespace vexmark

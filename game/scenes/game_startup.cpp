@@ -7,7 +7,7 @@
 #include "engine/platform/platform.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/progress/save_load.h"
-#include "game/scenes/developer_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/splash_scene.h"
 
 namespace vexmark {
@@ -26,29 +26,18 @@ GameStartup::GameStartup(vx::Platform& platform, MainSceneOptions options, std::
 
 void GameStartup::Start(vx::Engine& engine) {
   if (ads_) ads_->AttachTo(engine);
-  MainSceneServices services;
+  SceneServices services;
   services.store = platform_.store.get();
   services.reachability = platform_.reachability.get();
   services.settings = &platform_.settings;
-  // The splash makes the process's ad manager and starts it; the main scene
-  // must not bring a second one.
-  services.ads = nullptr;
+  services.ads = ads_.get();
+  services.houseAds = ads_.get();
   services.language = platform_.language.get();
   services.opener = platform_.opener.get();
   services.share = platform_.share.get();
   services.dataFolder = platform_.data_folder;
   services.web = platform_.web.get();
-  vx::SceneManager::Register(kMainSceneIndex, "main", [this, services](vx::Scene&) { BuildMainScene(services, options_); });
-
-  SplashSceneServices splash;
-  splash.ads = ads_.get();
-  splash.houseAds = ads_.get();
-  splash.reachability = platform_.reachability.get();
-  splash.store = platform_.store.get();
-  splash.settings = &platform_.settings;
-  splash.language = platform_.language.get();
-  RegisterSplashScene(splash);
-  RegisterDeveloperScene(DeveloperSceneServices{platform_.web.get(), &platform_.settings});
+  RegisterScenes(services, options_);
   vx::SceneManager::LoadScene(kSplashSceneIndex);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game as the vexmark executable runs it, until the splash scene takes
 // this over: the save file's folder, the analytics sink, the house ads with
-// their overlay, the text language, and the main scene registered and loaded.
+// their overlay, the text language, and the scenes composed from the
+// platform's services (scenes.h), opening on the splash.
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +22,7 @@ public:
   // objects) and after the platform, which must outlive it.
   GameStartup(vx::Platform& platform, MainSceneOptions options, std::uint64_t seed);
   // Once the engine and its UI layer exist: attaches the ads service to the
-  // frame loop, registers the main scene and loads it.
+  // frame loop, registers the scenes and loads the splash.
   void Start(vx::Engine& engine);
   ~GameStartup();
   GameStartup(const GameStartup&) = delete;

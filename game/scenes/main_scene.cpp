@@ -8,7 +8,6 @@
 
 #include "engine/ads/house_ad_overlay.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -52,7 +51,7 @@ namespace {
 using vx::GameObject;
 
 // The process-wide managers come first: the root canvas's start-up uses them.
-void BuildManagers(const MainSceneServices& services) {
+void BuildManagers(const SceneServices& services) {
   if (services.store != nullptr) {
     GameObject::Create("MusicManager")->AddComponent<MusicManager>(*services.store)->CargarClipsDeAssets();
   } else {
@@ -63,8 +62,10 @@ void BuildManagers(const MainSceneServices& services) {
   catalogue->rutaSeccion = "Seccion";
   catalogue->web = services.web;
   if (services.settings != nullptr) catalogue->urlGrupos = services.settings->GetString(vx::setting::kLogoGroupsUrl);
-  if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
-      services.settings != nullptr) {
+  // The splash made the process's ad manager when the game opened on it; a
+  // main scene loaded first (tests, benchmarks) makes and starts its own.
+  if (ManagerAdControler::instance == nullptr && services.ads != nullptr && services.reachability != nullptr &&
+      services.store != nullptr && services.settings != nullptr) {
     GameObject* ads = GameObject::Create("ManagerAdControler");
     ads->AddComponent<ManagerAdControler>(
         AdManagerServices{*services.ads, *services.reachability, *services.store, *services.settings});
@@ -80,7 +81,7 @@ CanvasControl* BuildRootCanvas() {
   auto* canvas = root->AddComponent<CanvasControl>();
   canvas->resolutionMenu = {720.0f, 1280.0f};
   canvas->resolutionGame = {720.0f, 1280.0f};
-  canvas->version = ValoresEscena::kVersion;
+  canvas->version = GamePanelValues::kVersion;
   root->FindChild("fondo")->GetComponent<vx::Image>()->raycastTarget = false;
   return canvas;
 }
@@ -88,7 +89,7 @@ CanvasControl* BuildRootCanvas() {
 // Screenshot sharing from the main menu's share button and from the win and
 // loss cards, each with its own component (a card's button is hidden while
 // its share runs), under one white veil shown for a frame before the capture.
-void BuildSharing(const MainSceneServices& services, const std::string& storePageUrl, const MenuPanel& menu,
+void BuildSharing(const SceneServices& services, const std::string& storePageUrl, const MenuPanel& menu,
                   const GamePanel& game, NativeShareScript* fromMenu, ui::TextBinding& texts) {
   fromMenu->bttonShare = menu.canvasMenu->mainMenu->FindChild("botones/buttonShare");
   GameObject* veil = ui::Stretch(fromMenu->gameObject()->parent(), "CanvasShareObj");
@@ -111,7 +112,7 @@ void BuildSharing(const MainSceneServices& services, const std::string& storePag
   }
 }
 
-NativeShareScript* MenuShare(const MainSceneServices& services, GameObject* menu, const std::string& storePageUrl) {
+NativeShareScript* MenuShare(const SceneServices& services, GameObject* menu, const std::string& storePageUrl) {
   if (services.share == nullptr) return nullptr;
   auto* share = menu->AddComponent<NativeShareScript>();
   share->store = services.store;
@@ -171,7 +172,9 @@ void FinishMenu(GameObject* menu, GameObject* backdrop, const MenuPanel& panel) 
   // The hidden switch to the developer scene: five taps on the main menu's title.
   if (GameObject* title = menu->FindChild("mainMenu/txtTitulo")) {
     auto* debug = title->AddComponent<DebugScene>();
-    title->AddComponent<vx::Button>()->AddListener([debug] { debug->ButtonDEBUG(); });
+    auto* secret = title->AddComponent<vx::Button>();
+    secret->focusable = false;
+    secret->AddListener([debug] { debug->ButtonDEBUG(); });
   }
 }
 
@@ -192,7 +195,7 @@ bool HasExamAttempt(int g, int s) {
   return (*grupo.aciertoSeccion)[static_cast<std::size_t>(slot)] * 100 / total < 100;
 }
 
-void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& options) {
+void BuildMainScene(const SceneServices& services, const MainSceneOptions& options) {
   BuildManagers(services);
   CanvasControl* canvas = BuildRootCanvas();
   GameObject* root = canvas->gameObject();
@@ -248,11 +251,6 @@ void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& o
     GameObject::Create("DirectGame")
         ->AddComponent<DirectGameStart>(*canvas, *game.control, options.play->grupo, options.play->seccion);
   }
-}
-
-void RegisterMainScene(MainSceneServices services, MainSceneOptions options) {
-  vx::SceneManager::Register(kMainSceneIndex, "main",
-                             [services, options](vx::Scene&) { BuildMainScene(services, options); });
 }
 
 }  // namespace vexmark

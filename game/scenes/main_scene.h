@@ -15,40 +15,15 @@
 //     GdprPanel  CanvasShareObj
 //   CanvasNieve/fondo              the navy-to-indigo backdrop, under the falling logos
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 #include "game/play/auto_player.h"
 #include "game/play/game_values.h"
-
-namespace vx {
-class AdsService;
-class KeyValueStore;
-class Opener;
-class Reachability;
-class Settings;
-class ShareService;
-class SystemLanguage;
-class WebClient;
-}  // namespace vx
+#include "game/scenes/scene_services.h"
 
 namespace vexmark {
 
 inline constexpr int kMainSceneIndex = 1;
-
-// What the scene's components need from the platform; every pointer
-// outlives the scene. `ads` null: no ad manager is created.
-struct MainSceneServices {
-  vx::KeyValueStore* store = nullptr;
-  const vx::Reachability* reachability = nullptr;
-  const vx::Settings* settings = nullptr;
-  vx::AdsService* ads = nullptr;
-  vx::SystemLanguage* language = nullptr;  // read on the first launch
-  vx::Opener* opener = nullptr;            // hands the store page to the platform
-  vx::ShareService* share = nullptr;       // null: no share button
-  std::filesystem::path dataFolder;        // where the shared screenshot is written
-  vx::WebClient* web = nullptr;            // fetches logo groups the assets lack
-};
 
 struct DirectGame {
   int grupo = 0;
@@ -70,9 +45,8 @@ bool IsValidGame(int g, int s);
 // The attempt flag of the selector: true only for an exam not yet passed at 100 %.
 bool HasExamAttempt(int g, int s);
 
-// Builds the scene's objects into the scene being built.
-void BuildMainScene(const MainSceneServices& services, const MainSceneOptions& options);
-// Registers BuildMainScene as build index 1.
-void RegisterMainScene(MainSceneServices services, MainSceneOptions options);
+// Builds the scene's objects into the scene being built (registered by
+// RegisterScenes, scenes.h).
+void BuildMainScene(const SceneServices& services, const MainSceneOptions& options);
 
 }  // namespace vexmark

@@ -8,7 +8,6 @@
 #include "engine/ads/house_ad_overlay.h"
 #include "engine/ads/house_ads_service.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/media/color.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/canvas.h"
@@ -33,7 +32,7 @@ constexpr vx::Color kSoftNotice = vx::Color::Hex(0xb9bddb);  // the warning line
 
 }  // namespace
 
-void BuildSplashScene(const SplashSceneServices& services) {
+void BuildSplashScene(const SceneServices& services) {
   if (services.ads != nullptr && services.reachability != nullptr && services.store != nullptr &&
       services.settings != nullptr) {
     GameObject* manager = GameObject::Create("ManagerAdControler");
@@ -63,20 +62,16 @@ void BuildSplashScene(const SplashSceneServices& services) {
   llenoImg->Card(ui::kAccent, 12.0f);
   llenoImg->raycastTarget = false;
   auto* slider = barra->AddComponent<vx::Slider>();
-  slider->SetMinValue(ValoresSplash::kBarraMin);
-  slider->SetMaxValue(ValoresSplash::kBarraMax);
+  slider->SetMinValue(SplashValues::kBarMin);
+  slider->SetMaxValue(SplashValues::kBarMax);
   slider->fillRect = lleno->GetComponent<vx::RectTransform>();
   slider->fillImage = llenoImg;
 
   auto* splash = root->AddComponent<SplashScript>(services.language);
   splash->img = img;
-  splash->fadeInTime = ValoresSplash::kFadeInTime;
+  splash->fadeInTime = SplashValues::kFadeInTime;
   splash->txtInfo = info;
   splash->barraCarga = slider;
-}
-
-void RegisterSplashScene(SplashSceneServices services) {
-  vx::SceneManager::Register(kSplashSceneIndex, "splash", [services](vx::Scene&) { BuildSplashScene(services); });
 }
 
 }  // namespace vexmark

@@ -13,42 +13,23 @@
 //     txtInfo                      the warning line
 //     barraCarga/fill              the loading bar, value range 0 to 1
 //     SplashScript
-namespace vx {
-class AdsService;
-class HouseAdsService;
-class KeyValueStore;
-class Reachability;
-class Settings;
-class SystemLanguage;
-}  // namespace vx
+#include "game/scenes/scene_services.h"
 
 namespace vexmark {
 
 inline constexpr int kSplashSceneIndex = 0;
 
-// Every pointer outlives the scene and the objects it keeps. Without `ads`
-// (or its companions) no ad manager is made and the game runs without ads;
-// `houseAds` is the same service as `ads` when the house ads serve, and
-// gets the overlay that shows them.
-struct SplashSceneServices {
-  vx::AdsService* ads = nullptr;
-  vx::HouseAdsService* houseAds = nullptr;
-  const vx::Reachability* reachability = nullptr;
-  vx::KeyValueStore* store = nullptr;
-  const vx::Settings* settings = nullptr;
-  const vx::SystemLanguage* language = nullptr;  // picks the warning's language
-};
-
 // Values chosen for this build.
-struct ValoresSplash {
+struct SplashValues {
   static constexpr float kFadeInTime = 0.12f;  // game seconds: in full by the hand-over
-  static constexpr float kBarraMin = 0.0f;
-  static constexpr float kBarraMax = 1.0f;
+  static constexpr float kBarMin = 0.0f;
+  static constexpr float kBarMax = 1.0f;
 };
 
-// Builds the scene's objects into the scene being built.
-void BuildSplashScene(const SplashSceneServices& services);
-// Registers BuildSplashScene as build index 0.
-void RegisterSplashScene(SplashSceneServices services);
+// Builds the scene's objects into the scene being built (registered by
+// RegisterScenes, scenes.h). Without ad services (SceneServices) no ad
+// manager is made and the game runs without ads; the house ads get their
+// overlay, once a process.
+void BuildSplashScene(const SceneServices& services);
 
 }  // namespace vexmark

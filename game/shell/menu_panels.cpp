@@ -15,6 +15,7 @@
 #include "game/shell/rating.h"
 #include "game/ui/builders.h"
 #include "game/ui/fit_column.h"
+#include "game/ui/readable_text.h"
 #include "game/ui/icons.h"
 #include "game/ui/palette.h"
 #include "game/ui/text_binding.h"
@@ -113,11 +114,17 @@ vx::GameObject* BuildMainMenu(vx::GameObject* panel, CanvasMenu& menu, ui::TextB
     texts.Bind(it.key, b.label);
     y -= height / 2 + 24 + 52;
   }
-  m->AddComponent<ui::FitColumn>()->column = ui::Rect(column);
+  auto* fit = m->AddComponent<ui::FitColumn>();
+  fit->column = ui::Rect(column);
 
-  // The notice that every brand is invented, from its own text resource.
-  vx::GameObject* notice = ui::Place(m, "txtAviso", {0.5f, 0.0f}, {0, 22}, {660, 30});
-  notice->AddComponent<LoadIdiomaData>()->txtI = ui::Label(notice, 18, false, ui::kCard.WithAlpha(0.55f));
+  // The notice that every brand is invented, from its own text resource;
+  // kept readable where the whole menu is drawn small.
+  vx::GameObject* notice = ui::Place(m, "txtAviso", {0.5f, 0.0f}, {0, 22}, {700, 30});
+  vx::Text* noticeText = ui::Label(notice, 18, false, ui::kCard.WithAlpha(0.55f));
+  notice->AddComponent<LoadIdiomaData>()->txtI = noticeText;
+  auto* readable = notice->AddComponent<ui::ReadableText>();
+  readable->text = noticeText;
+  readable->column = fit;
   return m;
 }
 

@@ -24,7 +24,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace fs = std::filesystem;
 
@@ -70,12 +70,12 @@ TEST_F(HouseAdsLanguage, TheOverlaySpeaksTheGamesLanguageAndFollowsASwitch) {
   vx::HeadlessDriver driver;
   vx::UiSystem ui(driver.engine());
   vx::HouseAdOverlay* overlay = nullptr;
-  // The overlay is made first and outlives the scenes, as the splash makes it.
-  vx::SceneManager::Register(0, "splash", [&](vx::Scene&) { overlay = vx::HouseAdOverlay::Create(service); });
-  MainSceneServices services;
+  SceneServices services;
   services.store = store.get();
   services.settings = &settings;
-  RegisterMainScene(services, MainSceneOptions{});
+  RegisterScenes(services, MainSceneOptions{});
+  // The overlay is made first and outlives the scenes, as the splash makes it.
+  vx::SceneManager::Register(0, "splash", [&](vx::Scene&) { overlay = vx::HouseAdOverlay::Create(service); });
   vx::SceneManager::LoadScene(0);
   driver.Step(1);
   vx::SceneManager::LoadScene(kMainSceneIndex);

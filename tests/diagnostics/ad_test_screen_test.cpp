@@ -21,6 +21,7 @@
 #include "game/ads/manager_ad_controler.h"
 #include "game/analytics/manager_zenta_analytics.h"
 #include "game/scenes/developer_scene.h"
+#include "game/scenes/scenes.h"
 #include "test_support.h"
 
 namespace vexmark {
@@ -119,12 +120,16 @@ protected:
     settings.Set(vx::setting::kProbeUrl, server.Url(probePath));
     driver = std::make_unique<vx::HeadlessDriver>();
     ui = std::make_unique<vx::UiSystem>(driver->engine());
+    SceneServices services;
+    services.web = web.get();
+    services.settings = &settings;
+    RegisterScenes(services, {});
+    // A bare main scene holding the ad manager the screen reports on.
     vx::SceneManager::Register(1, "main", [this](vx::Scene&) {
       ++mainBuilds;
       vx::GameObject::Create("ManagerAdControler")
           ->AddComponent<ManagerAdControler>(AdManagerServices{ads, reach, *store, settings});
     });
-    RegisterDeveloperScene(DeveloperSceneServices{web.get(), &settings});
     vx::SceneManager::LoadScene(1);
     driver->Step(1);
     ASSERT_NE(ManagerAdControler::instance, nullptr);

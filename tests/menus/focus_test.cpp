@@ -27,7 +27,7 @@ std::vector<std::string> Walk(Menus& m) {
 
 std::vector<std::string> Reachable() {
   std::vector<std::string> out;
-  for (vx::Button* b : vx::ReachableButtons(vx::Screen::width(), vx::Screen::height()))
+  for (vx::Button* b : vx::FocusOrder(vx::Screen::width(), vx::Screen::height()))
     out.push_back(b->gameObject()->path());
   return out;
 }
@@ -46,17 +46,19 @@ TEST_F(MenusTest, TheRingWalksEveryMenuPanelInReadingOrder) {
   for (const auto& p : panels) {
     SCOPED_TRACE(p.name);
     Menus m;
-    m.Arrancar("English");
+    m.Start("English");
     p.open(m);
     m.driver().Advance(1.5);  // past the panel's entrance
     const std::vector<std::string> walk = Walk(m);
     EXPECT_FALSE(walk.empty());
     EXPECT_EQ(walk, Reachable());
+    // The title's hidden developer switch takes taps but is no stop for the ring.
+    for (const std::string& p : walk) EXPECT_EQ(p.find("txtTitulo"), std::string::npos) << p;
   }
 }
 
 TEST_F(MenusTest, ReturnPressesTheFocusedButtonAndBackKeepsItsMeaning) {
-  m.Arrancar("English");
+  m.Start("English");
   m.driver().Advance(1.0);
   const std::vector<std::string> walk = Walk(m);
   // The main menu's column, top to bottom, after the back button in the corner.
@@ -68,16 +70,16 @@ TEST_F(MenusTest, ReturnPressesTheFocusedButtonAndBackKeepsItsMeaning) {
   while (m.ui().focusRing().focused()->gameObject()->name() != "buttonOptions") m.driver().PressKey(vx::Key::Down);
   m.driver().PressKey(vx::Key::Return);
   m.driver().Advance(1.0);
-  EXPECT_TRUE(m.Activo(kMenu + "optionsMenu"));
-  EXPECT_FALSE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "optionsMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "mainMenu"));
   // The ring now walks the options panel.
   int options = 0;
   for (const std::string& p : Walk(m)) options += p.find("optionsMenu/") != std::string::npos ? 1 : 0;
   EXPECT_GE(options, 3);
   m.Back();
   m.driver().Advance(1.0);
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
-  EXPECT_FALSE(m.Activo(kMenu + "optionsMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "optionsMenu"));
 }
 
 }  // namespace
@@ -87,21 +89,21 @@ namespace vexmark::menus_test {
 namespace {
 
 TEST_F(MenusTest, TheReducedMotionRowTogglesStoresAndFitsTheOptionsCard) {
-  m.Arrancar("English");
+  m.Start("English");
   EXPECT_EQ(m.store->GetInt("reducedMotion"), 0);
   m.Tap(kMenu + "mainMenu/botones/buttonOptions");
   m.driver().Step(2);
   const std::string row = kMenu + "optionsMenu/tarjeta/filaMovimiento/";
-  EXPECT_EQ(m.Texto(row + "label"), "Reduced motion");
-  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "Off");
+  EXPECT_EQ(m.TextAt(row + "label"), "Reduced motion");
+  EXPECT_EQ(m.TextAt(row + "buttonMovimiento/label"), "Off");
   m.Tap(row + "buttonMovimiento");
   m.driver().Step(1);
   EXPECT_EQ(m.store->GetInt("reducedMotion"), 1);
-  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "On");
+  EXPECT_EQ(m.TextAt(row + "buttonMovimiento/label"), "On");
   m.Tap(kMenu + "optionsMenu/tarjeta/filaIdioma/buttonIdioma");  // to Spanish
   m.driver().Step(1);
-  EXPECT_EQ(m.Texto(row + "label"), "Movimiento reducido");
-  EXPECT_EQ(m.Texto(row + "buttonMovimiento/label"), "Sí");
+  EXPECT_EQ(m.TextAt(row + "label"), "Movimiento reducido");
+  EXPECT_EQ(m.TextAt(row + "buttonMovimiento/label"), "Sí");
   // Every row and button lies inside the grown card.
   const vx::RectF card = m.Find(kMenu + "optionsMenu/tarjeta")->GetComponent<vx::RectTransform>()->pixelRect();
   for (const char* p : {"filaIdioma/buttonIdioma", "filaSonido/buttonSonido", "filaMovimiento/buttonMovimiento",
@@ -111,8 +113,8 @@ TEST_F(MenusTest, TheReducedMotionRowTogglesStoresAndFitsTheOptionsCard) {
     const vx::RectF r = o->GetComponent<vx::RectTransform>()->pixelRect();
     EXPECT_TRUE(r.x >= card.x && r.right() <= card.right() && r.y >= card.y && r.bottom() <= card.bottom()) << p;
   }
-  m.Parar();
-  m.Arrancar("English");
+  m.Stop();
+  m.Start("English");
   EXPECT_EQ(m.store->GetInt("reducedMotion"), 1);
 }
 

@@ -17,7 +17,7 @@ TEST(GalleryName, BothOuterCharactersGo) {
 }
 
 TEST_F(MenusTest, EveryPageHasOneSlotPerLogoAndAFreshRecordShowsOnlyPlaceholders) {
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonLogos");
   for (int g = 0; g < 2; ++g) {
     SCOPED_TRACE(g);
@@ -31,14 +31,14 @@ TEST_F(MenusTest, EveryPageHasOneSlotPerLogoAndAFreshRecordShowsOnlyPlaceholders
       EXPECT_EQ(gal.imgGrupo[k + 1]->sprite, placeholder) << k;
       EXPECT_EQ(gal.txtGrupo[k]->text, "") << k;
     }
-    EXPECT_TRUE(m.Activo(kMenu + "logoMenu/titulo"));
-    EXPECT_FALSE(m.Activo(kMenu + "logoMenu/bt_Grupos"));
+    EXPECT_TRUE(m.IsShown(kMenu + "logoMenu/titulo"));
+    EXPECT_FALSE(m.IsShown(kMenu + "logoMenu/bt_Grupos"));
     m.Back();
   }
 }
 
 TEST_F(MenusTest, FirstLogoOfSectionOneIsSlotSixteen) {
-  m.Arrancar();
+  m.Start();
   (*(*SaveLoad::nivelesGameControl.controlGrupos)[0].secciones)[1]->at(0) = true;
   m.Tap(kMenu + "mainMenu/botones/buttonLogos");
   m.Tap(kMenu + "logoMenu/bt_Grupos/buttonGrupo0");
@@ -50,19 +50,19 @@ TEST_F(MenusTest, FirstLogoOfSectionOneIsSlotSixteen) {
   EXPECT_EQ(gal.txtGrupo[15]->text, "");
   EXPECT_EQ(gal.txtGrupo[17]->text, "");
   EXPECT_NE(gal.imgGrupo[16]->sprite, sprites[60]);
-  EXPECT_EQ(m.Texto(kMenu + "logoMenu/titulo/txtTitulo"), "Grupo 1");
+  EXPECT_EQ(m.TextAt(kMenu + "logoMenu/titulo/txtTitulo"), "Grupo 1");
 }
 
 TEST_F(MenusTest, OpeningGroupOnesPageAfterAGameOnGroupZeroLoadsItsSprites) {
-  m.Arrancar();
-  m.JugarYVolver(0, 0);
+  m.Start();
+  m.PlayAndReturn(0, 0);
   ASSERT_EQ(ControlGrupoLogos::instance->idGrupoLoad, 0);
   (*(*SaveLoad::nivelesGameControl.controlGrupos)[1].secciones)[0]->at(0) = true;
   m.menu().ButtonLogos();
   m.Tap(kMenu + "logoMenu/bt_Grupos/buttonGrupo1");
   EXPECT_EQ(ControlGrupoLogos::instance->idGrupoLoad, 1);
   EXPECT_EQ(m.logos().imgGrupo[1]->sprite, ControlGrupoLogos::instance->imgSeccion[0]);
-  EXPECT_EQ(m.Texto(kMenu + "logoMenu/titulo/txtTitulo"), "Grupo 2");
+  EXPECT_EQ(m.TextAt(kMenu + "logoMenu/titulo/txtTitulo"), "Grupo 2");
 }
 
 }  // namespace

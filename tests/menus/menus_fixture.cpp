@@ -53,15 +53,15 @@ Menus::Menus() {
 }
 
 Menus::~Menus() {
-  Parar();
+  Stop();
   vx::Audio::SetObserver(nullptr);
   ManagerZentaAnalytics::SetService(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
 
-void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
-  Parar();
+void Menus::Start(const std::string& systemLanguage, int width, int height) {
+  Stop();
   // Every launch starts from the process-wide values a fresh process has.
   ResetProcessWideValues();
   language = vx::MakeFixedLanguage(systemLanguage);
@@ -73,31 +73,32 @@ void Menus::Arrancar(const std::string& systemLanguage, int width, int height) {
   config.canQuit = canQuit;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
-  MainSceneServices services;
+  SceneServices services;
   services.store = store.get();
   services.reachability = &reachability;
   services.settings = &settings;
   services.language = language.get();
   services.opener = &opener;
-  RegisterMainScene(services, options);
+  services.dataFolder = dir;
+  RegisterScenes(services, options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(3);
   clicks = 0;
 }
 
-void Menus::Parar() {
+void Menus::Stop() {
   ui_.reset();
   driver_.reset();
 }
 
 vx::GameObject* Menus::Find(const std::string& path) const { return vx::GameObject::Find(path); }
 
-bool Menus::Activo(const std::string& path) const {
+bool Menus::IsShown(const std::string& path) const {
   vx::GameObject* o = Find(path);
   return o != nullptr && o->activeInHierarchy();
 }
 
-std::string Menus::Texto(const std::string& path) const {
+std::string Menus::TextAt(const std::string& path) const {
   vx::GameObject* o = Find(path);
   if (o == nullptr) return "<no object " + path + ">";
   auto text = driver_->engine().uiHooks().readText(*o);
@@ -123,8 +124,8 @@ LogosMenuControl& Menus::logos() const { return *Find("Canvas/menu/logoMenu")->G
 ScriptRate& Menus::rate() const { return *Find("Canvas/menu/panelRate")->GetComponent<ScriptRate>(); }
 IdiomaScript& Menus::idioma() const { return *Find("Canvas")->GetComponent<IdiomaScript>(); }
 
-void Menus::JugarYVolver(int g, int s) {
-  if (!Activo(kMenu + "selectorMenu")) menu().ButtonPlay();
+void Menus::PlayAndReturn(int g, int s) {
+  if (!IsShown(kMenu + "selectorMenu")) menu().ButtonPlay();
   if (selector().idGrupoSelect != g) selector().Button_AbrirGrupo(g);
   menu().ButtonIniciarGame(s);
   driver_->Step(2);
@@ -132,7 +133,7 @@ void Menus::JugarYVolver(int g, int s) {
   driver_->Step(1);
 }
 
-std::vector<int> Menus::Estrellas() const {
+std::vector<int> Menus::Stars() const {
   std::vector<int> out;
   for (const auto& e : analytics.Events())
     if (e.name == "estrellas" && !e.params.empty()) out.push_back(std::get<std::int32_t>(e.params[0].second));

@@ -20,7 +20,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace vexmark {
 
@@ -44,15 +44,15 @@ public:
   ~Menus();
 
   // Builds and runs the main scene (its start-up runs in the first frames).
-  void Arrancar(const std::string& systemLanguage = "Spanish", int width = 720, int height = 1280);
-  // Ends the engine, keeping the folder: the next Arrancar is a later launch.
-  void Parar();
+  void Start(const std::string& systemLanguage = "Spanish", int width = 720, int height = 1280);
+  // Ends the engine, keeping the folder: the next Start is a later launch.
+  void Stop();
 
   vx::HeadlessDriver& driver() { return *driver_; }
   vx::UiSystem& ui() { return *ui_; }
   vx::GameObject* Find(const std::string& path) const;
-  bool Activo(const std::string& path) const;
-  std::string Texto(const std::string& path) const;
+  bool IsShown(const std::string& path) const;
+  std::string TextAt(const std::string& path) const;
   void Tap(const std::string& path);
   void Back();
 
@@ -66,10 +66,10 @@ public:
 
   // A game started from the selector's open group, then straight back to
   // the menu as the game panel's menu button does.
-  void JugarYVolver(int g, int s);
+  void PlayAndReturn(int g, int s);
 
   int clicks = 0;
-  MainSceneOptions options;  // of the next Arrancar
+  MainSceneOptions options;  // of the next Start
   bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
@@ -80,7 +80,7 @@ public:
   vx::RecordingOpener opener;
   std::unique_ptr<vx::SystemLanguage> language;
 
-  std::vector<int> Estrellas() const;  // the "star" value of every "estrellas" event
+  std::vector<int> Stars() const;  // the "star" value of every "estrellas" event
 
 private:
   std::unique_ptr<vx::HeadlessDriver> driver_;

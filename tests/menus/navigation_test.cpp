@@ -18,11 +18,11 @@ namespace {
 bool BackImage(Menus& m, int i) { return m.menu().imgBtVolver->sprite == m.menu().imgbuttonVolver[i]; }
 
 TEST_F(MenusTest, StartUpShowsTheMainMenuAlone) {
-  m.Arrancar();
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  m.Start();
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
   for (const char* p : {"optionsMenu", "selectorMenu", "logoMenu", "panelTutorial", "panelRate"})
-    EXPECT_FALSE(m.Activo(kMenu + p)) << p;
-  EXPECT_FALSE(m.Activo("Canvas/game"));
+    EXPECT_FALSE(m.IsShown(kMenu + p)) << p;
+  EXPECT_FALSE(m.IsShown("Canvas/game"));
   EXPECT_TRUE(BackImage(m, 0));
   EXPECT_EQ(m.menu().seccionPlay, 0);
   // The footer shows the last entry of the notice's own text resource.
@@ -46,7 +46,7 @@ class BackKeyTable : public ::testing::TestWithParam<FilaVolver> {};
 TEST_P(BackKeyTable, BackKeyAndOnScreenButtonDoWhatTheTableSays) {
   for (bool boton : {false, true}) {
     Menus m;
-    m.Arrancar();
+    m.Start();
     GetParam().abrir(m);
     m.driver().Step(1);
     if (boton && GetParam().cubierto) {
@@ -62,9 +62,9 @@ TEST_P(BackKeyTable, BackKeyAndOnScreenButtonDoWhatTheTableSays) {
     SCOPED_TRACE(boton ? "on-screen button" : "back key");
     EXPECT_EQ(m.driver().engine().quitRequested(), GetParam().sale);
     if (GetParam().sale) continue;
-    EXPECT_TRUE(m.Activo(kMenu + GetParam().visible));
+    EXPECT_TRUE(m.IsShown(kMenu + GetParam().visible));
     if (GetParam().oculto != nullptr) {
-      EXPECT_FALSE(m.Activo(kMenu + GetParam().oculto));
+      EXPECT_FALSE(m.IsShown(kMenu + GetParam().oculto));
     }
     EXPECT_TRUE(BackImage(m, GetParam().imagen));
   }
@@ -107,7 +107,7 @@ TEST_F(MenusTest, OnlyTheMainMenuItselfQuitsOnBack) {
   for (bool rating : {false, true}) {
     SCOPED_TRACE(rating ? "rating card" : "help panel");
     Menus m;
-    m.Arrancar();
+    m.Start();
     if (rating) {
       m.menu().mainMenu->SetActive(false);
       m.menu().panelRate->SetActive(true);
@@ -117,9 +117,9 @@ TEST_F(MenusTest, OnlyTheMainMenuItselfQuitsOnBack) {
     m.driver().Step(1);
     m.Back();
     EXPECT_FALSE(m.driver().engine().quitRequested());
-    EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
-    EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
-    EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+    EXPECT_FALSE(m.IsShown(kMenu + "panelRate"));
+    EXPECT_FALSE(m.IsShown(kMenu + "panelTutorial"));
+    EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
     m.Back();
     EXPECT_TRUE(m.driver().engine().quitRequested());
   }
@@ -130,63 +130,63 @@ TEST_F(MenusTest, WhereTheGameCannotQuitBackNeverEndsItAndNoPowerButtonIsShown) 
   // nothing, however often; the corner button shows only off the main menu.
   Menus m;
   m.canQuit = false;
-  m.Arrancar();
+  m.Start();
   const std::string volver = kMenu + "buttonVolver";
-  EXPECT_FALSE(m.Activo(volver));
+  EXPECT_FALSE(m.IsShown(volver));
   m.menu().ButtonAyuda();
   m.driver().Step(1);
   m.Back();
-  EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+  EXPECT_FALSE(m.IsShown(kMenu + "panelTutorial"));
   for (int i = 0; i < 3; ++i) m.Back();
   EXPECT_FALSE(m.driver().engine().quitRequested());
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
-  EXPECT_TRUE(m.Activo(volver));
+  EXPECT_TRUE(m.IsShown(volver));
   m.Tap(volver);
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
-  EXPECT_FALSE(m.Activo(volver));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(volver));
   EXPECT_FALSE(m.driver().engine().quitRequested());
 }
 
 TEST_F(MenusTest, SelectorGroupOpenNeedsTwoBackKeysToLeave) {
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
   m.Tap(kGrupos + "butonGrupo1");
   m.clicks = 0;
   m.Back();
   EXPECT_EQ(m.clicks, 2) << "the back click and the group's closing click";
   EXPECT_EQ(m.selector().idGrupoSelect, -1);
-  EXPECT_TRUE(m.Activo(kMenu + "selectorMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "selectorMenu"));
   m.Back();
-  EXPECT_FALSE(m.Activo(kMenu + "selectorMenu"));
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "selectorMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
 }
 
 TEST_F(MenusTest, RatingPromptFollowsAnExamOnALaunchWithALoadedRecord) {
-  m.Arrancar();  // the launch that creates the record
-  m.JugarYVolver(0, -1);
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu")) << "never on the launch that created the record";
-  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+  m.Start();  // the launch that creates the record
+  m.PlayAndReturn(0, -1);
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu")) << "never on the launch that created the record";
+  EXPECT_FALSE(m.IsShown(kMenu + "panelRate"));
 
-  m.Arrancar();  // a later launch: the record is loaded
-  m.JugarYVolver(0, -1);
+  m.Start();  // a later launch: the record is loaded
+  m.PlayAndReturn(0, -1);
   EXPECT_EQ(m.menu().seccionPlay, -1);
-  EXPECT_TRUE(m.Activo(kMenu + "panelRate"));
-  EXPECT_FALSE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "panelRate"));
+  EXPECT_FALSE(m.IsShown(kMenu + "mainMenu"));
   m.Tap(kMenu + "panelRate/tarjeta/buttonMasTarde");
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
-  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "panelRate"));
 
-  m.JugarYVolver(1, -2);
-  EXPECT_TRUE(m.Activo(kMenu + "panelRate")) << "every return after an exam, until rated";
+  m.PlayAndReturn(1, -2);
+  EXPECT_TRUE(m.IsShown(kMenu + "panelRate")) << "every return after an exam, until rated";
   m.menu().ButtonMasTarde();
-  m.JugarYVolver(0, 2);
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
-  EXPECT_FALSE(m.Activo(kMenu + "panelRate"));
+  m.PlayAndReturn(0, 2);
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "panelRate"));
 }
 
 TEST_F(MenusTest, OnlyOptionsAndHelpClickWhenOpened) {
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonLogos");
   EXPECT_EQ(m.clicks, 0);
   m.menu().CallMainMenu();
@@ -198,56 +198,56 @@ TEST_F(MenusTest, OnlyOptionsAndHelpClickWhenOpened) {
   m.menu().CallMainMenu();
   m.Tap(kMenu + "mainMenu/botones/buttonAyuda");
   EXPECT_EQ(m.clicks, 2);
-  EXPECT_TRUE(m.Activo(kMenu + "panelTutorial"));
+  EXPECT_TRUE(m.IsShown(kMenu + "panelTutorial"));
   m.Tap(kMenu + "panelTutorial/tarjeta/buttonCerrarAyuda");
-  EXPECT_FALSE(m.Activo(kMenu + "panelTutorial"));
+  EXPECT_FALSE(m.IsShown(kMenu + "panelTutorial"));
 }
 
 TEST_F(MenusTest, BackKeyClosesTheConsentPanelBeforeTheOptionsUnderIt) {
   const std::string consent = "Canvas/GdprPanel/panelGDPR";
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonOptions");
   m.Tap(kMenu + "optionsMenu/tarjeta/buttonPrivacidad");
-  ASSERT_TRUE(m.Activo(consent));
+  ASSERT_TRUE(m.IsShown(consent));
   m.clicks = 0;
   m.Back();
-  EXPECT_FALSE(m.Activo(consent));
-  EXPECT_TRUE(m.Activo(kMenu + "optionsMenu")) << "the consent panel is the inner level of the options";
-  EXPECT_FALSE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(consent));
+  EXPECT_TRUE(m.IsShown(kMenu + "optionsMenu")) << "the consent panel is the inner level of the options";
+  EXPECT_FALSE(m.IsShown(kMenu + "mainMenu"));
   EXPECT_TRUE(BackImage(m, 1));
   EXPECT_EQ(m.clicks, 1);
   // Closed by the back key, it opens again with the next tap.
   m.Tap(kMenu + "optionsMenu/tarjeta/buttonPrivacidad");
-  EXPECT_TRUE(m.Activo(consent));
+  EXPECT_TRUE(m.IsShown(consent));
   m.Back();
   m.Back();
-  EXPECT_FALSE(m.Activo(kMenu + "optionsMenu"));
-  EXPECT_TRUE(m.Activo(kMenu + "mainMenu"));
+  EXPECT_FALSE(m.IsShown(kMenu + "optionsMenu"));
+  EXPECT_TRUE(m.IsShown(kMenu + "mainMenu"));
   EXPECT_FALSE(m.driver().engine().quitRequested());
 }
 
 TEST_F(MenusTest, HelpTopicsShowTheirHeadingApartAndFollowTheLanguage) {
   const std::string ayuda = kMenu + "panelTutorial/tarjeta/scrollAyuda/content/";
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonAyuda");
-  EXPECT_EQ(m.Texto(ayuda + "tituloAyuda0"), "Cada turno");
-  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_0").rfind("Verás cuatro botones", 0), 0u) << m.Texto(ayuda + "txtAyuda0_0");
-  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_1").rfind("Toca el auténtico", 0), 0u) << m.Texto(ayuda + "txtAyuda0_1");
-  EXPECT_FALSE(m.Activo(ayuda + "txtAyuda0_2")) << "a paragraph slot with nothing to show leaves no gap";
-  EXPECT_FALSE(m.Activo(ayuda + "fuenteAyuda0")) << "the entry's own box is not drawn";
+  EXPECT_EQ(m.TextAt(ayuda + "tituloAyuda0"), "Cada turno");
+  EXPECT_EQ(m.TextAt(ayuda + "txtAyuda0_0").rfind("Verás cuatro botones", 0), 0u) << m.TextAt(ayuda + "txtAyuda0_0");
+  EXPECT_EQ(m.TextAt(ayuda + "txtAyuda0_1").rfind("Toca el auténtico", 0), 0u) << m.TextAt(ayuda + "txtAyuda0_1");
+  EXPECT_FALSE(m.IsShown(ayuda + "txtAyuda0_2")) << "a paragraph slot with nothing to show leaves no gap";
+  EXPECT_FALSE(m.IsShown(ayuda + "fuenteAyuda0")) << "the entry's own box is not drawn";
   m.idioma().UpdateIdiomaInOptions();
   m.driver().Step(1);
-  EXPECT_EQ(m.Texto(ayuda + "tituloAyuda0"), "Each turn");
-  EXPECT_EQ(m.Texto(ayuda + "txtAyuda0_1").rfind("Tap the genuine one", 0), 0u) << m.Texto(ayuda + "txtAyuda0_1");
+  EXPECT_EQ(m.TextAt(ayuda + "tituloAyuda0"), "Each turn");
+  EXPECT_EQ(m.TextAt(ayuda + "txtAyuda0_1").rfind("Tap the genuine one", 0), 0u) << m.TextAt(ayuda + "txtAyuda0_1");
 }
 
 TEST_F(MenusTest, SectionButtonStartsTheGameOnTheOpenGroup) {
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
   m.Tap(kGrupos + "butonGrupo1");
   m.Tap(kGrupos + "grupo1/buttonSeccion2");
-  EXPECT_TRUE(m.Activo("Canvas/game"));
-  EXPECT_FALSE(m.Activo("Canvas/menu"));
+  EXPECT_TRUE(m.IsShown("Canvas/game"));
+  EXPECT_FALSE(m.IsShown("Canvas/menu"));
   EXPECT_EQ(m.gc().idGrupo, 1);
   EXPECT_EQ(m.gc().seccion, 2);
   EXPECT_EQ(m.menu().seccionPlay, 2);

@@ -22,10 +22,10 @@ class FirstRun : public ::testing::TestWithParam<PrimerArranque> {};
 
 TEST_P(FirstRun, LanguageFromTheSystemAndTheFirstValuesStored) {
   Menus m;
-  m.Arrancar(GetParam().idioma);
+  m.Start(GetParam().idioma);
   EXPECT_EQ(StaticValues::isUK, GetParam().ingles);
   EXPECT_EQ(keys::ReadInt(*m.store, "IdiomaUK"), GetParam().ingles ? 1 : 0);
-  EXPECT_EQ(m.Texto(kJugar), GetParam().ingles ? "Play" : "Jugar");
+  EXPECT_EQ(m.TextAt(kJugar), GetParam().ingles ? "Play" : "Jugar");
   EXPECT_EQ(m.idioma().imgIdioma->sprite, GetParam().ingles ? m.idioma().englishFlag : m.idioma().spainFlag);
   ASSERT_TRUE(keys::HasKey(*m.store, "rated"));
   EXPECT_EQ(keys::ReadInt(*m.store, "rated"), 0);
@@ -47,32 +47,32 @@ INSTANTIATE_TEST_SUITE_P(Menus, FirstRun,
 TEST_F(MenusTest, LaterStartsIgnoreTheSystemLanguage) {
   for (int stored : {0, 2}) {
     keys::WriteInt(*m.store, "IdiomaUK", stored);
-    m.Arrancar("English");
+    m.Start("English");
     EXPECT_FALSE(StaticValues::isUK) << stored;
-    EXPECT_EQ(m.Texto(kJugar), "Jugar");
+    EXPECT_EQ(m.TextAt(kJugar), "Jugar");
   }
   keys::WriteInt(*m.store, "IdiomaUK", 1);
-  m.Arrancar("Spanish");
+  m.Start("Spanish");
   EXPECT_TRUE(StaticValues::isUK);
 }
 
 TEST_F(MenusTest, LanguageButtonSwitchesAndStoresAtOnce) {
-  m.Arrancar("Spanish");
+  m.Start("Spanish");
   m.Tap("Canvas/menu/mainMenu/botones/buttonOptions");
   m.clicks = 0;
   m.Tap(kOpciones + "filaIdioma/buttonIdioma");
-  EXPECT_EQ(m.Texto(kOpciones + "txtTitulo"), "Options");
-  EXPECT_EQ(m.Texto(kOpciones + "filaIdioma/buttonIdioma/label"), "English");
+  EXPECT_EQ(m.TextAt(kOpciones + "txtTitulo"), "Options");
+  EXPECT_EQ(m.TextAt(kOpciones + "filaIdioma/buttonIdioma/label"), "English");
   EXPECT_EQ(keys::ReadInt(*m.store, "IdiomaUK"), 1);
   EXPECT_EQ(m.idioma().imgIdioma->sprite, m.idioma().englishFlag);
   m.Tap(kOpciones + "filaIdioma/buttonIdioma");
-  EXPECT_EQ(m.Texto(kOpciones + "txtTitulo"), "Opciones");
+  EXPECT_EQ(m.TextAt(kOpciones + "txtTitulo"), "Opciones");
   EXPECT_EQ(keys::ReadInt(*m.store, "IdiomaUK"), 0);
   EXPECT_EQ(m.clicks, 0) << "the toggles play no click";
 }
 
 TEST_F(MenusTest, SoundButtonSilencesEverythingAndStoresAtOnce) {
-  m.Arrancar();
+  m.Start();
   m.menu().ButtonOptions();
   m.Tap(kOpciones + "filaSonido/buttonSonido");
   EXPECT_FALSE(MusicManager::instance->hayMusic);
@@ -89,9 +89,9 @@ TEST_F(MenusTest, SoundButtonSilencesEverythingAndStoresAtOnce) {
 }
 
 TEST_F(MenusTest, AMissingSoundKeyMeansOffAtTheNextStart) {
-  m.Arrancar();
+  m.Start();
   m.store->DeleteKey("MusicaFondo");
-  m.Arrancar();
+  m.Start();
   EXPECT_FALSE(MusicManager::instance->hayMusic);
   EXPECT_EQ(m.idioma().imgMusica->sprite, m.idioma().sonidoOFF);
 }

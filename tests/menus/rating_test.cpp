@@ -14,7 +14,7 @@ const std::string kRate = "Canvas/menu/panelRate/tarjeta/";
 class RateTest : public MenusTest {
 protected:
   void SetUp() override {
-    m.Arrancar();
+    m.Start();
     m.menu().mainMenu->SetActive(false);
     m.menu().panelRate->SetActive(true);
     m.driver().Step(1);
@@ -32,17 +32,17 @@ protected:
 };
 
 TEST_F(RateTest, ThreeStarsSendReportsOpensNothingAndStoresRated) {
-  EXPECT_FALSE(m.Activo(kRate + "btEnviar"));
+  EXPECT_FALSE(m.IsShown(kRate + "btEnviar"));
   m.Tap(kRate + "buttonStar3");
   EXPECT_TRUE(Prefijo(3));
-  EXPECT_TRUE(m.Activo(kRate + "btEnviar"));
+  EXPECT_TRUE(m.IsShown(kRate + "btEnviar"));
   m.Tap(kRate + "btEnviar");
-  EXPECT_EQ(m.Estrellas(), std::vector<int>{3});
+  EXPECT_EQ(m.Stars(), std::vector<int>{3});
   EXPECT_TRUE(m.opener.Opened().empty());
   EXPECT_EQ(keys::ReadInt(*m.store, "rated"), 1);
   EXPECT_TRUE(StaticValues::isRated);
-  EXPECT_FALSE(m.Activo("Canvas/menu/panelRate"));
-  EXPECT_TRUE(m.Activo("Canvas/menu/mainMenu"));
+  EXPECT_FALSE(m.IsShown("Canvas/menu/panelRate"));
+  EXPECT_TRUE(m.IsShown("Canvas/menu/mainMenu"));
 }
 
 TEST_F(RateTest, FiveThenTwoSendsTwo) {
@@ -51,7 +51,7 @@ TEST_F(RateTest, FiveThenTwoSendsTwo) {
   m.Tap(kRate + "buttonStar2");
   EXPECT_TRUE(Prefijo(2));
   m.Tap(kRate + "btEnviar");
-  EXPECT_EQ(m.Estrellas(), std::vector<int>{2});
+  EXPECT_EQ(m.Stars(), std::vector<int>{2});
 }
 
 TEST_F(RateTest, FourOrFiveOpensTheStorePageOnce) {
@@ -69,28 +69,28 @@ TEST_F(RateTest, FourOrFiveOpensTheStorePageOnce) {
 TEST_F(RateTest, LaterReportsMinusOneAndStoresNothing) {
   m.Tap(kRate + "buttonStar4");
   m.Tap(kRate + "buttonMasTarde");
-  EXPECT_EQ(m.Estrellas(), std::vector<int>{-1});
+  EXPECT_EQ(m.Stars(), std::vector<int>{-1});
   EXPECT_FALSE(keys::HasKey(*m.store, "rated") && keys::ReadInt(*m.store, "rated") == 1);
   EXPECT_FALSE(StaticValues::isRated);
   EXPECT_TRUE(m.opener.Opened().empty());
-  EXPECT_TRUE(m.Activo("Canvas/menu/mainMenu"));
+  EXPECT_TRUE(m.IsShown("Canvas/menu/mainMenu"));
 
   // Shown again: no star, no send button; the value chosen stays.
   m.menu().mainMenu->SetActive(false);
   m.menu().panelRate->SetActive(true);
   EXPECT_EQ(Llenas(), 0);
-  EXPECT_FALSE(m.Activo(kRate + "btEnviar"));
+  EXPECT_FALSE(m.IsShown(kRate + "btEnviar"));
   EXPECT_EQ(m.rate().valorRate, 4);
 }
 
 TEST_F(RateTest, SentRatingEndsThePromptForGood) {
   m.rate().Button_Rate_Strellas(1);
   m.rate().ButtonEnviar();
-  m.Arrancar();  // a later launch reads "rated"
+  m.Start();  // a later launch reads "rated"
   EXPECT_TRUE(StaticValues::isRated);
-  m.JugarYVolver(0, -1);
-  EXPECT_TRUE(m.Activo("Canvas/menu/mainMenu"));
-  EXPECT_FALSE(m.Activo("Canvas/menu/panelRate"));
+  m.PlayAndReturn(0, -1);
+  EXPECT_TRUE(m.IsShown("Canvas/menu/mainMenu"));
+  EXPECT_FALSE(m.IsShown("Canvas/menu/panelRate"));
 }
 
 }  // namespace

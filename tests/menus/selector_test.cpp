@@ -26,7 +26,7 @@ std::string Fila(int g, const std::string& boton, const std::string& campo) {
 }
 
 TEST_F(MenusTest, FreshRecordShowsZerosAndCountsTheFirstAttempt) {
-  m.Arrancar();
+  m.Start();
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
   SelectorMenuGame& sel = m.selector();
   EXPECT_EQ(sel.maxGrupo0, (std::vector<int>{16, 12, 16, 44, 44}));
@@ -36,12 +36,12 @@ TEST_F(MenusTest, FreshRecordShowsZerosAndCountsTheFirstAttempt) {
   EXPECT_EQ(sel.sldGrupo1->maxValue(), 42.0f);
 
   m.Tap(kGrupos + "butonGrupo0");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonSeccion0", "txtAciertos")), "0/16");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonSeccion1", "txtAciertos")), "0/12");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamen", "txtAciertos")), "0%");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamenMixto", "txtAciertos")), "0%");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamen", "txtIntentos")), "<>Intentos 100%: 0");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamenMixto", "txtIntentos")), "<>Intentos 100%: 0");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonSeccion0", "txtAciertos")), "0/16");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonSeccion1", "txtAciertos")), "0/12");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamen", "txtAciertos")), "0%");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamenMixto", "txtAciertos")), "0%");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamen", "txtIntentos")), "<>Intentos 100%: 0");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamenMixto", "txtIntentos")), "<>Intentos 100%: 0");
   ASSERT_NE(sel.hayIntentosE, nullptr);
   EXPECT_EQ(*sel.hayIntentosE, (std::vector<bool>{true, true}));
 
@@ -65,7 +65,7 @@ class Cifras : public ::testing::TestWithParam<CasoCifras> {};
 TEST_P(Cifras, FiguresBarAndAttemptFlags) {
   const CasoCifras& c = GetParam();
   Menus m;
-  m.Arrancar();
+  m.Start();
   ControlGrupoLogos::instance->gE[0].totalLogosSeccion = c.logos;
   Mejores(0) = c.mejores;
   m.menu().ButtonPlay();
@@ -78,8 +78,8 @@ TEST_P(Cifras, FiguresBarAndAttemptFlags) {
   sel.Button_AbrirGrupo(0);
   ASSERT_NE(sel.hayIntentosE, nullptr);
   EXPECT_EQ(*sel.hayIntentosE, c.intentos);
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamen", "txtAciertos")), std::to_string(c.valor[3]) + "%");
-  EXPECT_EQ(m.Texto(Fila(0, "buttonExamenMixto", "txtAciertos")), std::to_string(c.valor[4]) + "%");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamen", "txtAciertos")), std::to_string(c.valor[3]) + "%");
+  EXPECT_EQ(m.TextAt(Fila(0, "buttonExamenMixto", "txtAciertos")), std::to_string(c.valor[4]) + "%");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MenusTest, ExamsOpenAtMaxActivarUnlockedLogos) {
-  m.Arrancar();
+  m.Start();
   for (int g = 0; g < 2; ++g) {
     SCOPED_TRACE(g);
     ActivarButtonExamen& lock = *m.Find(kGrupos + "grupo" + std::to_string(g))->GetComponent<ActivarButtonExamen>();
@@ -115,7 +115,7 @@ TEST_F(MenusTest, ExamsOpenAtMaxActivarUnlockedLogos) {
       EXPECT_EQ(tap.ok, abierto) << tap.problem;
       if (tap.ok) {
         m.driver().Step(1);
-        EXPECT_TRUE(m.Activo("Canvas/game"));
+        EXPECT_TRUE(m.IsShown("Canvas/game"));
         m.canvas().ButtonMainMenu();
         m.driver().Step(1);
       }
@@ -124,7 +124,7 @@ TEST_F(MenusTest, ExamsOpenAtMaxActivarUnlockedLogos) {
 }
 
 TEST_F(MenusTest, OpeningAnotherGroupSwapsPanelsAndButtons) {
-  m.Arrancar();
+  m.Start();
   m.menu().ButtonPlay();
   SelectorMenuGame& sel = m.selector();
   sel.Button_AbrirGrupo(1);
@@ -132,36 +132,36 @@ TEST_F(MenusTest, OpeningAnotherGroupSwapsPanelsAndButtons) {
   EXPECT_FALSE(sel.scrollGrupos->enabled());
   sel.Button_AbrirGrupo(0);
   EXPECT_EQ(sel.idGrupoSelect, 0);
-  EXPECT_FALSE(m.Activo(kGrupos + "grupo1"));
-  EXPECT_TRUE(m.Activo(kGrupos + "grupo0"));
-  EXPECT_TRUE(m.Activo(kGrupos + "butonGrupo0"));
-  EXPECT_FALSE(m.Activo(kGrupos + "butonGrupo1"));
+  EXPECT_FALSE(m.IsShown(kGrupos + "grupo1"));
+  EXPECT_TRUE(m.IsShown(kGrupos + "grupo0"));
+  EXPECT_TRUE(m.IsShown(kGrupos + "butonGrupo0"));
+  EXPECT_FALSE(m.IsShown(kGrupos + "butonGrupo1"));
   sel.Button_AbrirGrupo(0);  // the same button again closes it
   EXPECT_EQ(sel.idGrupoSelect, -1);
-  EXPECT_TRUE(m.Activo(kGrupos + "butonGrupo1"));
+  EXPECT_TRUE(m.IsShown(kGrupos + "butonGrupo1"));
   EXPECT_TRUE(sel.panelSelector->enabled());
 }
 
 TEST_F(MenusTest, SelectorAfterAGameIsInItsFullClosedState) {
-  m.Arrancar();
-  m.JugarYVolver(1, 0);
+  m.Start();
+  m.PlayAndReturn(1, 0);
   m.Tap(kMenu + "mainMenu/botones/buttonPlay");
   SelectorMenuGame& sel = m.selector();
   EXPECT_EQ(sel.idGrupoSelect, -1);
   EXPECT_TRUE(sel.panelSelector->enabled());
   EXPECT_TRUE(sel.scrollGrupos->enabled());
-  EXPECT_FALSE(m.Activo(kGrupos + "grupo1"));
-  EXPECT_TRUE(m.Activo(kGrupos + "butonGrupo0"));
-  EXPECT_TRUE(m.Activo(kGrupos + "butonGrupo1"));
+  EXPECT_FALSE(m.IsShown(kGrupos + "grupo1"));
+  EXPECT_TRUE(m.IsShown(kGrupos + "butonGrupo0"));
+  EXPECT_TRUE(m.IsShown(kGrupos + "butonGrupo1"));
 }
 
 TEST_F(MenusTest, ExamPassedAtFullNoLongerCountsAttempts) {
-  m.Arrancar();
+  m.Start();
   Mejores(1)[3] = 40;  // exam -2 of group 1, all 40 logos
   keys::WriteInt(*m.store, "intentosExamen1_grupo1", 5);
   m.menu().ButtonPlay();
   m.selector().Button_AbrirGrupo(1);
-  EXPECT_EQ(m.Texto(Fila(1, "buttonExamenMixto", "txtIntentos")), "<>Intentos 100%: 5");
+  EXPECT_EQ(m.TextAt(Fila(1, "buttonExamenMixto", "txtIntentos")), "<>Intentos 100%: 5");
   m.menu().ButtonIniciarGame(-2);
   EXPECT_EQ(keys::ReadInt(*m.store, "intentosExamen1_grupo1"), 5);
   EXPECT_FALSE(m.gc().sumarIntentoExamen);

@@ -10,7 +10,7 @@ namespace vexmark::menus_test {
 namespace {
 
 TEST_F(MenusTest, EveryBoundKeyIsInTheShippedTextTable) {
-  m.Arrancar("Spanish");
+  m.Start("Spanish");
   auto* language = m.Find("Canvas")->GetComponent<IdiomaScript>();
   ASSERT_NE(language, nullptr);
   EXPECT_GT(language->boxesByKey.size(), 50u);
@@ -18,6 +18,23 @@ TEST_F(MenusTest, EveryBoundKeyIsInTheShippedTextTable) {
   for (const auto& [key, box] : language->boxesByKey) EXPECT_FALSE(box->text.empty()) << key;
   language->UpdateIdiomaInOptions();
   for (const auto& [key, box] : language->boxesByKey) EXPECT_FALSE(box->text.empty()) << key << " in English";
+}
+
+// Boxes that the language component does not fill itself (the reduced-motion
+// row) follow its "changed" event: they show the new language at the switch
+// itself, before any further frame, and find their entries by key.
+TEST_F(MenusTest, BoxesOutsideTheListFollowALanguageSwitchAtOnce) {
+  m.Start("English");
+  m.Tap(kMenu + "mainMenu/botones/buttonOptions");
+  const std::string row = kMenu + "optionsMenu/tarjeta/filaMovimiento/";
+  ASSERT_EQ(m.TextAt(row + "label"), "Reduced motion");
+  ASSERT_EQ(m.TextAt(row + "buttonMovimiento/label"), "Off");
+  m.idioma().UpdateIdiomaInOptions();
+  EXPECT_EQ(m.TextAt(row + "label"), "Movimiento reducido");
+  EXPECT_EQ(m.TextAt(row + "buttonMovimiento/label"), "No");
+  m.idioma().UpdateIdiomaInOptions();
+  EXPECT_EQ(m.TextAt(row + "label"), "Reduced motion");
+  EXPECT_TRUE(m.idioma().missingKeys().empty()) << "first missing key: " << m.idioma().missingKeys().front();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int Ocultos(const GameControl& gc) {
   return n;
 }
 
-TEST_F(JuegoTest, TheExamClockAndTheHelpStandStillUnderTheHelpsVideoAd) {
+TEST_F(PlayTest, TheExamClockAndTheHelpStandStillUnderTheHelpsVideoAd) {
   vx::PlatformOptions options;
   options.headless = true;
   options.data_dir = j.dir / "datos";

@@ -9,6 +9,7 @@
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "engine/ui/canvas.h"
+#include "game/ads/manager_ad_controler.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/record_json.h"
@@ -31,37 +32,52 @@ void Escribir(const std::filesystem::path& p, const std::vector<std::uint8_t>& b
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST_F(JuegoTest, FirstLaunchBuildsSavesAndShowsTheMenu) {
-  j.Arrancar();
+TEST_F(PlayTest, FirstLaunchBuildsSavesAndShowsTheMenu) {
+  j.Start();
   const NivelControl& r = SaveLoad::nivelesGameControl;
   ASSERT_TRUE(r.controlGrupos);
   ASSERT_EQ(r.controlGrupos->size(), 2u);
   EXPECT_EQ(*(*r.controlGrupos)[0].totalLogos, (std::vector<std::int32_t>{16, 12, 16}));
   EXPECT_EQ(*(*r.controlGrupos)[1].totalLogos, (std::vector<std::int32_t>{12, 16, 12}));
-  EXPECT_EQ(r.version, ValoresEscena::kVersion);
+  EXPECT_EQ(r.version, GamePanelValues::kVersion);
   EXPECT_TRUE(std::filesystem::exists(j.dir / "vorbGGG.ggg"));
   EXPECT_TRUE(StaticValues::isPrimeraPartida);
-  EXPECT_TRUE(j.Activo("Canvas/menu"));
-  EXPECT_FALSE(j.Activo("Canvas/game"));
+  EXPECT_TRUE(j.IsShown("Canvas/menu"));
+  EXPECT_FALSE(j.IsShown("Canvas/game"));
   // The catalogue indexed the record and holds group 0.
   ASSERT_NE(ControlGrupoLogos::instance, nullptr);
   EXPECT_EQ(ControlGrupoLogos::instance->idGrupoLoad, 0);
   EXPECT_EQ(ControlGrupoLogos::instance->imgSeccion.size(), 176u);
 }
 
-TEST_F(JuegoTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {
+// The game opens on the splash, which makes and starts the ad manager; the
+// main scene it hands over to, composed from the same services, brings no
+// second one and leaves the first as it was started.
+TEST_F(PlayTest, OpenedOnTheSplashTheMainSceneKeepsTheOneAdManagerStartedOnce) {
+  vx::Log::StartCapture();
+  ASSERT_TRUE(j.StartOnSplash());
+  j.driver().Advance(1.0);
+  ASSERT_NE(ManagerAdControler::instance, nullptr);
+  EXPECT_EQ(j.ads.initializedWith.size(), 1u);
+  EXPECT_EQ(j.ads.Requests(j.settings.GetString(vx::setting::kAdsUnitVideo)).size(), 1u);
+  EXPECT_TRUE(j.IsShown("Canvas/menu"));
+  EXPECT_FALSE(vx::Log::CapturedContains("a manager already lives"));
+  vx::Log::StopCapture();
+}
+
+TEST_F(PlayTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {
   NivelControl old = CanvasControl::RegistroNuevo(41);
   (*(*old.controlGrupos)[0].secciones)[1]->at(3) = true;
   (*old.controlGrupos)[0].totalDesbloqueos = 1;
   (*(*old.controlGrupos)[0].aciertoSeccion)[1] = 7;
   Escribir(j.dir / "vorbGGG.ggg", WriteNivelControlStream(old));
   vx::Log::StartCapture();
-  j.Arrancar();
+  j.Start();
   vx::Log::StopCapture();
   EXPECT_TRUE(vx::Log::CapturedContains("EI ES DIFERENTE VERSION"));
   EXPECT_FALSE(StaticValues::isPrimeraPartida);
   NivelControl expected = old;
-  expected.version = ValoresEscena::kVersion;
+  expected.version = GamePanelValues::kVersion;
   EXPECT_EQ(SaveLoad::nivelesGameControl, expected);
   ASSERT_EQ(SaveLoad::Load(), 1);
   EXPECT_EQ(SaveLoad::nivelesGameControl, expected);
@@ -69,15 +85,15 @@ TEST_F(JuegoTest, AnotherVersionIsLoggedAndReplacedKeepingProgress) {
 
 // A launch whose record is on disk byte for byte, this version, writes
 // nothing; the file is the one the previous launch wrote, not a new copy.
-TEST_F(JuegoTest, ALaunchWithTheRecordAlreadyOnDiskWritesNothing) {
-  NivelControl stored = CanvasControl::RegistroNuevo(ValoresEscena::kVersion);
+TEST_F(PlayTest, ALaunchWithTheRecordAlreadyOnDiskWritesNothing) {
+  NivelControl stored = CanvasControl::RegistroNuevo(GamePanelValues::kVersion);
   (*(*stored.controlGrupos)[0].secciones)[0]->at(2) = true;
   const std::filesystem::path file = j.dir / "vorbGGG.ggg";
   Escribir(file, WriteNivelControlStream(stored));
   // Dated in the year 2000: any write at start-up would date it now.
   const timespec old[2] = {{946684800, 0}, {946684800, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
-  j.Arrancar();
+  j.Start();
   EXPECT_FALSE(StaticValues::isPrimeraPartida);
   EXPECT_EQ(SaveLoad::nivelesGameControl, stored);
   struct stat after {};
@@ -86,16 +102,16 @@ TEST_F(JuegoTest, ALaunchWithTheRecordAlreadyOnDiskWritesNothing) {
   EXPECT_EQ(Leer(file), WriteNivelControlStream(stored));
 }
 
-TEST_F(JuegoTest, UnreadableFileIsLeftAloneAndPlayGoesOnWithAFreshRecord) {
+TEST_F(PlayTest, UnreadableFileIsLeftAloneAndPlayGoesOnWithAFreshRecord) {
   const std::vector<std::uint8_t> junk = {0x00, 0x01, 0x02, 0xff, 0x13};
   Escribir(j.dir / "vorbGGG.ggg", junk);
-  j.Arrancar();
+  j.Start();
   EXPECT_EQ(Leer(j.dir / "vorbGGG.ggg"), junk);
   EXPECT_FALSE(StaticValues::isPrimeraPartida);
-  EXPECT_EQ(SaveLoad::nivelesGameControl, CanvasControl::RegistroNuevo(ValoresEscena::kVersion));
+  EXPECT_EQ(SaveLoad::nivelesGameControl, CanvasControl::RegistroNuevo(GamePanelValues::kVersion));
   // A game can be played on it.
-  j.Iniciar(0, 0);
-  EXPECT_TRUE(j.HastaTocable());
+  j.BeginGame(0, 0);
+  EXPECT_TRUE(j.UntilTappable());
 }
 
 // A record that decodes is played as stored, whatever it holds against this
@@ -112,7 +128,7 @@ void PrintTo(const StoredRecord& c, std::ostream* os) { *os << c.name; }
 
 void ExpectNothingLost(const NivelControl& before, const NivelControl& after, const std::string& name) {
   SCOPED_TRACE(name);
-  EXPECT_EQ(after.version, ValoresEscena::kVersion);
+  EXPECT_EQ(after.version, GamePanelValues::kVersion);
   EXPECT_EQ(after.totalGrupos, before.totalGrupos);
   ASSERT_EQ(after.controlGrupos.has_value(), before.controlGrupos.has_value());
   if (!before.controlGrupos) return;
@@ -173,19 +189,19 @@ TEST_P(StoredRecordTest, IsPlayedAsStoredAndWrittenBackWhole) {
   SaveLoad::nivelesGameControl = NivelControl();
 
   vx::Log::StartCapture();
-  j.Arrancar();
+  j.Start();
   vx::Log::StopCapture();
   EXPECT_FALSE(vx::Log::CapturedContains("cannot be played"));
   EXPECT_FALSE(StaticValues::isPrimeraPartida);
   // Right after start-up the file holds the record as read, with this version.
   NivelControl expected = before;
-  expected.version = ValoresEscena::kVersion;
+  expected.version = GamePanelValues::kVersion;
   EXPECT_EQ(SaveLoad::nivelesGameControl, expected);
 
   // Play what the record allows of section 0 of group 0: a few right answers.
-  j.Iniciar(0, 0);
-  for (int turn = 0; turn < 3 && j.HastaTocable(); ++turn) j.Responder(j.Correcto());
-  j.Parar();
+  j.BeginGame(0, 0);
+  for (int turn = 0; turn < 3 && j.UntilTappable(); ++turn) j.Answer(j.GenuineButton());
+  j.Stop();
 
   ASSERT_EQ(SaveLoad::Load(), 1);
   ExpectNothingLost(before, SaveLoad::nivelesGameControl, c.name);
@@ -217,7 +233,7 @@ protected:
 
 TEST_P(AspectoTest, MatchFollowsThePanelsOnlyOutsideTheNormalRange) {
   const Aspecto a = GetParam();
-  j.Arrancar({}, a.w, a.h);
+  j.Start({}, a.w, a.h);
   auto* scaler = j.Find("Canvas")->GetComponent<vx::CanvasScaler>();
   EXPECT_EQ(j.canvas().isCambioCv, a.cambia);
   scaler->matchWidthOrHeight = 0.25f;  // a value neither panel sets
@@ -225,8 +241,8 @@ TEST_P(AspectoTest, MatchFollowsThePanelsOnlyOutsideTheNormalRange) {
   EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, a.cambia ? 1.0f : 0.25f);
   j.canvas().ButtonMainMenu();
   EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, a.cambia ? 0.0f : 0.25f);
-  EXPECT_TRUE(j.Activo("Canvas/menu"));
-  EXPECT_FALSE(j.Activo("Canvas/game"));
+  EXPECT_TRUE(j.IsShown("Canvas/menu"));
+  EXPECT_FALSE(j.IsShown("Canvas/game"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, AspectoTest,

@@ -16,7 +16,7 @@
 namespace vexmark::play_test {
 namespace {
 
-class ControlesTest : public JuegoTest {
+class ControlesTest : public PlayTest {
 protected:
   CanvasGame& cg() { return *j.Find("Canvas/game")->GetComponent<CanvasGame>(); }
   std::set<int> Ocultos() {
@@ -38,16 +38,16 @@ protected:
     ad->Close();
   }
   void Perder() {
-    ASSERT_TRUE(j.HastaTocable());
-    j.Responder(j.Incorrecto());
-    ASSERT_TRUE(j.Activo(kGame + "panelLose"));
+    ASSERT_TRUE(j.UntilTappable());
+    j.Answer(j.WrongButton());
+    ASSERT_TRUE(j.IsShown(kGame + "panelLose"));
     j.driver().Advance(0.8);  // the card slides in from below the screen
   }
 };
 
 TEST_F(ControlesTest, HelpHidesTwoWrongButtonsFromEitherEnd) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   std::set<std::set<int>> seen;
   for (int t = 0; t < 40; ++t) {
@@ -62,10 +62,10 @@ TEST_F(ControlesTest, HelpHidesTwoWrongButtonsFromEitherEnd) {
 }
 
 TEST_F(ControlesTest, HelpWaitsATenthsPairThenShowsTheNameForTheRestOfTheGame) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_FALSE(gc.buttonBomba->activeSelf());
@@ -74,18 +74,18 @@ TEST_F(ControlesTest, HelpWaitsATenthsPairThenShowsTheNameForTheRestOfTheGame) {
   EXPECT_EQ(Ocultos().size(), 2u);
   EXPECT_FALSE(StaticValues::isPulsado);
   EXPECT_TRUE(gc.txtNameLogo->enabled());
-  EXPECT_EQ(j.Contar("50PorCiento"), 1);
-  j.Responder(j.Correcto());
-  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_EQ(j.Count("50PorCiento"), 1);
+  j.Answer(j.GenuineButton());
+  ASSERT_TRUE(j.UntilTappable());
   EXPECT_TRUE(Ocultos().empty()) << "the next set-up shows every card again";
   EXPECT_TRUE(gc.txtNameLogo->enabled());
   EXPECT_EQ(gc.txtNameLogo->text, gc.logoBuenoName());
 }
 
 TEST_F(ControlesTest, MixedExamNeverRevealsTheName) {
-  j.Arrancar();
-  j.Iniciar(0, -2);
-  ASSERT_TRUE(j.HastaTocable());
+  j.Start();
+  j.BeginGame(0, -2);
+  ASSERT_TRUE(j.UntilTappable());
   cg().ButtonBomba();
   j.driver().Advance(0.25);
   EXPECT_EQ(Ocultos().size(), 2u);
@@ -93,10 +93,10 @@ TEST_F(ControlesTest, MixedExamNeverRevealsTheName) {
 }
 
 TEST_F(ControlesTest, PauseAndResumeOfferTheHelpOnlyWhileItIsUnusedAndRestartClicksTwice) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
   EXPECT_TRUE(gc.isPause());
   EXPECT_FALSE(gc.buttonBomba->activeSelf());
@@ -121,26 +121,26 @@ TEST_F(ControlesTest, PauseAndResumeOfferTheHelpOnlyWhileItIsUnusedAndRestartCli
   ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
   EXPECT_FALSE(gc.buttonBomba->activeSelf()) << "the help used on this turn is offered again";
   EXPECT_EQ(Ocultos().size(), 2u);
-  EXPECT_EQ(j.Contar("50PorCiento"), 1);
+  EXPECT_EQ(j.Count("50PorCiento"), 1);
   // The next turn offers it again.
-  j.Responder(j.Correcto());
-  ASSERT_TRUE(j.HastaTocable());
+  j.Answer(j.GenuineButton());
+  ASSERT_TRUE(j.UntilTappable());
   EXPECT_TRUE(gc.buttonBomba->activeSelf());
 
-  const int before = j.ContarSonidos("sonidoEffectClick");
+  const int before = j.CountSounds("sonidoEffectClick");
   cg().ButtonPause();
   ASSERT_TRUE(j.driver().Tap("buttonReiniciarPause").ok);
-  EXPECT_EQ(j.ContarSonidos("sonidoEffectClick") - before, 3);  // the pause, then restart's two
-  EXPECT_FALSE(j.Activo(kGame + "panelPause"));
+  EXPECT_EQ(j.CountSounds("sonidoEffectClick") - before, 3);  // the pause, then restart's two
+  EXPECT_FALSE(j.IsShown(kGame + "panelPause"));
 }
 
 // A pause and resume inside the help's 0.2 s: the help is taken from its tap
 // on, so the button does not come back and the help is applied once.
 TEST_F(ControlesTest, HelpTakenJustBeforeAPauseIsNotOfferedOnResume) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   ASSERT_TRUE(j.driver().Tap("buttonBomba").ok);
   ASSERT_TRUE(j.driver().Tap("buttonPause").ok);
   ASSERT_TRUE(j.driver().Tap("buttonSeguirPause").ok);
@@ -149,12 +149,12 @@ TEST_F(ControlesTest, HelpTakenJustBeforeAPauseIsNotOfferedOnResume) {
   j.driver().Advance(0.25);
   EXPECT_EQ(Ocultos().size(), 2u);
   EXPECT_FALSE(gc.buttonBomba->activeSelf());
-  EXPECT_EQ(j.Contar("50PorCiento"), 1);
+  EXPECT_EQ(j.Count("50PorCiento"), 1);
 }
 
 TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   // Offline the loss presentation leaves the continue button as it was.
   gc.butonContinuarVideo->SetActive(true);
@@ -164,21 +164,21 @@ TEST_F(ControlesTest, ContinueOfflineShowsTheErrorAndChangesNothingElse) {
   const std::vector<int> deck = gc.cajaLogos;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   EXPECT_FALSE(gc.butonContinuarVideo->activeSelf());
-  EXPECT_TRUE(j.Activo(kGame + "panelError"));
-  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelError"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelLose"));
   j.driver().Advance(1.0);
   EXPECT_EQ(gc.cajaLogos, deck);
-  EXPECT_EQ(j.Contar("Continuar"), 0);
+  EXPECT_EQ(j.Count("Continuar"), 0);
   ASSERT_TRUE(j.driver().Tap("buttonCerrarError").ok);
-  EXPECT_FALSE(j.Activo(kGame + "panelError"));
+  EXPECT_FALSE(j.IsShown(kGame + "panelError"));
 }
 
 TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
-  j.Arrancar();
-  j.Iniciar(0, -1, true);
+  j.Start();
+  j.BeginGame(0, -1, true);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Correcto());
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.GenuineButton());
   CargarVideo();
   Perder();
   ASSERT_TRUE(gc.butonContinuarVideo->activeSelf());
@@ -186,16 +186,16 @@ TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
   const float clock = gc.timeCurrent;
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   j.driver().Advance(1.0);
-  EXPECT_TRUE(j.Activo(kGame + "panelLose")) << "went on before the video closed";
+  EXPECT_TRUE(j.IsShown(kGame + "panelLose")) << "went on before the video closed";
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
-  ASSERT_TRUE(j.HastaTocable());
+  EXPECT_FALSE(j.IsShown(kGame + "panelLose"));
+  ASSERT_TRUE(j.UntilTappable());
   EXPECT_EQ(gc.aciertos(), 1);
   EXPECT_EQ(gc.cajaLogos, deck);
   EXPECT_FLOAT_EQ(gc.timeCurrent, std::min(clock + gc.bonoTimer, gc.totalTimer));
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo0"), 1);
-  EXPECT_EQ(j.Contar("Continuar"), 1);
+  EXPECT_EQ(j.Count("Continuar"), 1);
 }
 
 // A continue's video belongs to the game that lost: when it closes after
@@ -203,19 +203,19 @@ TEST_F(ControlesTest, ContinueResumesOnlyAfterTheVideoClosesKeepingTheGame) {
 // untouched. A real ads service opens its ad after the show call returns, so
 // the lost game can still be tapped in between.
 void CerrarTrasReemplazo(PlayFixture& j, CanvasGame& cg, const std::function<void()>& replace) {
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   vx::TestFullScreenAd* ad = j.ads.Live(ManagerAdControler::instance->adUnitIdVideo());
   ASSERT_NE(ad, nullptr);
   ad->CompleteLoad();
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Incorrecto());
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.WrongButton());
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
   j.driver().Advance(0.8);  // the card slides in from below the screen
   ASSERT_TRUE(j.driver().Tap("butonContinuarVideo").ok);
   ASSERT_NE(cg.continueWaitingForTests(), 0u);
   replace();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   const std::uint32_t turn = TurnLock::Current();
   const std::vector<int> deck = gc.cajaLogos;
   ad->Close();
@@ -223,37 +223,37 @@ void CerrarTrasReemplazo(PlayFixture& j, CanvasGame& cg, const std::function<voi
   EXPECT_EQ(TurnLock::Current(), turn) << "the late close dealt another turn";
   EXPECT_EQ(gc.cajaLogos, deck);
   EXPECT_FALSE(StaticValues::isPulsado);
-  EXPECT_EQ(j.Contar("Continuar"), 0);
+  EXPECT_EQ(j.Count("Continuar"), 0);
   EXPECT_EQ(cg.continueWaitingForTests(), 0u);
 }
 
 TEST_F(ControlesTest, AVideoClosedAfterARestartContinuesNothing) {
-  j.Arrancar();
+  j.Start();
   CerrarTrasReemplazo(j, cg(), [&] { ASSERT_TRUE(j.driver().Tap("buttonReiniciarLose").ok); });
 }
 
 TEST_F(ControlesTest, AVideoClosedAfterLeavingForANewGameContinuesNothing) {
-  j.Arrancar();
+  j.Start();
   CerrarTrasReemplazo(j, cg(), [&] {
     ASSERT_TRUE(j.driver().Tap("buttonMenuLose").ok);
     j.driver().Step(2);
-    j.Iniciar(0, 1);
+    j.BeginGame(0, 1);
   });
 }
 
 TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   cg().ButtonBomba();
   j.driver().Advance(0.25);
   Perder();
   // A video closed for the help (the event arrives late) is not a continue.
   cg().EventoVideoRewardFinished(true);
   j.driver().Advance(0.5);
-  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
-  EXPECT_EQ(j.Contar("Continuar"), 0);
+  EXPECT_TRUE(j.IsShown(kGame + "panelLose"));
+  EXPECT_EQ(j.Count("Continuar"), 0);
   // The continue button clears the help's mark, so its video continues.
   CargarVideo();
   gc.butonContinuarVideo->SetActive(true);
@@ -261,8 +261,8 @@ TEST_F(ControlesTest, HelpAdClosingNeverContinuesButAContinueAfterTheHelpDoes) {
   EXPECT_FALSE(cg().isBombaForTests());
   CerrarVideo();
   j.driver().Step(1);
-  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
-  EXPECT_EQ(j.Contar("Continuar"), 1);
+  EXPECT_FALSE(j.IsShown(kGame + "panelLose"));
+  EXPECT_EQ(j.Count("Continuar"), 1);
 }
 
 }  // namespace

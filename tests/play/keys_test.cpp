@@ -49,12 +49,12 @@ std::vector<std::string> WalkWithTab(PlayFixture& j) {
   return seen;
 }
 
-class KeysTest : public JuegoTest {};
+class KeysTest : public PlayTest {};
 
 TEST_F(KeysTest, DigitsAnswerWithTheCardInReadingOrder) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
+  j.Start();
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
   GameControl& gc = j.gc();
   // bt0 top-left, bt1 top-right, bt2 bottom-left, bt3 bottom-right on screen.
   const vx::RectF r0 = Pixels(gc.bt[0]), r1 = Pixels(gc.bt[1]), r2 = Pixels(gc.bt[2]), r3 = Pixels(gc.bt[3]);
@@ -68,51 +68,51 @@ TEST_F(KeysTest, DigitsAnswerWithTheCardInReadingOrder) {
   for (int n : {5, 6, 9, 0}) j.driver().PressKey(Digit(n));
   EXPECT_FALSE(StaticValues::isPulsado);
 
-  const int genuine = j.Correcto();
+  const int genuine = j.GenuineButton();
   j.driver().PressKey(Digit(genuine + 1));
   EXPECT_TRUE(StaticValues::isPulsado);  // the tap's lock
   // A second key while the answer is judged is kept out by the same lock.
   j.driver().PressKey(Digit(genuine == 0 ? 2 : 1));
   for (int i = 0; i < 120 && gc.aciertos() == 0; ++i) j.driver().Step(1);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_EQ(j.Contar("GameOver"), 0);
+  EXPECT_EQ(j.Count("GameOver"), 0);
 
-  ASSERT_TRUE(j.HastaTocable());
-  j.driver().PressKey(Digit(j.Incorrecto() + 1));
-  for (int i = 0; i < 120 && !j.Activo("Canvas/game/panelLose"); ++i) j.driver().Step(1);
-  EXPECT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.UntilTappable());
+  j.driver().PressKey(Digit(j.WrongButton() + 1));
+  for (int i = 0; i < 120 && !j.IsShown("Canvas/game/panelLose"); ++i) j.driver().Step(1);
+  EXPECT_TRUE(j.IsShown("Canvas/game/panelLose"));
 }
 
 TEST_F(KeysTest, PPausesAndResumesAndKeysWaitWhilePaused) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
+  j.Start();
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
   j.driver().PressKey(vx::Key::P);
   EXPECT_TRUE(j.gc().isPause());
-  EXPECT_TRUE(j.Activo("Canvas/game/panelPause"));
-  j.driver().PressKey(Digit(j.Correcto() + 1));
+  EXPECT_TRUE(j.IsShown("Canvas/game/panelPause"));
+  j.driver().PressKey(Digit(j.GenuineButton() + 1));
   j.driver().Step(30);
   EXPECT_EQ(j.gc().aciertos(), 0);
   EXPECT_FALSE(StaticValues::isPulsado);
   j.driver().PressKey(vx::Key::P);
   EXPECT_FALSE(j.gc().isPause());
-  EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_FALSE(j.IsShown("Canvas/game/panelPause"));
 }
 
 TEST_F(KeysTest, HTakesTheHelpOnlyWhenItIsOffered) {
-  j.Arrancar();
+  j.Start();
   j.reachability.SetOnline(false);
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
-  ASSERT_FALSE(j.Activo("Canvas/game/buttonBomba"));
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
+  ASSERT_FALSE(j.IsShown("Canvas/game/buttonBomba"));
   j.driver().PressKey(vx::Key::H);
   j.driver().Advance(0.5);
-  EXPECT_EQ(j.Contar("50PorCiento"), 0);
+  EXPECT_EQ(j.Count("50PorCiento"), 0);
 
   j.reachability.SetOnline(true);
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
-  ASSERT_TRUE(j.Activo("Canvas/game/buttonBomba"));
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
+  ASSERT_TRUE(j.IsShown("Canvas/game/buttonBomba"));
   j.driver().PressKey(vx::Key::H);
   j.driver().Advance(0.5);
   int hidden = 0;
@@ -121,10 +121,10 @@ TEST_F(KeysTest, HTakesTheHelpOnlyWhenItIsOffered) {
 }
 
 TEST_F(KeysTest, TheRingWalksEveryGamePanelInReadingOrderAndReturnPresses) {
-  j.Arrancar();
+  j.Start();
   j.reachability.SetOnline(false);  // no help button: the walk is the pause button and the cards
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
   EXPECT_FALSE(j.ui().focusRing().visible());
   EXPECT_EQ(WalkWithTab(j), (std::vector<std::string>{"buttonPause", "bt0", "bt1", "bt2", "bt3"}));
   EXPECT_TRUE(j.ui().focusRing().visible());
@@ -142,19 +142,19 @@ TEST_F(KeysTest, TheRingWalksEveryGamePanelInReadingOrderAndReturnPresses) {
   // Pause through the ring: Right from bt3 wraps to the pause button.
   j.driver().PressKey(vx::Key::Right);
   j.driver().PressKey(vx::Key::Return);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelPause"));
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelPause"));
   // The ring moves to the pause card, whose buttons stand one under another.
   j.driver().Step(1);
   EXPECT_EQ(WalkWithTab(j),
             (std::vector<std::string>{"buttonSeguirPause", "buttonReiniciarPause", "buttonMenuPause"}));
   j.driver().PressKey(vx::Key::Space);  // resumes
-  EXPECT_FALSE(j.Activo("Canvas/game/panelPause"));
+  EXPECT_FALSE(j.IsShown("Canvas/game/panelPause"));
 
   // The loss card.
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Incorrecto());
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.WrongButton());
   j.driver().Advance(1.0);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
   const std::vector<std::string> lose = WalkWithTab(j);
   EXPECT_EQ(lose, Names(vx::ReachableButtons(vx::Screen::width(), vx::Screen::height())));
   ASSERT_FALSE(lose.empty());
@@ -163,17 +163,17 @@ TEST_F(KeysTest, TheRingWalksEveryGamePanelInReadingOrderAndReturnPresses) {
   // Return on the restart button starts a new game.
   while (j.ui().focusRing().focused()->gameObject()->name() != "buttonReiniciarLose") j.driver().PressKey(vx::Key::Tab);
   j.driver().PressKey(vx::Key::Return);
-  EXPECT_FALSE(j.Activo("Canvas/game/panelLose"));
-  EXPECT_TRUE(j.Activo("Canvas/game/panelGame"));
+  EXPECT_FALSE(j.IsShown("Canvas/game/panelLose"));
+  EXPECT_TRUE(j.IsShown("Canvas/game/panelGame"));
 }
 
 TEST_F(KeysTest, TheKeyPlayerWinsAWholeSectionWithKeys) {
   MainSceneOptions options;
   options.autoplay = AutoplayMode::PerfectKeys;
-  j.Arrancar(options);
-  j.Iniciar(0, 1);
-  for (int i = 0; i < 60 * 60 && !j.Activo("Canvas/game/panelWin"); ++i) j.driver().Step(1);
-  ASSERT_TRUE(j.Activo("Canvas/game/panelWin"));
+  j.Start(options);
+  j.BeginGame(0, 1);
+  for (int i = 0; i < 60 * 60 && !j.IsShown("Canvas/game/panelWin"); ++i) j.driver().Step(1);
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelWin"));
   EXPECT_EQ(j.gc().aciertos(), 12);
   EXPECT_EQ(j.gc().Porcentaje(), 100);
   EXPECT_EQ(j.Find("Canvas/game")->GetComponent<AutoPlayer>()->tapsMade(), 12);

@@ -36,10 +36,10 @@ protected:
 TEST_P(LayoutTest, GamePanelInEveryState) {
   const Caso c = GetParam();
   keys::WriteFlag(*j.store, keys::kIdiomaUK, c.uk);
-  j.Arrancar({}, c.w, c.h);
+  j.Start({}, c.w, c.h);
   Check("menu");
-  j.Iniciar(0, -1);  // an exam: the clock is drawn too
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, -1);  // an exam: the clock is drawn too
+  ASSERT_TRUE(j.UntilTappable());
   GameControl& gc = j.gc();
   // The longest name the help can reveal, drawn.
   gc.txtNameLogo->text = "Halu Senga";

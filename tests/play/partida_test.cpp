@@ -27,8 +27,8 @@ protected:
 
 TEST_P(MazoTest, DeckCoversTheSectionOrTheWholeGroup) {
   const Mazo m = GetParam();
-  j.Arrancar();
-  j.Iniciar(m.g, m.s);
+  j.Start();
+  j.BeginGame(m.g, m.s);
   GameControl& gc = j.gc();
   ASSERT_EQ(gc.totalLogos(), m.size);
   EXPECT_EQ(static_cast<int>(gc.cajaLogos.size()), m.size);
@@ -46,44 +46,44 @@ INSTANTIATE_TEST_SUITE_P(Secciones, MazoTest,
                                            Mazo{1, 0, 0, 44, 12}, Mazo{1, 1, 48, 108, 16}, Mazo{1, 2, 112, 156, 12},
                                            Mazo{1, -1, 0, 156, 40}, Mazo{1, -2, 0, 156, 40}));
 
-TEST_F(JuegoTest, ExamAttemptsAreCountedOnlyWhenAskedAndAgainOnRestart) {
-  j.Arrancar();
-  j.Iniciar(1, -1, false);
+TEST_F(PlayTest, ExamAttemptsAreCountedOnlyWhenAskedAndAgainOnRestart) {
+  j.Start();
+  j.BeginGame(1, -1, false);
   EXPECT_FALSE(keys::HasKey(*j.store, "intentosExamen0_grupo1") && keys::ReadInt(*j.store, "intentosExamen0_grupo1") != 0);
-  j.Iniciar(1, -1, true);
+  j.BeginGame(1, -1, true);
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo1"), 1);
   j.gc().ButtonReiniciar();
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo1"), 2);
-  j.Iniciar(0, -2, true);
+  j.BeginGame(0, -2, true);
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen1_grupo0"), 1);
   EXPECT_EQ(keys::ReadInt(*j.store, "intentosExamen0_grupo1"), 2);
 }
 
-TEST_F(JuegoTest, HitsLabelComesFromTheLossText) {
-  j.Arrancar();
+TEST_F(PlayTest, HitsLabelComesFromTheLossText) {
+  j.Start();
   GameControl& gc = j.gc();
   const std::string label = gc.txtInfoLose->text;  // the language system's label
   EXPECT_TRUE(label == "Aciertos:" || label == "Score:") << label;
   gc.txtInfoLose->text = "Score:  45 %";
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   EXPECT_EQ(gc.txtAcierto(), "Score: ");
   gc.txtInfoLose->text = "::Puntos";
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   EXPECT_EQ(gc.txtAcierto(), "Puntos: ");
   gc.txtInfoLose->text = "Hits";
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   EXPECT_EQ(gc.LineaPorcentaje(), "Hits:  0 %");
 }
 
-TEST_F(JuegoTest, CorrectAnswerUnlocksAndSavesOnceAndCountsTheHit) {
-  j.Arrancar();
-  j.Iniciar(0, 1);
-  ASSERT_TRUE(j.HastaTocable());
+TEST_F(PlayTest, CorrectAnswerUnlocksAndSavesOnceAndCountsTheHit) {
+  j.Start();
+  j.BeginGame(0, 1);
+  ASSERT_TRUE(j.UntilTappable());
   GameControl& gc = j.gc();
   const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
   const int n = base / 4 - 16;
   std::filesystem::remove(j.dir / "vorbGGG.ggg");
-  j.Responder(j.Correcto());
+  j.Answer(j.GenuineButton());
   Grupos& g0 = (*SaveLoad::nivelesGameControl.controlGrupos)[0];
   EXPECT_TRUE((*(*g0.secciones)[1])[static_cast<std::size_t>(n)]);
   EXPECT_EQ(g0.totalDesbloqueos, 1);
@@ -94,11 +94,11 @@ TEST_F(JuegoTest, CorrectAnswerUnlocksAndSavesOnceAndCountsTheHit) {
   EXPECT_EQ(static_cast<int>(gc.cajaLogos.size()), 11);
   EXPECT_EQ(StaticValues::totalAciertosSeccion_1, 1);
   EXPECT_EQ(keys::ReadInt(*j.store, "aciertoSeccion_1"), 1);
-  EXPECT_EQ(j.ContarSonidos("sonidoEffectWin0"), 1);
+  EXPECT_EQ(j.CountSounds("sonidoEffectWin0"), 1);
 
   // The same logo in a later game that does not beat the record: no save.
-  j.Iniciar(0, 1);
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, 1);
+  ASSERT_TRUE(j.UntilTappable());
   gc.cajaLogos = {base};
   gc.indexLogo = 0;
   std::filesystem::remove(j.dir / "vorbGGG.ggg");
@@ -108,11 +108,11 @@ TEST_F(JuegoTest, CorrectAnswerUnlocksAndSavesOnceAndCountsTheHit) {
   EXPECT_EQ(g0.totalDesbloqueos, 1);
 }
 
-TEST_F(JuegoTest, ExamHitsNeverUnlockButRecordTheirSlotAndCounter) {
-  j.Arrancar();
-  j.Iniciar(1, -2);
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Correcto());
+TEST_F(PlayTest, ExamHitsNeverUnlockButRecordTheirSlotAndCounter) {
+  j.Start();
+  j.BeginGame(1, -2);
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.GenuineButton());
   Grupos& g1 = (*SaveLoad::nivelesGameControl.controlGrupos)[1];
   EXPECT_EQ(g1.totalDesbloqueos, 0);
   for (const auto& s : *g1.secciones)
@@ -123,11 +123,11 @@ TEST_F(JuegoTest, ExamHitsNeverUnlockButRecordTheirSlotAndCounter) {
   EXPECT_EQ(StaticValues::totalAciertosExamen_0, 0);
 }
 
-TEST_F(JuegoTest, SectionTwoChangesNoBestCounter) {
-  j.Arrancar();
-  j.Iniciar(0, 2);
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Correcto());
+TEST_F(PlayTest, SectionTwoChangesNoBestCounter) {
+  j.Start();
+  j.BeginGame(0, 2);
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.GenuineButton());
   EXPECT_EQ((*(*SaveLoad::nivelesGameControl.controlGrupos)[0].aciertoSeccion)[2], 1);
   EXPECT_EQ(StaticValues::totalAciertosSeccion_0 + StaticValues::totalAciertosSeccion_1 +
                 StaticValues::totalAciertosExamen_0 + StaticValues::totalAciertosExamen_1,
@@ -135,53 +135,53 @@ TEST_F(JuegoTest, SectionTwoChangesNoBestCounter) {
   EXPECT_FALSE(keys::HasKey(*j.store, "aciertoSeccion_0"));
 }
 
-TEST_F(JuegoTest, WholeSectionIsWonOnceWithOneSoundAndOneReport) {
+TEST_F(PlayTest, WholeSectionIsWonOnceWithOneSoundAndOneReport) {
   MainSceneOptions o;
   o.autoplay = AutoplayMode::Perfect;
-  j.Arrancar(o);
-  j.Iniciar(1, 0);
-  for (int i = 0; i < 60 * 60 && !j.Activo(kGame + "panelWin"); ++i) j.driver().Step(1);
-  ASSERT_TRUE(j.Activo(kGame + "panelWin"));
+  j.Start(o);
+  j.BeginGame(1, 0);
+  for (int i = 0; i < 60 * 60 && !j.IsShown(kGame + "panelWin"); ++i) j.driver().Step(1);
+  ASSERT_TRUE(j.IsShown(kGame + "panelWin"));
   j.driver().Advance(1.0);
   GameControl& gc = j.gc();
   EXPECT_EQ(gc.txtInfoWin->text, gc.txtAcierto() + " 100 %");
   EXPECT_EQ(gc.txtAcierto().find(':'), gc.txtAcierto().size() - 2);
-  EXPECT_EQ(j.ContarSonidos("sonidoEffectWin1"), 1);
-  EXPECT_EQ(j.ContarSonidos("sonidoEffectWin0"), 12);
-  EXPECT_EQ(j.Contar("grupo1_seccion"), 1);
-  EXPECT_EQ(j.Contar("GameOver"), 0);
-  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
-  EXPECT_FALSE(j.Activo(kGame + "buttonBomba"));
+  EXPECT_EQ(j.CountSounds("sonidoEffectWin1"), 1);
+  EXPECT_EQ(j.CountSounds("sonidoEffectWin0"), 12);
+  EXPECT_EQ(j.Count("grupo1_seccion"), 1);
+  EXPECT_EQ(j.Count("GameOver"), 0);
+  EXPECT_FALSE(j.IsShown(kGame + "buttonPause"));
+  EXPECT_FALSE(j.IsShown(kGame + "buttonBomba"));
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_EQ((*SaveLoad::nivelesGameControl.controlGrupos)[1].totalDesbloqueos, 12);
 }
 
-TEST_F(JuegoTest, WrongAnswerShowsTheLossWithThePercentageAndTheCross) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Correcto());
-  ASSERT_TRUE(j.HastaTocable());
-  const int k = j.Incorrecto();
-  j.Responder(k);
+TEST_F(PlayTest, WrongAnswerShowsTheLossWithThePercentageAndTheCross) {
+  j.Start();
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.GenuineButton());
+  ASSERT_TRUE(j.UntilTappable());
+  const int k = j.WrongButton();
+  j.Answer(k);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.Activo(kGame + "panelLose"));
+  ASSERT_TRUE(j.IsShown(kGame + "panelLose"));
   EXPECT_EQ(gc.txtInfoLose->text, gc.txtAcierto() + " 6 %");
-  EXPECT_EQ(j.Contar("GameOver"), 1);
+  EXPECT_EQ(j.Count("GameOver"), 1);
   vx::Vec3 p = gc.bt[static_cast<std::size_t>(k)]->localPosition();
   EXPECT_EQ(p.x, 0.0f);
   EXPECT_EQ(p.y, 0.0f);
   EXPECT_TRUE(gc.imgStado[static_cast<std::size_t>(k)]->enabled());
   EXPECT_EQ(gc.imgStado[static_cast<std::size_t>(k)]->sprite, gc.spFallo);
   EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 0.0f);
-  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
+  EXPECT_FALSE(j.IsShown(kGame + "buttonPause"));
   EXPECT_TRUE(StaticValues::isPulsado);
 }
 
-TEST_F(JuegoTest, ContinueButtonFollowsTheVideoWhenOnlineAndStaysOffline) {
-  j.Arrancar();
+TEST_F(PlayTest, ContinueButtonFollowsTheVideoWhenOnlineAndStaysOffline) {
+  j.Start();
   GameControl& gc = j.gc();
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   gc.butonContinuarVideo->SetActive(false);
   gc.MostrarPanelLose();  // online, no video loaded
   EXPECT_FALSE(gc.butonContinuarVideo->activeSelf());
@@ -194,12 +194,12 @@ TEST_F(JuegoTest, ContinueButtonFollowsTheVideoWhenOnlineAndStaysOffline) {
   EXPECT_TRUE(gc.butonContinuarVideo->activeSelf()) << "offline leaves it as it was";
 }
 
-TEST_F(JuegoTest, ExamClockBonusCeilingAndTimeOut) {
-  j.Arrancar();
+TEST_F(PlayTest, ExamClockBonusCeilingAndTimeOut) {
+  j.Start();
   GameControl& gc = j.gc();
   gc.bonoTimer = 5.0f;
   gc.totalTimer = 12.0f;
-  j.Iniciar(0, -1);
+  j.BeginGame(0, -1);
   EXPECT_EQ(gc.txtCountExamen->text, "5");
   EXPECT_FLOAT_EQ(gc.timeCurrent, 5.0f);
   // A new set-up follows a hidden panel, as between turns.
@@ -216,60 +216,60 @@ TEST_F(JuegoTest, ExamClockBonusCeilingAndTimeOut) {
   turno();
   EXPECT_FLOAT_EQ(gc.timeCurrent, 12.0f);
 
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   // 1.5 -> 1.01 goes on showing 1; 1.02 -> 0.99 ends the game in that frame.
   gc.timeCurrent = 1.01f + 1.0f / 60.0f;
   j.driver().Step(1);
   EXPECT_EQ(gc.txtCountExamen->text, "1");
-  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
+  EXPECT_FALSE(j.IsShown(kGame + "panelLose"));
   gc.timeCurrent = 0.99f + 1.0f / 60.0f;
   j.driver().Step(1);
   EXPECT_EQ(gc.txtCountExamen->text, "0");
-  EXPECT_TRUE(j.Activo(kGame + "panelLose"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelLose"));
   EXPECT_TRUE(StaticValues::isPulsado);
-  EXPECT_EQ(j.Contar("GameOver"), 0);
+  EXPECT_EQ(j.Count("GameOver"), 0);
   float left = gc.timeCurrent;
   j.driver().Advance(1.0);
   EXPECT_EQ(gc.timeCurrent, left);
 }
 
-TEST_F(JuegoTest, ClockStandsStillWhilePausedAndWhileAnAnswerIsJudged) {
-  j.Arrancar();
+TEST_F(PlayTest, ClockStandsStillWhilePausedAndWhileAnAnswerIsJudged) {
+  j.Start();
   GameControl& gc = j.gc();
-  j.Iniciar(0, -1);
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, -1);
+  ASSERT_TRUE(j.UntilTappable());
   gc.ButtonPause();
   float t = gc.timeCurrent;
   j.driver().Advance(2.0);
   EXPECT_EQ(gc.timeCurrent, t);
-  EXPECT_TRUE(j.Activo(kGame + "panelPause"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelPause"));
   gc.ButtonPause();
   j.driver().Step(1);
   EXPECT_LT(gc.timeCurrent, t);
   t = gc.timeCurrent;
-  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
-  j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.2);
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.GenuineButton())).ok);
+  j.driver().Advance(GamePanelValues::kTimerEffectShader * 2 + 0.2);
   EXPECT_NEAR(gc.timeCurrent, t, 1e-6);
 }
 
-TEST_F(JuegoTest, PlayerAnsweringWithinOneAndAHalfSecondsNeverRunsOut) {
-  j.Arrancar();
+TEST_F(PlayTest, PlayerAnsweringWithinOneAndAHalfSecondsNeverRunsOut) {
+  j.Start();
   GameControl& gc = j.gc();
-  j.Iniciar(0, -2);
+  j.BeginGame(0, -2);
   for (int turn = 0; turn < 44; ++turn) {
-    ASSERT_TRUE(j.HastaTocable()) << turn;
+    ASSERT_TRUE(j.UntilTappable()) << turn;
     j.driver().Advance(1.5);
-    ASSERT_FALSE(j.Activo(kGame + "panelLose")) << "ran out at turn " << turn;
-    j.Responder(j.Correcto());
+    ASSERT_FALSE(j.IsShown(kGame + "panelLose")) << "ran out at turn " << turn;
+    j.Answer(j.GenuineButton());
   }
-  EXPECT_TRUE(j.Activo(kGame + "panelWin"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelWin"));
   EXPECT_EQ(gc.aciertos(), 44);
 }
 
-TEST_F(JuegoTest, PercentageAfterOneFortyThreeAndFortyFourHitsOfFortyFour) {
-  j.Arrancar();
+TEST_F(PlayTest, PercentageAfterOneFortyThreeAndFortyFourHitsOfFortyFour) {
+  j.Start();
   GameControl& gc = j.gc();
-  j.Iniciar(0, -1);
+  j.BeginGame(0, -1);
   gc.RegistrarAcierto();
   EXPECT_EQ(gc.txtAciertoActuales->text, "2 %");
   for (int i = 1; i < 43; ++i) gc.RegistrarAcierto();

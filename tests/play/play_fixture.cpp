@@ -16,6 +16,7 @@
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/scenes/process_values.h"
+#include "game/scenes/splash_scene.h"
 #include "game/shell/canvas_control.h"
 
 namespace vexmark::play_test {
@@ -40,18 +41,18 @@ PlayFixture::PlayFixture() {
   SaveLoad::SetPersistentDataPath(dir.string());
   SaveLoad::SetFlushToDisk(false);
   ManagerZentaAnalytics::SetService(&analytics);
-  vx::Audio::SetObserver([this](const vx::AudioClip& clip, float volume) { sonidos.push_back({clip.name(), volume}); });
+  vx::Audio::SetObserver([this](const vx::AudioClip& clip, float volume) { sounds.push_back({clip.name(), volume}); });
 }
 
 PlayFixture::~PlayFixture() {
-  Parar();
+  Stop();
   vx::Audio::SetObserver(nullptr);
   ManagerZentaAnalytics::SetService(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
 
-void PlayFixture::Arrancar(MainSceneOptions options, int width, int height, std::uint64_t seed) {
+void PlayFixture::Start(MainSceneOptions options, int width, int height, std::uint64_t seed) {
   vx::HeadlessConfig config;
   config.seed = seed;
   vxtest::NoteSeed(seed, "play fixture");
@@ -59,17 +60,36 @@ void PlayFixture::Arrancar(MainSceneOptions options, int width, int height, std:
   config.height = height;
   driver_ = std::make_unique<vx::HeadlessDriver>(config);
   ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
-  MainSceneServices services;
-  services.store = store.get();
-  services.reachability = &reachability;
-  services.settings = &settings;
-  services.ads = &ads;
-  RegisterMainScene(services, options);
+  RegisterScenes(Services(), options);
   vx::SceneManager::LoadScene(kMainSceneIndex);
   driver_->Step(2);
 }
 
-void PlayFixture::Parar() {
+bool PlayFixture::StartOnSplash(double seconds) {
+  driver_ = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{});
+  ui_ = std::make_unique<vx::UiSystem>(driver_->engine());
+  RegisterScenes(Services(), {});
+  vx::SceneManager::LoadScene(kSplashSceneIndex);
+  for (double waited = 0.0; waited < seconds; waited += 0.1) {
+    driver_->Advance(0.1);
+    vx::Scene* active = vx::SceneManager::GetActiveScene();
+    if (active != nullptr && active->buildIndex() == kMainSceneIndex && Find("Canvas/game") != nullptr) return true;
+  }
+  return false;
+}
+
+SceneServices PlayFixture::Services() {
+  SceneServices services;
+  services.store = store.get();
+  services.reachability = &reachability;
+  services.settings = &settings;
+  services.ads = &ads;
+  services.share = share;
+  services.dataFolder = dir;
+  return services;
+}
+
+void PlayFixture::Stop() {
   ui_.reset();
   driver_.reset();
 }
@@ -82,63 +102,63 @@ EfectoTransicionImagenes& PlayFixture::efecto() const {
   return *Find(kGame + "panelGame")->GetComponent<EfectoTransicionImagenes>();
 }
 
-bool PlayFixture::Activo(const std::string& path) const {
+bool PlayFixture::IsShown(const std::string& path) const {
   vx::GameObject* o = Find(path);
   return o != nullptr && o->activeInHierarchy();
 }
 
-void PlayFixture::Iniciar(int g, int s, bool hayIntento) {
+void PlayFixture::BeginGame(int g, int s, bool hayIntento) {
   canvas().ButtonIniciarGame();
   gc().Button_IniciarGame(g, s, hayIntento);
 }
 
-bool PlayFixture::HastaTocable(double seconds) {
+bool PlayFixture::UntilTappable(double seconds) {
   const int frames = static_cast<int>(seconds * 60.0) + 1;
   for (int i = 0; i < frames; ++i) {
-    if (!StaticValues::isPulsado && Activo(kGame + "panelGame")) return true;
+    if (!StaticValues::isPulsado && IsShown(kGame + "panelGame")) return true;
     driver_->Step(1);
   }
   return false;
 }
 
-int PlayFixture::Correcto() const {
+int PlayFixture::GenuineButton() const {
   for (int k = 0; k < 4; ++k)
     if (gc().bt[k]->CompareTag(gc().stCorrecto)) return k;
   return -1;
 }
 
-int PlayFixture::Incorrecto() const {
+int PlayFixture::WrongButton() const {
   for (int k = 0; k < 4; ++k)
     if (gc().bt[k]->activeInHierarchy() && gc().bt[k]->CompareTag(gc().stFallo)) return k;
   return -1;
 }
 
-void PlayFixture::Responder(int k) {
+void PlayFixture::Answer(int k) {
   vx::TapResult tap = driver_->Tap(kGame + "panelGame/bt" + std::to_string(k));
   ASSERT_TRUE(tap.ok) << tap.problem;
   for (int i = 0; i < 60 * 10; ++i) {
-    if (Activo(kGame + "panelWin") || Activo(kGame + "panelLose")) return;
+    if (IsShown(kGame + "panelWin") || IsShown(kGame + "panelLose")) return;
     if (!StaticValues::isPulsado) return;
     driver_->Step(1);
   }
   FAIL() << "the answer was not judged within 10 s";
 }
 
-std::vector<std::string> PlayFixture::Eventos() const {
+std::vector<std::string> PlayFixture::Events() const {
   std::vector<std::string> out;
   for (const auto& e : analytics.Events()) out.push_back(e.name);
   return out;
 }
 
-int PlayFixture::Contar(const std::string& evento) const {
+int PlayFixture::Count(const std::string& evento) const {
   int n = 0;
   for (const auto& e : analytics.Events()) n += e.name == evento ? 1 : 0;
   return n;
 }
 
-int PlayFixture::ContarSonidos(const std::string& clip) const {
+int PlayFixture::CountSounds(const std::string& clip) const {
   int n = 0;
-  for (const auto& s : sonidos) n += s.clip == clip ? 1 : 0;
+  for (const auto& s : sounds) n += s.clip == clip ? 1 : 0;
   return n;
 }
 

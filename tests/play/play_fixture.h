@@ -16,7 +16,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/ui_system.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 
 namespace vexmark {
 
@@ -29,7 +29,7 @@ namespace play_test {
 // The game panel's path: tests name its objects from it ("panelLose/card").
 inline const std::string kGame = "Canvas/game/";
 
-struct Sonido {
+struct HeardSound {
   std::string clip;
   float volume;
 };
@@ -40,9 +40,14 @@ public:
   ~PlayFixture();
 
   // Builds and shows the main scene (the start-up runs in the first frame).
-  void Arrancar(MainSceneOptions options = {}, int width = 720, int height = 1280, std::uint64_t seed = 7);
+  void Start(MainSceneOptions options = {}, int width = 720, int height = 1280, std::uint64_t seed = 7);
+  // Opens on the splash, as the game does, and runs until it has handed
+  // over to the main scene (false if it has not after `seconds`).
+  bool StartOnSplash(double seconds = 5.0);
+  // The services the scenes are composed from: the members below.
+  SceneServices Services();
   // Ends the engine (the scene's objects go), keeping the folder.
-  void Parar();
+  void Stop();
 
   vx::HeadlessDriver& driver() { return *driver_; }
   vx::UiSystem& ui() { return *ui_; }
@@ -52,16 +57,16 @@ public:
   vx::GameObject* Find(const std::string& path) const;
 
   // Switches to the game panel and starts the game, as the selector does.
-  void Iniciar(int g, int s, bool hayIntento = false);
+  void BeginGame(int g, int s, bool hayIntento = false);
   // Runs frames until the answer buttons take taps (false after `seconds`).
-  bool HastaTocable(double seconds = 5.0);
+  bool UntilTappable(double seconds = 5.0);
   // The answer button that shows the genuine logo, and one that does not.
-  int Correcto() const;
-  int Incorrecto() const;
+  int GenuineButton() const;
+  int WrongButton() const;
   // Taps answer button k through the input path and runs until the answer
   // is judged and the next turn can be answered, or the game has ended.
-  void Responder(int k);
-  bool Activo(const std::string& path) const;
+  void Answer(int k);
+  bool IsShown(const std::string& path) const;
 
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;
@@ -69,11 +74,12 @@ public:
   vx::Settings settings;
   vx::TestAdsService ads;
   vx::RecordingAnalytics analytics;
-  std::vector<Sonido> sonidos;
+  vx::ShareService* share = nullptr;  // null: the cards have no share button
+  std::vector<HeardSound> sounds;
 
-  std::vector<std::string> Eventos() const;
-  int Contar(const std::string& evento) const;
-  int ContarSonidos(const std::string& clip) const;
+  std::vector<std::string> Events() const;
+  int Count(const std::string& evento) const;
+  int CountSounds(const std::string& clip) const;
 
 private:
   std::unique_ptr<vx::HeadlessDriver> driver_;
@@ -81,7 +87,7 @@ private:
 };
 
 // Test fixture base: a fresh PlayFixture per test.
-class JuegoTest : public ::testing::Test {
+class PlayTest : public ::testing::Test {
 protected:
   PlayFixture j;
 };

@@ -14,11 +14,11 @@
 namespace vexmark::play_test {
 namespace {
 
-class ReducedMotionTest : public JuegoTest {
+class ReducedMotionTest : public PlayTest {
 protected:
   void ConOpcion(bool on) {
     j.store->SetInt("reducedMotion", on ? 1 : 0);
-    j.Arrancar();
+    j.Start();
   }
 };
 
@@ -28,20 +28,20 @@ TEST_F(ReducedMotionTest, TheFirstStartStoresWhatTheSystemAsksAndLaterStartsKeep
     PlayFixture g;
     MainSceneOptions options;
     options.reducedMotion = asks;
-    g.Arrancar(options);
+    g.Start(options);
     EXPECT_EQ(ReducedMotion::On(), asks);
     ASSERT_TRUE(g.store->HasKey("reducedMotion"));
     EXPECT_EQ(g.store->GetInt("reducedMotion"), asks ? 1 : 0);
-    g.Parar();
+    g.Stop();
     options.reducedMotion = !asks;  // the system changed its mind: the stored choice stands
-    g.Arrancar(options);
+    g.Start(options);
     EXPECT_EQ(ReducedMotion::On(), asks);
   }
 }
 
 TEST_F(ReducedMotionTest, AnswerCardsDissolveInWhereTheyStandAndTheLossCardAppearsInPlace) {
   ConOpcion(true);
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   EfectoTransicionImagenes& efecto = j.efecto();
   GameControl& gc = j.gc();
   for (int turno = 0; turno < 12; ++turno) {
@@ -54,10 +54,10 @@ TEST_F(ReducedMotionTest, AnswerCardsDissolveInWhereTheyStandAndTheLossCardAppea
       }
       j.driver().Step(1);
     }
-    j.Responder(j.Correcto());
+    j.Answer(j.GenuineButton());
   }
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Incorrecto());
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.WrongButton());
   vx::GameObject* card = j.Find("Canvas/game/panelLose/card");
   const vx::Vec3 first = card->localPosition();
   j.driver().Advance(1.0);
@@ -67,18 +67,18 @@ TEST_F(ReducedMotionTest, AnswerCardsDissolveInWhereTheyStandAndTheLossCardAppea
 
 TEST_F(ReducedMotionTest, OffTheCardsSlideAndTheLossCardRises) {
   ConOpcion(false);
-  j.Iniciar(0, 0);
+  j.BeginGame(0, 0);
   bool slid = false;
   for (int turno = 0; turno < 8; ++turno) {
     while (StaticValues::isPulsado) {
       slid = slid || j.efecto().stilo < 3;
       j.driver().Step(1);
     }
-    j.Responder(j.Correcto());
+    j.Answer(j.GenuineButton());
   }
   EXPECT_TRUE(slid);
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Incorrecto());
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.WrongButton());
   vx::GameObject* card = j.Find("Canvas/game/panelLose/card");
   const float first = card->localPosition().y;
   j.driver().Advance(1.0);
@@ -90,9 +90,9 @@ TEST_F(ReducedMotionTest, TheExamClockRunsAsEver) {
     SCOPED_TRACE(on);
     PlayFixture g;
     g.store->SetInt("reducedMotion", on ? 1 : 0);
-    g.Arrancar();
-    g.Iniciar(0, -1);
-    ASSERT_TRUE(g.HastaTocable());
+    g.Start();
+    g.BeginGame(0, -1);
+    ASSERT_TRUE(g.UntilTappable());
     const float start = g.gc().timeCurrent;
     g.driver().Advance(2.0);
     EXPECT_NEAR(g.gc().timeCurrent, start - 2.0f, 0.05f);

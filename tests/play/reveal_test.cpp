@@ -4,6 +4,7 @@
 // inside the window at the reference, the narrow and the wide window, with
 // and without the continue button. The change list is a real file in the
 // logo pack's format, written for the group the game loaded.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -92,13 +93,13 @@ std::size_t IndexOf(const vx::SpritePtr& sprite) {
   return std::string::npos;
 }
 
-class RevealTest : public JuegoTest {
+class RevealTest : public PlayTest {
 protected:
   void Start(bool uk, int g, int s) {
     keys::WriteFlag(*j.store, keys::kIdiomaUK, uk);
-    j.Arrancar();
-    j.Iniciar(g, s);
-    ASSERT_TRUE(j.HastaTocable());
+    j.Start();
+    j.BeginGame(g, s);
+    ASSERT_TRUE(j.UntilTappable());
     ASSERT_EQ(ChangeListFor(j.dir / "changes.json", g).size(), ControlGrupoLogos::instance->imgSeccion.size() / 4 * 3);
   }
   Reveal* reveal() const { return j.Find(kRow)->GetComponent<Reveal>(); }
@@ -110,19 +111,19 @@ protected:
   // Taps a wrong card and checks the row against the turn: the genuine logo,
   // the tapped card and the fixture's line for it.
   void LoseAndCheck(bool uk, bool exam2) {
-    const int genuine = j.Correcto();
-    const int wrong = j.Incorrecto();
+    const int genuine = j.GenuineButton();
+    const int wrong = j.WrongButton();
     const vx::SpritePtr genuineSprite = j.gc().imgButtons[genuine]->sprite;
     const vx::SpritePtr wrongSprite = j.gc().imgButtons[wrong]->sprite;
-    j.Responder(wrong);
-    ASSERT_TRUE(j.Activo(kRow));
+    j.Answer(wrong);
+    ASSERT_TRUE(j.IsShown(kRow));
     EXPECT_EQ(Text(kCard + "/txtTitulo"), uk ? "Game over" : "Fin de la partida");
     EXPECT_EQ(Logo("revealGenuine"), genuineSprite);
     EXPECT_EQ(Logo("revealPicked"), wrongSprite);
-    EXPECT_TRUE(j.Activo(kRow + "/revealPicked"));
+    EXPECT_TRUE(j.IsShown(kRow + "/revealPicked"));
     EXPECT_EQ(Text(kRow + "/revealGenuine/label"), uk ? "Genuine" : "Auténtico");
     EXPECT_EQ(Text(kRow + "/revealPicked/label"), uk ? "Your pick" : "Tu elección");
-    ASSERT_TRUE(j.Activo(kRow + "/txtReveal"));
+    ASSERT_TRUE(j.IsShown(kRow + "/txtReveal"));
     EXPECT_EQ(Text(kRow + "/txtReveal"), ExpectedLine(IndexOf(wrongSprite), uk, exam2));
     // The own look-alikes share the genuine logo's name; the mixed exam's
     // imitate another logo.
@@ -135,7 +136,7 @@ TEST_F(RevealTest, AWrongAnswerInASectionShowsGenuineAndPickWithTheChangeInBothL
     SCOPED_TRACE(uk ? "English" : "Spanish");
     Start(uk, 0, 1);
     LoseAndCheck(uk, false);
-    j.Parar();
+    j.Stop();
   }
 }
 
@@ -145,7 +146,7 @@ TEST_F(RevealTest, ExamOneShowsTheLogosOwnLookAlikeAndExamTwoNamesTheLogoItImita
       SCOPED_TRACE(std::string(uk ? "English" : "Spanish") + " exam " + std::to_string(s));
       Start(uk, 1, s);
       LoseAndCheck(uk, s == -2);
-      j.Parar();
+      j.Stop();
     }
   }
 }
@@ -154,14 +155,14 @@ TEST_F(RevealTest, ATimeOutSaysSoAndShowsTheGenuineLogoAloneUntilTheNextLoss) {
   for (bool uk : {false, true}) {
     SCOPED_TRACE(uk ? "English" : "Spanish");
     Start(uk, 0, -2);
-    const vx::SpritePtr genuine = j.gc().imgButtons[j.Correcto()]->sprite;
-    j.driver().Advance(ValoresEscena::kBonoTimer + 0.5);
-    ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+    const vx::SpritePtr genuine = j.gc().imgButtons[j.GenuineButton()]->sprite;
+    j.driver().Advance(GamePanelValues::kBonoTimer + 0.5);
+    ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
     EXPECT_EQ(Text(kCard + "/txtTitulo"), uk ? "Time ran out" : "Se acabó el tiempo");
     EXPECT_TRUE(reveal()->timedOut());
     EXPECT_EQ(Logo("revealGenuine"), genuine);
-    EXPECT_FALSE(j.Activo(kRow + "/revealPicked"));
-    EXPECT_FALSE(j.Activo(kRow + "/txtReveal"));
+    EXPECT_FALSE(j.IsShown(kRow + "/revealPicked"));
+    EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
     // Alone, in the middle of the row.
     const vx::CanvasRect g = j.Find(kRow + "/revealGenuine")->GetComponent<vx::RectTransform>()->canvasRect();
     const vx::CanvasRect row = j.Find(kRow)->GetComponent<vx::RectTransform>()->canvasRect();
@@ -169,22 +170,35 @@ TEST_F(RevealTest, ATimeOutSaysSoAndShowsTheGenuineLogoAloneUntilTheNextLoss) {
 
     // The restart's next loss is a wrong answer again.
     j.gc().ButtonReiniciar();
-    ASSERT_TRUE(j.HastaTocable());
+    ASSERT_TRUE(j.UntilTappable());
     LoseAndCheck(uk, true);
     EXPECT_FALSE(reveal()->timedOut());
-    j.Parar();
+    j.Stop();
   }
+}
+
+// A switch of language with the card on screen rewrites its words at the
+// switch itself; the time-out title stays a time-out title, written after
+// the language component's own "Game over".
+TEST_F(RevealTest, ALanguageSwitchOverTheLossCardRewritesItsWordsAtOnce) {
+  Start(false, 0, -2);
+  j.driver().Advance(GamePanelValues::kBonoTimer + 0.5);
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
+  ASSERT_EQ(Text(kCard + "/txtTitulo"), "Se acabó el tiempo");
+  j.Find("Canvas")->GetComponent<IdiomaScript>()->UpdateIdiomaInOptions();
+  EXPECT_EQ(Text(kCard + "/txtTitulo"), "Time ran out");
+  EXPECT_EQ(Text(kRow + "/revealGenuine/label"), "Genuine");
 }
 
 TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   vx::Log::StartCapture();
-  j.Arrancar();
+  j.Start();
   const std::string missing = (j.dir / "nothing.json").string();
   ControlGrupoLogos::instance->LoadChanges(missing);
   EXPECT_TRUE(ControlGrupoLogos::instance->changes.empty());
   EXPECT_TRUE(vx::Log::CapturedContains("no change list at " + missing));
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
   // A list that lacks every sprite of this group.
   std::ofstream(j.dir / "other.json")
       << R"({"lookalikes": [{"group": 1, "section": 0, "sprite": "aNone1", "logo": "None", "kind": "parts",
@@ -192,13 +206,13 @@ TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   ControlGrupoLogos::instance->LoadChanges((j.dir / "other.json").string());
   ASSERT_EQ(ControlGrupoLogos::instance->changes.size(), 1u);
   for (int round = 0; round < 2; ++round) {
-    const vx::SpritePtr wrong = j.gc().imgButtons[j.Incorrecto()]->sprite;
-    j.Responder(j.Incorrecto());
-    ASSERT_TRUE(j.Activo(kRow));
+    const vx::SpritePtr wrong = j.gc().imgButtons[j.WrongButton()]->sprite;
+    j.Answer(j.WrongButton());
+    ASSERT_TRUE(j.IsShown(kRow));
     EXPECT_EQ(Logo("revealPicked"), wrong);
-    EXPECT_FALSE(j.Activo(kRow + "/txtReveal"));
+    EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
     j.gc().ButtonReiniciar();
-    ASSERT_TRUE(j.HastaTocable());
+    ASSERT_TRUE(j.UntilTappable());
   }
   int told = 0;
   for (const std::string& line : vx::Log::Captured()) told += line.find("has no entry for sprite") != std::string::npos;
@@ -206,9 +220,9 @@ TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   EXPECT_LE(told, 2);  // once a sprite: the two losses may show one sprite twice
   // No list at all: the row still shows both logos, without a line.
   ControlGrupoLogos::instance->LoadChanges(missing);
-  j.Responder(j.Incorrecto());
-  EXPECT_TRUE(j.Activo(kRow + "/revealPicked"));
-  EXPECT_FALSE(j.Activo(kRow + "/txtReveal"));
+  j.Answer(j.WrongButton());
+  EXPECT_TRUE(j.IsShown(kRow + "/revealPicked"));
+  EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
   vx::Log::StopCapture();
 }
 
@@ -233,21 +247,13 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
   const Ventana v = GetParam();
   keys::WriteFlag(*j.store, keys::kIdiomaUK, v.uk);
   j.reachability.SetOnline(v.online);
-  j.Arrancar({}, v.w, v.h);
-  MainSceneServices services;
-  services.store = j.store.get();
-  services.reachability = &j.reachability;
-  services.settings = &j.settings;
-  services.share = share.get();
-  services.dataFolder = j.dir;
-  RegisterMainScene(services, {});
-  vx::SceneManager::LoadScene(kMainSceneIndex);
-  j.driver().Step(2);
-  j.Iniciar(1, -2);
-  ASSERT_TRUE(j.HastaTocable());
+  j.share = share.get();
+  j.Start({}, v.w, v.h);
+  j.BeginGame(1, -2);
+  ASSERT_TRUE(j.UntilTappable());
   ASSERT_FALSE(ChangeListFor(j.dir / "changes.json", 1).empty());
-  j.Responder(j.Incorrecto());
-  ASSERT_TRUE(j.Activo("Canvas/game/panelLose"));
+  j.Answer(j.WrongButton());
+  ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
   // Online with a video the continue button is offered; offline it is not.
   j.gc().butonContinuarVideo->SetActive(v.online);
   j.gc().txtInfoLose->text = j.gc().txtAcierto() + " 100 %";
@@ -255,7 +261,7 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
 
   const std::string where = std::to_string(v.w) + "x" + std::to_string(v.h) + (v.uk ? " English" : " Spanish") +
                             (v.online ? " online" : " offline");
-  ASSERT_TRUE(j.Activo(kRow + "/txtReveal")) << where;
+  ASSERT_TRUE(j.IsShown(kRow + "/txtReveal")) << where;
   for (const std::string& p : CheckLayout(j.driver().engine(), v.w, v.h)) ADD_FAILURE() << where << ": " << p;
 
   auto rectOf = [&](const std::string& path) { return j.Find(path)->GetComponent<vx::RectTransform>()->canvasRect(); };
@@ -296,11 +302,13 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, RevealLayout,
 // ---- The words -----------------------------------------------------------------
 
 // The game's English table, as the language component reads it.
-std::function<std::string(int)> English() {
+std::function<std::string(std::string_view)> English() {
   auto table = std::make_shared<TextTable>(
       ParseTextTable(vx::Resources::LoadText(IdiomaScript::kRecurso), &IdiomaScript::OrdenarTexto, "Idioma"));
-  return [table](int e) {
-    std::string t = e >= 0 && e < int(table->uk.language.size()) ? table->uk.language[std::size_t(e)].txt : "";
+  return [table](std::string_view key) {
+    const auto at = std::find(table->keys.begin(), table->keys.end(), key);
+    const auto e = static_cast<std::size_t>(at - table->keys.begin());
+    std::string t = at != table->keys.end() && e < table->uk.language.size() ? table->uk.language[e].txt : "";
     while (!t.empty() && t.back() == '\n') t.pop_back();
     return t;
   };

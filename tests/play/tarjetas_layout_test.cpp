@@ -31,24 +31,16 @@ protected:
   std::unique_ptr<vx::ShareService> share = vx::MakeDesktopShare(j.dir / "share", opener);
 
   // The main scene again, now with the share facility.
-  void ArrancarConShare() {
+  void StartWithShare() {
     const Caso c = GetParam();
     keys::WriteFlag(*j.store, keys::kIdiomaUK, c.uk);
-    j.Arrancar({}, c.w, c.h);
-    MainSceneServices services;
-    services.store = j.store.get();
-    services.reachability = &j.reachability;
-    services.settings = &j.settings;
-    services.share = share.get();
-    services.dataFolder = j.dir;
-    RegisterMainScene(services, {});
-    vx::SceneManager::LoadScene(kMainSceneIndex);
-    j.driver().Step(2);
+    j.share = share.get();
+    j.Start({}, c.w, c.h);
   }
   void Check(const std::string& panel) {
     const Caso c = GetParam();
     const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.uk ? " English, " : " Spanish, ");
-    ASSERT_TRUE(j.Activo(kGame + panel + "/card/buttonShare")) << where << panel;
+    ASSERT_TRUE(j.IsShown(kGame + panel + "/card/buttonShare")) << where << panel;
     for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h)) ADD_FAILURE() << where << panel << ": " << p;
     const float escala = j.Find("Canvas")->GetComponent<vx::Canvas>()->ScaleFor(c.w, c.h);
     const vx::CanvasRect pantalla{-c.w / escala / 2, -c.h / escala / 2, c.w / escala, c.h / escala};
@@ -63,9 +55,9 @@ protected:
 };
 
 TEST_P(TarjetasLayout, WinAndLossCardsWithTheirShareButtons) {
-  ArrancarConShare();
-  j.Iniciar(0, -1);
-  ASSERT_TRUE(j.HastaTocable());
+  StartWithShare();
+  j.BeginGame(0, -1);
+  ASSERT_TRUE(j.UntilTappable());
   GameControl& gc = j.gc();
   gc.MostrarPanelLose();
   gc.butonContinuarVideo->SetActive(true);

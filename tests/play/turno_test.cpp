@@ -52,10 +52,10 @@ int Arrangement(const std::vector<int>& looks) {
 // entrance re-seeds from the clock, which moves on with the frames): the
 // genuine logo, the deck entry and the look-alikes' arrangement are each
 // drawn among all their candidates with equal chance.
-TEST_F(JuegoTest, EveryButtonDeckEntryAndArrangementIsEquallyLikely) {
+TEST_F(PlayTest, EveryButtonDeckEntryAndArrangementIsEquallyLikely) {
   const std::uint64_t seed = 7;
-  j.Arrancar({}, 720, 1280, seed);
-  j.Iniciar(0, 0);
+  j.Start({}, 720, 1280, seed);
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   ASSERT_EQ(gc.cajaLogos.size(), 16u);
   std::vector<int> buttons(4), entries(16), arrangements(6);
@@ -64,7 +64,7 @@ TEST_F(JuegoTest, EveryButtonDeckEntryAndArrangementIsEquallyLikely) {
     j.driver().Step(1);
     gc.panelGame->SetActive(false);
     gc.ComerzarTurno();
-    const int a = j.Correcto();
+    const int a = j.GenuineButton();
     ASSERT_GE(a, 0);
     ++buttons[static_cast<std::size_t>(a)];
     ++entries[static_cast<std::size_t>(gc.indexLogo)];
@@ -87,20 +87,20 @@ TEST_F(JuegoTest, EveryButtonDeckEntryAndArrangementIsEquallyLikely) {
   EXPECT_LT(ChiSquare(arrangements), kChi5) << "look-alike arrangement, seed " << seed;
 }
 
-TEST_F(JuegoTest, DeckOfOneEntryAlwaysDrawsIt) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, DeckOfOneEntryAlwaysDrawsIt) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   gc.cajaLogos = {40};
   gc.panelGame->SetActive(false);
   gc.ComerzarTurno();
   EXPECT_EQ(gc.indexLogo, 0);
-  EXPECT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(j.Correcto())]->sprite), 40);
+  EXPECT_EQ(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(j.GenuineButton())]->sprite), 40);
 }
 
-TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
-  j.Arrancar();
-  j.Iniciar(0, -2);
+TEST_F(PlayTest, MixedExamShowsOtherLogosAndKeepsThePool) {
+  j.Start();
+  j.BeginGame(0, -2);
   GameControl& gc = j.gc();
   ASSERT_EQ(gc.cajaExamenLogos.size(), 44u);
   for (int t = 0; t < 200; ++t) {
@@ -110,7 +110,7 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
     const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
     std::set<int> otros;
     for (int k = 0; k < 4; ++k) {
-      if (k == j.Correcto()) continue;
+      if (k == j.GenuineButton()) continue;
       int i = IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite);
       EXPECT_NE(i % 4, 0) << "a genuine logo among the wrong answers: " << i;
       EXPECT_NE(i / 4 * 4, base);
@@ -130,7 +130,7 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
     gc.panelGame->SetActive(false);
     gc.ComerzarTurno();
     for (int k = 0; k < 4; ++k) {
-      if (k == j.Correcto()) continue;
+      if (k == j.GenuineButton()) continue;
       EXPECT_NE(IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite) / 4 * 4, 8);
     }
     EXPECT_EQ(gc.cajaExamenLogos.front(), 8);
@@ -139,10 +139,10 @@ TEST_F(JuegoTest, MixedExamShowsOtherLogosAndKeepsThePool) {
 
 // Exam -2 draws the other logo among every pool entry but the turn's own,
 // and any of that logo's three look-alikes, each with equal chance.
-TEST_F(JuegoTest, MixedExamDrawsEveryOtherLogoAndEveryLookAlikeEvenly) {
+TEST_F(PlayTest, MixedExamDrawsEveryOtherLogoAndEveryLookAlikeEvenly) {
   const std::uint64_t seed = 11;
-  j.Arrancar({}, 720, 1280, seed);
-  j.Iniciar(0, -2);
+  j.Start({}, 720, 1280, seed);
+  j.BeginGame(0, -2);
   GameControl& gc = j.gc();
   gc.cajaLogos = {8};
   const std::vector<int> pool = {0, 4, 8, 12, 16, 20, 24};
@@ -158,7 +158,7 @@ TEST_F(JuegoTest, MixedExamDrawsEveryOtherLogoAndEveryLookAlikeEvenly) {
     const int used = gc.cajaExamenLogos[gc.cajaExamenLogos.size() - 3];
     ++first[static_cast<std::size_t>(used / 4)];
     for (int k = 0; k < 4; ++k) {
-      if (k == j.Correcto()) continue;
+      if (k == j.GenuineButton()) continue;
       const int i = IndiceSprite(gc.imgButtons[static_cast<std::size_t>(k)]->sprite);
       ASSERT_GE(i % 4, 1);
       ++looks[static_cast<std::size_t>(i % 4 - 1)];
@@ -171,15 +171,15 @@ TEST_F(JuegoTest, MixedExamDrawsEveryOtherLogoAndEveryLookAlikeEvenly) {
 }
 
 // Support and soak replays read one line per set-up at the debug level.
-TEST_F(JuegoTest, EverySetUpLogsItsLogoAndGenuineButton) {
-  j.Arrancar();
+TEST_F(PlayTest, EverySetUpLogsItsLogoAndGenuineButton) {
+  j.Start();
   const vx::LogLevel level = vx::Log::Level();
   vx::Log::SetLevel(vx::LogLevel::Debug);
   vx::Log::StartCapture();
-  j.Iniciar(1, 2);
-  ASSERT_TRUE(j.HastaTocable());
-  j.Responder(j.Correcto());
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(1, 2);
+  ASSERT_TRUE(j.UntilTappable());
+  j.Answer(j.GenuineButton());
+  ASSERT_TRUE(j.UntilTappable());
   vx::Log::StopCapture();
   vx::Log::SetLevel(level);
   std::vector<std::string> turns;
@@ -187,14 +187,14 @@ TEST_F(JuegoTest, EverySetUpLogsItsLogoAndGenuineButton) {
     if (line.rfind("turn: ", 0) == 0) turns.push_back(line);
   ASSERT_EQ(turns.size(), 2u);
   EXPECT_EQ(turns[1], "turn: group 1 section 2 logo " + j.gc().logoBuenoName() + " genuine on button " +
-                          std::to_string(j.Correcto()));
+                          std::to_string(j.GenuineButton()));
 }
 
-TEST_F(JuegoTest, OwnLookAlikesInTheFirstExam) {
-  j.Arrancar();
-  j.Iniciar(1, -1);
+TEST_F(PlayTest, OwnLookAlikesInTheFirstExam) {
+  j.Start();
+  j.BeginGame(1, -1);
   GameControl& gc = j.gc();
-  const int a = j.Correcto();
+  const int a = j.GenuineButton();
   const int base = gc.cajaLogos[static_cast<std::size_t>(gc.indexLogo)];
   std::set<int> looks;
   for (int k = 0; k < 4; ++k)
@@ -203,50 +203,50 @@ TEST_F(JuegoTest, OwnLookAlikesInTheFirstExam) {
   EXPECT_TRUE(gc.cajaExamenLogos.empty());
 }
 
-TEST_F(JuegoTest, DisplayNameDropsTheMarkerCharacters) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, DisplayNameDropsTheMarkerCharacters) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  const std::string sprite = gc.imgButtons[static_cast<std::size_t>(j.Correcto())]->sprite->name();
+  const std::string sprite = gc.imgButtons[static_cast<std::size_t>(j.GenuineButton())]->sprite->name();
   EXPECT_EQ(gc.logoBuenoName(), sprite.substr(1, sprite.size() - 2));
   EXPECT_EQ(gc.txtNameLogo->text, gc.logoBuenoName());
   EXPECT_FALSE(gc.txtNameLogo->enabled());
 }
 
-TEST_F(JuegoTest, TapsDuringTheEntranceTheDissolveAndThePauseAreIgnored) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, TapsDuringTheEntranceTheDissolveAndThePauseAreIgnored) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   j.driver().Step(3);
   ASSERT_TRUE(StaticValues::isPulsado);
   gc.ButtonSelectImg(0);
   EXPECT_EQ(gc.runningCoroutineCount(), 0) << "a tap during the entrance started something";
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
 
   gc.ButtonPause();
-  gc.ButtonSelectImg(j.Correcto());
+  gc.ButtonSelectImg(j.GenuineButton());
   EXPECT_EQ(gc.runningCoroutineCount(), 0);
-  EXPECT_TRUE(j.Activo(kGame + "panelPause"));
+  EXPECT_TRUE(j.IsShown(kGame + "panelPause"));
   gc.ButtonPause();
 
-  const int right = j.Correcto();
-  const int wrong = j.Incorrecto();
+  const int right = j.GenuineButton();
+  const int wrong = j.WrongButton();
   gc.ButtonSelectImg(right);
-  EXPECT_FALSE(j.Activo(kGame + "buttonPause"));
+  EXPECT_FALSE(j.IsShown(kGame + "buttonPause"));
   j.driver().Step(5);
   gc.ButtonSelectImg(wrong);
   EXPECT_EQ(gc.runningCoroutineCount(), 1);
-  j.driver().Advance(ValoresEscena::kTimerEffectShader * 2 + 0.25);
+  j.driver().Advance(GamePanelValues::kTimerEffectShader * 2 + 0.25);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
+  EXPECT_FALSE(j.IsShown(kGame + "panelLose"));
 }
 
-TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
-  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
+  ASSERT_TRUE(j.UntilTappable());
+  ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.GenuineButton())).ok);
   int frames = 0;
   while (gc.aciertos() == 0 && frames < 600) {
     j.driver().Step(1);
@@ -264,20 +264,20 @@ TEST_F(JuegoTest, NextTurnFollowsThreeTenthsOfASecondAfterTheJudgement) {
   EXPECT_NEAR(waited / 60.0, 0.3, 1.5 / 60.0);
   EXPECT_EQ(gc.cajaLogos.size(), deck);
   EXPECT_TRUE(StaticValues::isPulsado);
-  EXPECT_TRUE(j.HastaTocable());
+  EXPECT_TRUE(j.UntilTappable());
 }
 
-TEST_F(JuegoTest, EveryFourthEntranceIsADissolveInAndTheSlidesCycle) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, EveryFourthEntranceIsADissolveInAndTheSlidesCycle) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   EfectoTransicionImagenes& e = j.efecto();
   std::vector<int> styles;
   styles.push_back(e.stilo);
   for (int t = 1; t < 12; ++t) {
-    ASSERT_TRUE(j.HastaTocable());
-    j.Responder(j.Correcto());
-    ASSERT_TRUE(j.HastaTocable());
+    ASSERT_TRUE(j.UntilTappable());
+    j.Answer(j.GenuineButton());
+    ASSERT_TRUE(j.UntilTappable());
     styles.push_back(e.stilo);
     // Whichever style, every card is back at its resting place.
     for (int k = 0; k < 4; ++k) {
@@ -294,9 +294,9 @@ TEST_F(JuegoTest, EveryFourthEntranceIsADissolveInAndTheSlidesCycle) {
   EXPECT_FLOAT_EQ(gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())]->GetFloat("_Progress"), 1.0f);
 }
 
-TEST_F(JuegoTest, SlideRestsForATimeAndIsNotStoppedByThePause) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, SlideRestsForATimeAndIsNotStoppedByThePause) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   EfectoTransicionImagenes& e = j.efecto();
   ASSERT_LT(e.stilo, 3);  // the first entrance of a cycle is a slide
@@ -312,16 +312,16 @@ TEST_F(JuegoTest, SlideRestsForATimeAndIsNotStoppedByThePause) {
 
 // Open point: the help clears the lock during the entrance; the entrance's
 // own clearing then falls into the judgement of the answer.
-TEST_F(JuegoTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   j.driver().Step(2);
   ASSERT_TRUE(j.efecto().enCurso());
   StaticValues::isPulsado = true;  // what the help button does
   gc.ButtonBomba(TurnLock::Current());
   ASSERT_FALSE(StaticValues::isPulsado);
-  const int right = j.Correcto();
+  const int right = j.GenuineButton();
   gc.ButtonSelectImg(right);
   // The entrance ends while the answer is being dissolved.
   j.driver().Advance(0.85);
@@ -331,38 +331,38 @@ TEST_F(JuegoTest, EntranceEndingAfterAnEarlyHelpDoesNotLetASecondAnswerIn) {
     if (k != right) gc.ButtonSelectImg(k);
   j.driver().Advance(1.5);
   EXPECT_EQ(gc.aciertos(), 1);
-  EXPECT_FALSE(j.Activo(kGame + "panelLose"));
+  EXPECT_FALSE(j.IsShown(kGame + "panelLose"));
 }
 
-TEST_F(JuegoTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
-  j.Arrancar();
-  j.Iniciar(0, -1);
+TEST_F(PlayTest, NothingIsAnsweredAfterATimeOutEvenWhenTheEntranceEndsLater) {
+  j.Start();
+  j.BeginGame(0, -1);
   GameControl& gc = j.gc();
   j.driver().Step(2);
   StaticValues::isPulsado = true;
   gc.ButtonBomba(TurnLock::Current());
   gc.timeCurrent = 1.01f;  // runs out in the next frame
   j.driver().Step(1);
-  ASSERT_TRUE(j.Activo(kGame + "panelLose"));
+  ASSERT_TRUE(j.IsShown(kGame + "panelLose"));
   const float left = gc.timeCurrent;
   for (int i = 0; i < 120 && j.efecto().enCurso(); ++i) j.driver().Step(1);
   ASSERT_FALSE(j.efecto().enCurso());
   // An answer right after the entrance's end, before the clock's next step
   // (the loss panel covers the cards; the answer operation is what counts).
-  gc.ButtonSelectImg(j.Correcto());
+  gc.ButtonSelectImg(j.GenuineButton());
   j.driver().Advance(1.5);
   EXPECT_TRUE(StaticValues::isPulsado);
   EXPECT_EQ(gc.aciertos(), 0);
   EXPECT_EQ(gc.timeCurrent, left) << "the clock ran again after the game had ended";
 }
 
-TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, HelpArrivingAfterTheAnswerHidesNothing) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
-  ASSERT_TRUE(j.HastaTocable());
+  ASSERT_TRUE(j.UntilTappable());
   const std::uint32_t token = TurnLock::Current();
-  gc.ButtonSelectImg(j.Correcto());
+  gc.ButtonSelectImg(j.GenuineButton());
   gc.ButtonBomba(token);
   int shown = 0;
   for (auto* b : gc.bt) shown += b->activeSelf() ? 1 : 0;
@@ -375,15 +375,15 @@ TEST_F(JuegoTest, HelpArrivingAfterTheAnswerHidesNothing) {
 // the answer's dissolve is the one writer of the turn material, so the other
 // cards fade out from where the fade-in left them and stay gone through the
 // move and the judgement, until the next turn's set-up.
-TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
+TEST_F(PlayTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
+  j.Start();
+  j.BeginGame(0, 0);
   GameControl& gc = j.gc();
   EfectoTransicionImagenes& e = j.efecto();
   // Three answered turns: the fourth entrance is the cycle's dissolve-in.
   for (int t = 0; t < 3; ++t) {
-    ASSERT_TRUE(j.HastaTocable());
-    ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.Correcto())).ok);
+    ASSERT_TRUE(j.UntilTappable());
+    ASSERT_TRUE(j.driver().Tap(kGame + "panelGame/bt" + std::to_string(j.GenuineButton())).ok);
     for (int i = 0; i < 600 && TurnLock::Current() == 0; ++i) j.driver().Step(1);
   }
   ASSERT_EQ(e.stilo, 3);
@@ -394,7 +394,7 @@ TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
   ASSERT_TRUE(e.enCurso()) << "the fade-in should still be running when the answer comes";
 
   const vx::Material& turn = *gc.mtDisolver[static_cast<std::size_t>(gc.mtIndex())];
-  const int right = j.Correcto();
+  const int right = j.GenuineButton();
   int other = -1;  // the look-alike the help left on screen
   for (int k = 0; k < 4; ++k)
     if (k != right && gc.bt[static_cast<std::size_t>(k)]->activeSelf()) other = k;
@@ -426,14 +426,14 @@ TEST_F(JuegoTest, CardsDissolvedAfterAnEarlyHelpDuringADissolveInStayGone) {
 }
 
 // Open point: the exam -2 pool follows the group being played.
-TEST_F(JuegoTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
-  j.Arrancar();
+TEST_F(PlayTest, MixedExamPoolIsRebuiltForTheOtherGroup) {
+  j.Start();
   GameControl& gc = j.gc();
-  j.Iniciar(0, -2);
+  j.BeginGame(0, -2);
   ASSERT_EQ(gc.cajaExamenLogos.size(), 44u);
-  j.Iniciar(0, -2);
+  j.BeginGame(0, -2);
   EXPECT_EQ(gc.cajaExamenLogos.size(), 44u) << "kept for the same group";
-  j.Iniciar(1, -2);
+  j.BeginGame(1, -2);
   ASSERT_EQ(gc.cajaExamenLogos.size(), 40u);
   const int sprites = static_cast<int>(ControlGrupoLogos::instance->imgSeccion.size());
   for (int base : gc.cajaExamenLogos) EXPECT_LT(base + 3, sprites);

@@ -7,7 +7,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "game/play/game_control.h"
+#include "game/play/game_panel.h"
 #include "game/shell/canvas_menu.h"
+#include "game/ui/builders.h"
+#include "game/ui/text_binding.h"
 
 namespace vexmark::play_test {
 namespace {
@@ -20,10 +23,38 @@ void WakeUnwired() {
   driver.Step(1);
 }
 
+// The game panel as the scene builds it, with one piece of its wiring taken
+// away before it wakes.
+[[maybe_unused]] void WakeGamePanelWithout(void (*unwire)(GameControl&)) {
+  vx::HeadlessDriver driver(vx::HeadlessConfig{});
+  vx::SceneManager::Register(0, "panel", [unwire](vx::Scene&) {
+    ui::TextBinding texts;
+    unwire(*BuildGamePanel(ui::PortraitCanvas(0.0f), nullptr, [] {}, texts).control);
+  });
+  vx::SceneManager::LoadScene(0);
+  driver.Step(1);
+}
+
 #ifndef NDEBUG
 TEST(WiringDeathTest, AnUnwiredGameControllerStopsTheGameNamingWhatIsMissing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(WakeUnwired<GameControl>(), "game_control.cpp:[0-9]+: check failed: .*a text of the game panel is not wired");
+}
+
+// A hole in a list the turn walks (a card, a mark, a material) is caught at
+// wake as well, not at the first turn that reaches it.
+TEST(WiringDeathTest, AHoleInTheGamePanelsListsStopsTheGameAtWake) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(WakeGamePanelWithout([](GameControl& gc) { gc.bt[2] = nullptr; }),
+               "game_control.cpp:[0-9]+: check failed: .*the answer buttons are not wired one to one");
+  EXPECT_DEATH(WakeGamePanelWithout([](GameControl& gc) { gc.imgStado[0] = nullptr; }),
+               "the answer buttons are not wired one to one");
+  EXPECT_DEATH(WakeGamePanelWithout([](GameControl& gc) { gc.mtDisolver[1] = nullptr; }),
+               "the dissolve materials or the marks are missing");
+}
+
+TEST(WiringDeathTest, AWiredGamePanelWakes) {
+  WakeGamePanelWithout([](GameControl&) {});
 }
 
 TEST(WiringDeathTest, AnUnwiredMenuStopsTheGameNamingWhatIsMissing) {

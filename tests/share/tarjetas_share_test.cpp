@@ -33,7 +33,7 @@
 #include "game/progress/static_values.h"
 #include "game/progress/stored_keys.h"
 #include "game/language/idioma_script.h"
-#include "game/scenes/main_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/process_values.h"
 
 namespace fs = std::filesystem;
@@ -76,18 +76,18 @@ protected:
     fs::remove_all(folder, ec);
   }
 
-  void Arrancar(bool uk) {
+  void Start(bool uk) {
     keys::WriteFlag(*store, keys::kIdiomaUK, uk);
     driver = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{});
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    MainSceneServices services;
+    SceneServices services;
     services.store = store.get();
     services.settings = &settings;
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
     options.play = DirectGame{0, 0};
-    RegisterMainScene(services, options);
+    RegisterScenes(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
   }
@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(TarjetasShare, TheWinCardSharesOnceWithItsOwnButtonAndComponent) {
-  Arrancar(false);
+  Start(false);
   Mostrar("panelWin");
   EXPECT_EQ(Etiqueta("panelWin"), "Compartir");
   // Each card and the main menu have a share of their own.
@@ -174,7 +174,7 @@ TEST_F(TarjetasShare, TheWinCardSharesOnceWithItsOwnButtonAndComponent) {
 }
 
 TEST_F(TarjetasShare, TheLossCardSharesInEnglishAndAgainAfterwards) {
-  Arrancar(true);
+  Start(true);
   Mostrar("panelLose");
   EXPECT_EQ(Etiqueta("panelLose"), "Share");
   Compartir("panelLose");
@@ -187,7 +187,7 @@ TEST_F(TarjetasShare, TheLossCardSharesInEnglishAndAgainAfterwards) {
 // Leaving the card mid-share (its menu button) abandons that share; the card
 // shown again offers the button, and the label follows a language change.
 TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
-  Arrancar(false);
+  Start(false);
   Mostrar("panelWin");
   ASSERT_TRUE(driver->Tap("Canvas/game/panelWin/card/buttonShare").ok);
   vx::GameObject::Find("Canvas/game/panelWin")->SetActive(false);
@@ -211,7 +211,7 @@ TEST_F(TarjetasShare, ACardLeftDuringAShareComesBackUsableInTheNewLanguage) {
 TEST_F(TarjetasShare, ANoticeSaysWhereThePictureWasKeptInTheGamesLanguage) {
   for (bool uk : {false, true}) {
     SCOPED_TRACE(uk ? "English" : "Spanish");
-    Arrancar(uk);
+    Start(uk);
     EXPECT_FALSE(Notice()->activeInHierarchy());
     Mostrar("panelWin");
     const std::vector<fs::path> before = SavedPictures();
@@ -245,7 +245,7 @@ TEST_F(TarjetasShare, ANoticeSaysWhereThePictureWasKeptInTheGamesLanguage) {
 TEST_F(TarjetasShare, APictureThatCouldNotBeKeptIsSaidSo) {
   std::ofstream(folder / "not-a-folder") << "x";
   shareService = vx::MakeDesktopShare(folder / "not-a-folder", opener);
-  Arrancar(false);
+  Start(false);
   Mostrar("panelLose");
   Compartir("panelLose");
   ASSERT_TRUE(Notice()->activeInHierarchy());

@@ -62,15 +62,15 @@ TEST(SoakRecordRules, EachBrokenShapeIsNamed) {
   EXPECT_EQ(CheckRecord(old, false), "");
 }
 
-class SoakSceneRules : public play_test::JuegoTest {};
+class SoakSceneRules : public play_test::PlayTest {};
 
 TEST_F(SoakSceneRules, BrokenGameStatesAreReported) {
-  j.Arrancar();
+  j.Start();
   j.driver().Step(2);
   SoakChecks checks(false, true);
   ASSERT_EQ(checks.AfterEvent(), "");
-  j.Iniciar(0, -2);
-  ASSERT_TRUE(j.HastaTocable());
+  j.BeginGame(0, -2);
+  ASSERT_TRUE(j.UntilTappable());
   ASSERT_EQ(checks.AfterEvent(), "");
   GameControl& gc = j.gc();
 
@@ -99,16 +99,16 @@ TEST_F(SoakSceneRules, BrokenGameStatesAreReported) {
 }
 
 TEST_F(SoakSceneRules, ASecondJudgementInOneTurnIsReported) {
-  j.Arrancar();
-  j.Iniciar(0, 0);
-  ASSERT_TRUE(j.HastaTocable());
+  j.Start();
+  j.BeginGame(0, 0);
+  ASSERT_TRUE(j.UntilTappable());
   SoakChecks checks(false, true);
   ASSERT_EQ(checks.Observe(), "");
   GameControl& game = j.gc();
   int hits = game.aciertos();
-  ASSERT_TRUE(vx::TapObject(j.driver().engine(), *game.bt[static_cast<std::size_t>(j.Correcto())]).ok);
+  ASSERT_TRUE(vx::TapObject(j.driver().engine(), *game.bt[static_cast<std::size_t>(j.GenuineButton())]).ok);
   // The hit, then the next turn: one judgement each.
-  for (int f = 0; f < 240 && !(game.aciertos() > hits && j.HastaTocable(0.02)); ++f) {
+  for (int f = 0; f < 240 && !(game.aciertos() > hits && j.UntilTappable(0.02)); ++f) {
     j.driver().Step(1);
     ASSERT_EQ(checks.Observe(), "");
   }

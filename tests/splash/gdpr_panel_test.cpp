@@ -27,13 +27,13 @@ protected:
     language = vx::MakeFixedLanguage(languageName);
     driver = std::make_unique<vx::HeadlessDriver>();
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    SplashSceneServices s;
+    SceneServices s;
     s.ads = &ads;
     s.reachability = &reach;
     s.store = store.get();
     s.settings = &settings;
     s.language = language.get();
-    RegisterSplashScene(s);
+    RegisterScenes(s, {});
     vx::SceneManager::Register(1, "main", [this](vx::Scene&) {
       vx::GameObject* canvas = vx::GameObject::Create("Canvas");
       canvas->AddComponent<vx::Canvas>();

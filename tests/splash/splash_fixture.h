@@ -23,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/manager_ad_controler.h"
 #include "game/analytics/manager_zenta_analytics.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/splash_scene.h"
 
 namespace vexmark::testing_splash {
@@ -57,14 +58,18 @@ protected:
     language = vx::MakeFixedLanguage(languageName);
     driver = std::make_unique<vx::HeadlessDriver>();
     ui = std::make_unique<vx::UiSystem>(driver->engine());
-    SplashSceneServices s;
+    SceneServices s;
     s.ads = &ads;
     s.reachability = &reach;
     s.store = store.get();
     s.settings = &settings;
     s.language = language.get();
-    RegisterSplashScene(s);
-    if (mainScene) {
+    if (!mainScene) {
+      vx::SceneManager::Register(kSplashSceneIndex, "splash", [s](vx::Scene&) { BuildSplashScene(s); });
+    } else {
+      // The game's scenes, with a bare main scene in place of the real one:
+      // these tests watch the splash hand over, not what it hands over to.
+      RegisterScenes(s, {});
       vx::SceneManager::Register(1, "main", [this](vx::Scene&) {
         ++mainBuilds;
         vx::GameObject::Create("Canvas")->AddComponent<vx::Canvas>();

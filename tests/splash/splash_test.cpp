@@ -177,9 +177,9 @@ TEST_F(SplashTest, OfflineLaunchStartsTheManagerWithoutARequest) {
 TEST_F(SplashTest, WithoutAnAdManagerTheGameStillStarts) {
   language = vx::MakeFixedLanguage("English");
   driver = std::make_unique<vx::HeadlessDriver>();
-  SplashSceneServices none;
+  SceneServices none;
   none.language = language.get();
-  RegisterSplashScene(none);
+  RegisterScenes(none, {});
   vx::SceneManager::Register(1, "main", [this](vx::Scene&) { ++mainBuilds; });
   vx::Log::StartCapture();
   vx::SceneManager::LoadScene(kSplashSceneIndex);
