@@ -101,7 +101,7 @@ struct Mundo {
       vx::DrawUi(*renderer, kW, kH);
       renderer->EndFrame();
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    double d = std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); fprintf(stderr, "frame %.3f\n", d); return d;
   }
 };
 
@@ -132,6 +132,9 @@ void BM_Entrance(benchmark::State& state) {
         gc.Button_IniciarGame(0, 0, false);
         started = true;
       } else {
+        // As in the game, a turn is looked at before the next one is dealt:
+        // its cards stand still for a while (the window draws nothing then).
+        for (int k = 0; k < 18; ++k) m.Frame();
         gc.panelGame->SetActive(false);
         gc.ComerzarTurno();
       }
@@ -162,6 +165,8 @@ void BM_Dissolve(benchmark::State& state) {
       // The turn's cards are on the window before anyone can tap them, so
       // their first drawing is not part of the dissolve.
       while (vexmark::StaticValues::isPulsado) m.Frame();
+      // Nor does anyone tap within a fifth of a second of their settling.
+      for (int k = 0; k < 12; ++k) m.Frame();
       gc.ButtonSelectImg(0);
     }
     state.ResumeTiming();

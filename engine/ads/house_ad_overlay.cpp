@@ -58,6 +58,10 @@ HouseAdOverlay* HouseAdOverlay::Create(HouseAdsService& service) {
   canvas->sortingOrder = kSortingOrder;
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->matchWidthOrHeight = 0.5f;
+  // The poster is a portrait artwork: a wider window shows it in a centred
+  // band, as the game's own panels are, instead of squashing its content
+  // into each other.
+  scaler->maxAspect = kMaxAspect;
   auto* overlay = root->AddComponent<HouseAdOverlay>();
   overlay->service_ = &service;
   overlay->Build();
@@ -71,8 +75,12 @@ void HouseAdOverlay::Build() {
   GameObject* root = gameObject();
   panel_ = Child(root, "panel");
   panel_->AddComponent<RectTransform>()->Stretch();
-  // Full-window backdrop; as a tap target it keeps every tap from the game.
-  backdrop_ = panel_->AddComponent<Image>();
+  // Full-window backdrop, beside the band too; as a tap target it keeps
+  // every tap from the game.
+  GameObject* backdrop = Child(panel_, "backdrop");
+  backdrop->AddComponent<RectTransform>()->Stretch();
+  backdrop->AddComponent<CoverWindow>();
+  backdrop_ = backdrop->AddComponent<Image>();
 
   GameObject* poster = Child(panel_, "poster");
   // Between the corner controls and the bottom edge, whatever the window's
@@ -125,7 +133,7 @@ void HouseAdOverlay::Build() {
   // The ad marker, top-left, always readable; wide enough for the word in
   // either language.
   GameObject* badge = Child(panel_, "adBadge");
-  badge->AddComponent<RectTransform>()->Place({0.0f, 1.0f}, {104.0f, -64.0f}, {152.0f, 64.0f});
+  badge->AddComponent<RectTransform>()->Place({0.0f, 1.0f}, {120.0f, -64.0f}, {184.0f, 64.0f});
   badge->AddComponent<Image>()->Card(Color::Hex(0xffffff, 0.92f), 14.0f).raycastTarget = false;
   GameObject* badgeText = Child(badge, "label");
   badgeText->AddComponent<RectTransform>()->Stretch(8.0f, 0.0f, 8.0f, 0.0f);

@@ -47,6 +47,8 @@ public:
 
   static constexpr int kSortingOrder = 10000;
   static constexpr int kCreatives = 3;
+  // The widest shape (width / height) of the poster's band: 3:4.
+  static constexpr float kMaxAspect = 0.75f;
 
 protected:
   void Update() override;

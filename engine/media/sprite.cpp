@@ -1,7 +1,7 @@
 #include "engine/media/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "engine/media/internal/image_library.h"
 
 #include <atomic>
 #include <cstring>
@@ -136,9 +136,9 @@ SDL_Surface* SpriteSurface(const Sprite& sprite) {
   }
   if (!store.loadTried) {
     store.loadTried = true;
-    store.surface = ToRgba(IMG_Load(sprite.path().c_str()));
+    store.surface = ToRgba(ImageLoad(sprite.path().c_str()));
     if (store.surface == nullptr) {
-      Log::Warning("sprite \"" + sprite.name() + "\": cannot read " + sprite.path() + ": " + IMG_GetError());
+      Log::Warning("sprite \"" + sprite.name() + "\": cannot read " + sprite.path() + ": " + SDL_GetError());
     }
   }
   return store.surface;

@@ -1,7 +1,7 @@
 #include "engine/media/sprite_pack.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "engine/media/internal/image_library.h"
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -88,7 +88,7 @@ bool GetU64(std::FILE* f, std::uint64_t& v) {
 }
 
 SDL_Surface* DecodePng(const fs::path& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = ImageLoad(path.c_str());
   if (loaded == nullptr) return nullptr;
   if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -202,7 +202,7 @@ bool WriteSpritePack(const fs::path& folder, std::string& error) {
   for (const PngFile& png : pngs) {
     SDL_Surface* s = DecodePng(png.path);
     if (s == nullptr) {
-      error = "cannot decode " + png.path.string() + ": " + IMG_GetError();
+      error = "cannot decode " + png.path.string() + ": " + SDL_GetError();
       freeAll();
       return false;
     }
@@ -266,7 +266,7 @@ std::vector<vx::SpritePtr> LoadFolderSprites(std::string_view folder) {
   for (const PngFile& png : pngs) {
     SDL_Surface* s = DecodePng(png.path);
     if (s == nullptr) {
-      vx::Log::Warning("sprite \"" + png.name + "\": cannot read " + png.path.string() + ": " + IMG_GetError());
+      vx::Log::Warning("sprite \"" + png.name + "\": cannot read " + png.path.string() + ": " + SDL_GetError());
       sprites.push_back(vx::Sprite::MakeEmpty(png.name));
     } else {
       sprites.push_back(SpriteFromSurface(png.name, s));

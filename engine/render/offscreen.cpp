@@ -3,7 +3,7 @@
 #include "engine/render/internal/render_target.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "engine/media/internal/image_library.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,10 +80,10 @@ bool WritePngFile(SDL_Surface* surface, const std::string& path) {
     return false;
   }
   SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
-  bool ok = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
+  bool ok = out != nullptr && ImageSavePng(surface, out, 1) == 0;
   if (out == nullptr) fclose(file);
   if (!ok) {
-    Log::Error("cannot write " + path + ": " + IMG_GetError());
+    Log::Error("cannot write " + path + ": " + SDL_GetError());
   } else if (rename(temporary.c_str(), path.c_str()) != 0) {
     Log::Error("cannot write " + path + ": " + std::strerror(errno));
     ok = false;

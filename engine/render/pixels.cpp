@@ -105,18 +105,11 @@ DissolveLevels::DissolveLevels(int w, int h, unsigned seed, float scale)
   }
 }
 
-void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLevels& levels,
-                   const DissolveLook& look, PixelBuffer& out) {
-  if (out.width != width || out.height != height) out = PixelBuffer(width, height);
-  if (levels.width != width || levels.height != height) return;
+void DissolveWeights(int step, float edgeWidth, int (&weight)[DissolveLevels::kLevels]) {
   constexpr int kLevels = DissolveLevels::kLevels;
-  const int step = DissolveStep(look.progress);
   const float p = static_cast<float>(step) / kLevels;
-  const float edge = step < kLevels ? std::max(look.edgeWidth, 0.0f) : 0.0f;
+  const float edge = step < kLevels ? std::max(edgeWidth, 0.0f) : 0.0f;
   const float rimStart = p - edge;
-  // What each noise level becomes at this progress: -1 not drawn, else the
-  // weight (0..256) of the rim colour over the tinted picture.
-  int weight[kLevels];
   for (int level = 0; level < kLevels; ++level) {
     float n = (level + 0.5f) / kLevels;
     if (level >= step) {
@@ -127,6 +120,14 @@ void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch,
       weight[level] = 0;
     }
   }
+}
+
+void ApplyDissolve(const std::uint8_t* source, int width, int height, int pitch, const DissolveLevels& levels,
+                   const DissolveLook& look, PixelBuffer& out) {
+  if (out.width != width || out.height != height) out = PixelBuffer(width, height);
+  if (levels.width != width || levels.height != height) return;
+  int weight[DissolveLevels::kLevels];
+  DissolveWeights(DissolveStep(look.progress), look.edgeWidth, weight);
   std::uint8_t tinted[3][256];
   const float tint[3] = {look.tint.r, look.tint.g, look.tint.b};
   for (int c = 0; c < 3; ++c)

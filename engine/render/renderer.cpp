@@ -16,6 +16,9 @@ namespace {
 
 // Frames an unused cached texture survives (about five seconds at 60 Hz).
 constexpr std::uint64_t kKeepFrames = 300;
+// Spare scaled copies kept for a size: a screenful of new pictures of one
+// size (a turn's four cards) takes no more.
+constexpr std::size_t kSpares = 4;
 
 SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -72,6 +75,9 @@ Renderer::~Renderer() {
   for (auto& [k, s] : shadows_) SDL_DestroyTexture(s.tex.texture);
   for (auto& [k, t] : gradients_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : scaledSprites_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, list] : spares_) {
+    for (ScaledEntry& spare : list) SDL_DestroyTexture(spare.texture);
+  }
   for (auto& [k, t] : turned_) SDL_DestroyTexture(t.texture.texture);
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   for (auto& [k, d] : dissolves_) SDL_DestroyTexture(d.texture);
@@ -98,6 +104,7 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::BeginFingerprint(Color clear) {
   fingerprinting_ = true;
+  upcoming_.clear();
   callsSeen_ = 0;
   clearHidden_ = false;
   hash_ = 1469598103934665603ull;
@@ -109,7 +116,14 @@ void Renderer::BeginFingerprint(Color clear) {
 
 bool Renderer::EndFingerprint() {
   fingerprinting_ = false;
-  if (drawnValid_ && hash_ == drawnHash_) return false;
+  if (drawnValid_ && hash_ == drawnHash_) {
+    // A frame with nothing to draw has the time to prepare the next ones:
+    // one piece of work a frame, so no frame takes long.
+    if (!MakeSpare()) PrepareUpcoming();
+    upcoming_.clear();
+    return false;
+  }
+  upcoming_.clear();
   drawnHash_ = hash_;
   drawnValid_ = true;
   return true;
@@ -145,7 +159,27 @@ void Renderer::EndFrame() {
   Evict(sprites_, frame_);
   Evict(texts_, frame_);
   Evict(gradients_, frame_);
-  Evict(scaledSprites_, frame_);
+  for (auto it = scaledSprites_.begin(); it != scaledSprites_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      Retire(std::move(it->second));
+      it = scaledSprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!spares_.empty()) {
+    // Spares of a size no longer drawn, or more than its copies drawn, go.
+    std::map<std::pair<int, int>, std::size_t> live;
+    for (auto& [k, e] : scaledSprites_) ++live[{e.w, e.h}];
+    for (auto it = spares_.begin(); it != spares_.end();) {
+      const std::size_t keep = std::min(kSpares, live[it->first]);
+      while (it->second.size() > keep) {
+        SDL_DestroyTexture(it->second.back().texture);
+        it->second.pop_back();
+      }
+      it = it->second.empty() ? spares_.erase(it) : std::next(it);
+    }
+  }
   for (auto it = directs_.begin(); it != directs_.end();) {
     it = frame_ - it->second.lastUsed > kKeepFrames ? directs_.erase(it) : std::next(it);
   }
@@ -296,27 +330,89 @@ Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h
   if (s == nullptr) return nullptr;
   auto& entry = scaledSprites_[{sprite.Id(), w, h}];
   if (entry.texture == nullptr) {
-    // The same linear scaling the software renderer does on each draw, once.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    entry.argb.assign(static_cast<std::size_t>(w) * h, 0);
-    SDL_Surface* scaled =
-        SDL_CreateRGBSurfaceWithFormatFrom(entry.argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = argb != nullptr && scaled != nullptr && SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr) == 0;
-    if (argb != nullptr) SDL_FreeSurface(argb);
-    if (scaled != nullptr) SDL_FreeSurface(scaled);
-    if (ok) {
+    auto spare = spares_.find({w, h});
+    if (spare != spares_.end() && !spare->second.empty()) {
+      entry = std::move(spare->second.back());
+      spare->second.pop_back();
+    } else {
+      entry.argb.assign(static_cast<std::size_t>(w) * h, 0);
       entry.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-      if (entry.texture != nullptr) {
-        SDL_UpdateTexture(entry.texture, nullptr, entry.argb.data(), w * 4);
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.w = w;
-        entry.h = h;
+      if (entry.texture == nullptr) {
+        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+        entry.lastUsed = frame_;
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+      entry.w = w;
+      entry.h = h;
+    }
+    entry.premultiplied.alpha = -1;  // the storage may hold another sprite's picture
+    // The same linear scaling the software renderer does on each draw, once.
+    // It treats the four bytes of a pixel alike, so the sprite's own RGBA is
+    // scaled and only the result is reordered to ARGB; at the sprite's own
+    // size it is only reordered.
+    const bool same = w == s->w && h == s->h;
+    if (!same) {
+      stretchScratch_.resize(static_cast<std::size_t>(w) * h);
+      SDL_Surface* scaled =
+          SDL_CreateRGBSurfaceWithFormatFrom(stretchScratch_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+      const bool ok = scaled != nullptr && SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0;
+      if (scaled != nullptr) SDL_FreeSurface(scaled);
+      if (!ok) {
+        Log::Error(std::string("cannot scale sprite \"") + sprite.name() + "\": " + SDL_GetError());
+        Retire(std::move(entry));
+        scaledSprites_.erase({sprite.Id(), w, h});
+        return nullptr;
       }
     }
+    for (int y = 0; y < h; ++y) {
+      const auto* rgba = same ? static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch
+                              : reinterpret_cast<const std::uint8_t*>(stretchScratch_.data() + static_cast<std::size_t>(y) * w);
+      std::uint32_t* out = entry.argb.data() + static_cast<std::size_t>(y) * w;
+      for (int x = 0; x < w; ++x, rgba += 4) {
+        out[x] = std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+      }
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, entry.argb.data(), w * 4);
   }
   entry.lastUsed = frame_;
-  return entry.texture != nullptr ? &entry : nullptr;
+  return &entry;
+}
+
+void Renderer::Retire(ScaledEntry&& entry) {
+  if (entry.texture == nullptr) return;
+  auto& list = spares_[{entry.w, entry.h}];
+  if (list.size() < kSpares) {
+    list.push_back(std::move(entry));
+  } else {
+    SDL_DestroyTexture(entry.texture);
+  }
+  entry.texture = nullptr;
+}
+
+bool Renderer::MakeSpare() {
+  if (!software_ || scaledSprites_.empty()) return false;
+  std::map<std::pair<int, int>, std::size_t> live;
+  for (auto& [k, e] : scaledSprites_) ++live[{e.w, e.h}];
+  for (auto& [size, count] : live) {
+    auto& list = spares_[size];
+    if (list.size() >= std::min(kSpares, count)) continue;
+    ScaledEntry spare;
+    spare.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.first, size.second);
+    if (spare.texture == nullptr) return false;
+    SDL_SetTextureBlendMode(spare.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(spare.texture, SDL_ScaleModeLinear);
+    spare.w = size.first;
+    spare.h = size.second;
+    // Written now, so its pages are the process's before a frame needs them.
+    spare.argb.assign(static_cast<std::size_t>(size.first) * size.second, 0);
+    spare.premultiplied.picture.pixels.assign(spare.argb.size(), 0);
+    spare.premultiplied.picture.rows.resize(static_cast<std::size_t>(size.second));
+    list.push_back(std::move(spare));
+    return true;
+  }
+  return false;
 }
 
 void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c,
@@ -674,8 +770,15 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
   } else if (SDL_Surface* frame = software_ && turn.Upright() && static_cast<int>(r.w) == w && static_cast<int>(r.h) == h
                                        ? DirectTarget()
                                        : nullptr) {
-    DrawDissolvedDirect(shape.pixels.rgba.data(), w, h, ShapeKey(w, h, radius), *material, step, c,
-                        static_cast<int>(r.x), static_cast<int>(r.y), frame);
+    if (shape.argb.empty()) {
+      shape.argb.resize(static_cast<std::size_t>(w) * h);
+      const std::uint8_t* in = shape.pixels.rgba.data();
+      for (std::size_t i = 0; i < shape.argb.size(); ++i, in += 4) {
+        shape.argb[i] = std::uint32_t(in[3]) << 24 | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+      }
+    }
+    DrawDissolvedDirect(shape.argb.data(), shape.premultiplied, w, h, *material, step, c, static_cast<int>(r.x),
+                        static_cast<int>(r.y), frame);
   } else {
     Blit(Dissolved(ShapeKey(w, h, radius), *material, step, shape.pixels.rgba.data(), w, h, w * 4, c), r,
          Color::White().WithAlpha(c.a), turn);
@@ -708,9 +811,20 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
                           const Turn& turn) {
   if (fingerprinting_) {
     MixAll(14, sprite.Id(), dst, c, turn);
+    // What a frame with time to spare may prepare for this sprite: the
+    // scaled copy it is drawn from, and what its dissolve will need.
+    const bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h), area = sprite.Width() * sprite.Height();
+    if (software_ && turn.Upright() && w >= 1 && h >= 1 && (w * h < area || (dissolve && w * h == area))) {
+      upcoming_.push_back({&sprite, w, h, c, dissolve, dissolve ? material->noiseSeed : 0u,
+                           dissolve ? material->noiseScale : 0.0f});
+    }
     return MixMaterial(material);
   }
   if (dst.Empty() || c.a <= 0.0f) return;
+  // A sprite waiting outside the window (a card about to slide in) shows
+  // nothing: it is not scaled until it comes into view.
+  if (turn.Upright() && !InView(dst)) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
   int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
   if (step <= 0) return;
@@ -734,20 +848,10 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
   }
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
   SDL_Surface* frame = turn.Upright() ? DirectTarget() : nullptr;
-  if (frame != nullptr && w >= 1 && h >= 1 && w * h < sprite.Width() * sprite.Height()) {
+  // Drawn at its own size or smaller, the sprite is dissolved at the drawn size.
+  if (frame != nullptr && w >= 1 && h >= 1 && w * h <= sprite.Width() * sprite.Height()) {
     if (ScaledEntry* scaled = ScaledSprite(sprite, w, h)) {
-      if (scaled->rgba.empty()) {
-        scaled->rgba.resize(scaled->argb.size() * 4);
-        for (std::size_t i = 0; i < scaled->argb.size(); ++i) {
-          const std::uint32_t p = scaled->argb[i];
-          std::uint8_t* out = &scaled->rgba[i * 4];
-          out[0] = static_cast<std::uint8_t>(p >> 16);
-          out[1] = static_cast<std::uint8_t>(p >> 8);
-          out[2] = static_cast<std::uint8_t>(p);
-          out[3] = static_cast<std::uint8_t>(p >> 24);
-        }
-      }
-      DrawDissolvedDirect(scaled->rgba.data(), w, h, sprite.Id() ^ (std::uint64_t(1) << 62), *material, step, c,
+      DrawDissolvedDirect(scaled->argb.data(), scaled->premultiplied, w, h, *material, step, c,
                           static_cast<int>(dst.x), static_cast<int>(dst.y), frame);
       return;
     }
@@ -758,34 +862,131 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
        dst, Color::White().WithAlpha(c.a), turn);
 }
 
-void Renderer::DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m,
-                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+void Renderer::Premultiply(const std::uint32_t* argb, int w, int h, Color c, Premultiplied& pre) {
   Color tint = c;
   tint.a = 1.0f;
   const int alpha = ColorByte(c.a);
-  auto& entry = dissolves_[DissolveKey{key, &m, m.noiseSeed}];
-  entry.lastUsed = frame_;
-  DirectPicture& pic = entry.direct;
-  if (pic.w != w || pic.h != h || entry.step != step || !(entry.tint == tint) || entry.alpha != alpha) {
-    auto& levels = levels_[LevelsKey{m.noiseSeed, m.noiseScale, w, h}];
-    levels.lastUsed = frame_;
-    if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, m.noiseSeed, m.noiseScale);
-    DissolveLook look{static_cast<float>(step) / DissolveLevels::kLevels, m.edgeWidth, m.edgeColor, tint};
-    ApplyDissolve(rgba, w, h, w * 4, *levels.levels, look, entry.scratch);
-    pic.w = w;
-    pic.h = h;
-    pic.pixels.resize(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
-      const std::uint8_t* in = &entry.scratch.rgba[i * 4];
-      const std::uint32_t a = (in[3] * static_cast<std::uint32_t>(alpha) + 127) / 255;
-      pic.pixels[i] = a << 24 | (in[0] * a + 127) / 255 << 16 | (in[1] * a + 127) / 255 << 8 | (in[2] * a + 127) / 255;
+  DirectPicture& pic = pre.picture;
+  if (Premultiplied::Valid(pre, w, h, c)) return;
+  // The pixels ApplyDissolve keeps, premultiplied as BlendDirect takes them:
+  // the tint truncated, then the alpha.
+  std::uint8_t tinted[3][256];
+  const float tintOf[3] = {tint.r, tint.g, tint.b};
+  for (int ch = 0; ch < 3; ++ch)
+    for (int v = 0; v < 256; ++v) tinted[ch][v] = static_cast<std::uint8_t>(std::clamp(v * tintOf[ch], 0.0f, 255.0f));
+  pic.w = w;
+  pic.h = h;
+  pic.pixels.resize(static_cast<std::size_t>(w) * h);
+  const bool plain = alpha == 255 && tint == Color::White();
+  for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+    const std::uint32_t p = argb[i];
+    // Untinted, an opaque pixel stays as it is and a clear one clear.
+    if (plain && ((p >> 24) == 255 || (p >> 24) == 0)) {
+      pic.pixels[i] = (p >> 24) == 0 ? 0u : p;
+      continue;
     }
-    pic.FindRows();
-    entry.step = step;
-    entry.tint = tint;
-    entry.alpha = alpha;
+    const std::uint32_t a = ((p >> 24) * static_cast<std::uint32_t>(alpha) + 127) / 255;
+    pic.pixels[i] = a << 24 | (tinted[0][(p >> 16) & 0xff] * a + 127) / 255 << 16 |
+                    (tinted[1][(p >> 8) & 0xff] * a + 127) / 255 << 8 | (tinted[2][p & 0xff] * a + 127) / 255;
   }
-  BlendDirect(pic, x0, y0, frame);
+  pic.FindRows();
+  pre.tint = tint;
+  pre.alpha = alpha;
+}
+
+DissolveLevels& Renderer::Levels(unsigned seed, float scale, int w, int h) {
+  auto& levels = levels_[LevelsKey{seed, scale, w, h}];
+  levels.lastUsed = frame_;
+  if (!levels.levels) levels.levels = std::make_unique<DissolveLevels>(w, h, seed, scale);
+  return *levels.levels;
+}
+
+void Renderer::PrepareUpcoming() {
+  if (DirectTarget() == nullptr) return;
+  for (const Upcoming& d : upcoming_) {
+    auto scaled = scaledSprites_.find({d.sprite->Id(), d.w, d.h});
+    if (scaled == scaledSprites_.end() || scaled->second.texture == nullptr) {
+      ScaledSprite(*d.sprite, d.w, d.h);
+      return;
+    }
+    scaled->second.lastUsed = frame_;
+    if (!d.dissolve) continue;
+    if (!Premultiplied::Valid(scaled->second.premultiplied, d.w, d.h, d.c)) {
+      Premultiply(scaled->second.argb.data(), d.w, d.h, d.c, scaled->second.premultiplied);
+      return;
+    }
+    if (levels_.find(LevelsKey{d.seed, d.scale, d.w, d.h}) == levels_.end()) {
+      Levels(d.seed, d.scale, d.w, d.h);
+      return;
+    }
+  }
+}
+
+bool Renderer::InView(const RectF& r) const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  RectF seen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+  if (!clips_.empty()) seen = seen.Intersect(clips_.back());
+  return r.right() > seen.x && r.bottom() > seen.y && r.x < seen.right() && r.y < seen.bottom();
+}
+
+void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre, int w, int h, const Material& m,
+                                   int step, Color c, int x0, int y0, SDL_Surface* frame) {
+  Premultiply(argb, w, h, c, pre);
+  const DirectPicture& pic = pre.picture;
+  std::uint8_t tinted[3][256];
+  const float tintOf[3] = {c.r, c.g, c.b};
+  for (int ch = 0; ch < 3; ++ch)
+    for (int v = 0; v < 256; ++v) tinted[ch][v] = static_cast<std::uint8_t>(std::clamp(v * tintOf[ch], 0.0f, 255.0f));
+  const DissolveLevels& levels = Levels(m.noiseSeed, m.noiseScale, w, h);
+  int weight[DissolveLevels::kLevels];
+  DissolveWeights(step, m.edgeWidth, weight);
+  const int rim[3] = {ColorByte(m.edgeColor.r), ColorByte(m.edgeColor.g), ColorByte(m.edgeColor.b)};
+
+  SDL_RenderFlush(sdl_);
+  int cx0 = 0, cy0 = 0, cx1 = frame->w, cy1 = frame->h;
+  if (!clips_.empty()) {
+    const RectF& k = clips_.back();
+    cx0 = std::max(cx0, static_cast<int>(std::floor(k.x)));
+    cy0 = std::max(cy0, static_cast<int>(std::floor(k.y)));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(k.right())));
+    cy1 = std::min(cy1, static_cast<int>(std::ceil(k.bottom())));
+  }
+  for (int y = std::max(0, cy0 - y0); y < h && y0 + y < cy1; ++y) {
+    const DirectPicture::Row& span = pic.rows[static_cast<std::size_t>(y)];
+    const int from = std::max(span.first, cx0 - x0), to = std::min(span.last, cx1 - x0);
+    if (from >= to) continue;
+    const std::size_t at = static_cast<std::size_t>(y) * w;
+    const std::uint32_t* base = pic.pixels.data() + at;
+    const std::uint32_t* src = argb + at;
+    const std::uint8_t* level = levels.levels.data() + at;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                 static_cast<std::size_t>(y0 + y) * frame->pitch) + x0;
+    for (int x = from; x < to; ++x) {
+      const int k = weight[level[x]];
+      if (k < 0) continue;
+      std::uint32_t p = base[x];
+      const std::uint32_t a = p >> 24;
+      if (k > 0) {
+        // On the rim: the tinted colour shaded towards the rim's.
+        const std::uint32_t s = src[x];
+        const int t[3] = {tinted[0][(s >> 16) & 0xff], tinted[1][(s >> 8) & 0xff], tinted[2][s & 0xff]};
+        std::uint32_t mixed[3];
+        for (int ch = 0; ch < 3; ++ch) {
+          mixed[ch] = static_cast<std::uint32_t>(t[ch] + (((rim[ch] - t[ch]) * k + 128) >> 8));
+          mixed[ch] = (mixed[ch] * a + 127) / 255;
+        }
+        p = a << 24 | mixed[0] << 16 | mixed[1] << 8 | mixed[2];
+      }
+      if (a == 255) {
+        row[x] = p;
+      } else {
+        // Out of 256, as BlendDirect blends.
+        const std::uint32_t inv = 256 - a, d = row[x];
+        row[x] = (p & 0xffffffu) + ((((d & 0xff00ffu) * inv) >> 8) & 0xff00ffu) + ((((d & 0xff00u) * inv) >> 8) & 0xff00u);
+      }
+    }
+  }
 }
 
 void Renderer::BlendFill(const RectF& r, Color c, SDL_Surface* frame) {

@@ -99,11 +99,16 @@ int LetterPosition(const std::string& detail) {
 
 // ---- Layout ----------------------------------------------------------------
 
+// The row's texts are 30 units high: on a phone on its side the canvas is
+// drawn at under a third of its size. The line of what changed runs under
+// the tiles, as wide as the row.
 constexpr float kRowWidth = 500.0f;
 constexpr float kTile = 140.0f;        // the logo tiles, square
-constexpr float kCaption = 30.0f;      // the label over a tile
-constexpr float kColumnX = (kRowWidth - kTile) / 2.0f;
-constexpr float kLineWidth = kRowWidth - 2.0f * kTile - 2.0f * 10.0f;
+constexpr float kCaption = 40.0f;      // the label over a tile
+constexpr float kRowFont = 30.0f;
+constexpr float kColumnX = 120.0f;     // a tile's centre from the row's
+constexpr float kCaptionWidth = 2.0f * kColumnX - 20.0f;
+constexpr float kLineHeight = kRevealHeight - kCaption - kTile - 8.0f;
 constexpr float kMark = 44.0f;         // tick and cross on the tiles' corners
 
 struct Column {
@@ -113,10 +118,9 @@ struct Column {
 
 Column AddColumn(vx::GameObject* row, const std::string& name, float x, const char* caption, IdiomaScript* idioma,
                  const vx::SpritePtr& mark) {
-  vx::GameObject* column = ui::Place(row, name, {0.5f, 0.5f}, {x, 0.0f}, {kTile, kRevealHeight});
-  auto* label = ui::Place(column, "label", {0.5f, 1.0f}, {0.0f, 0.0f}, {kTile + 26.0f, kCaption})->AddComponent<vx::Text>();
-  label->fontSize = 24.0f;
-  label->bold = true;
+  vx::GameObject* column = ui::Place(row, name, {0.5f, 1.0f}, {x, 0.0f}, {kTile, kCaption + kTile});
+  auto* label = ui::Place(column, "label", {0.5f, 1.0f}, {0.0f, 0.0f}, {kCaptionWidth, kCaption})->AddComponent<vx::Text>();
+  label->fontSize = kRowFont;
   label->color = ui::kTextSoft;
   label->alignment = vx::TextAnchor::MiddleCenter;
   label->wrap = false;
@@ -263,6 +267,13 @@ void Reveal::WriteTexts() {
     std::string what = ChangeLine(*change_, [this](std::string_view key) { return Entry(key); });
     if (!what.empty()) text += (text.empty() ? "" : "\n") + what;
   }
+  // Without a line the tiles take the row's middle, leaving no empty band.
+  const float y = text.empty() ? -(kRevealHeight - kCaption - kTile) / 2.0f : 0.0f;
+  for (vx::GameObject* column : {genuine, picked}) {
+    if (column == nullptr) continue;
+    auto* rt = column->GetComponent<vx::RectTransform>();
+    if (rt->anchoredPosition().y != y) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+  }
   if (line == nullptr) return;
   if (line->gameObject()->activeSelf() != !text.empty()) line->gameObject()->SetActive(!text.empty());
   if (line->text != text) line->text = std::move(text);
@@ -280,10 +291,9 @@ Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaS
   reveal->genuineLogo = g.logo;
   reveal->picked = p.object;
   reveal->pickedLogo = p.logo;
-  // Between the two tiles, level with them.
-  vx::GameObject* lineObj = ui::Place(row, "txtReveal", {0.5f, 0.0f}, {0.0f, 0.0f}, {kLineWidth, kTile});
+  vx::GameObject* lineObj = ui::Place(row, "txtReveal", {0.5f, 0.0f}, {0.0f, 0.0f}, {kRowWidth, kLineHeight});
   auto* line = lineObj->AddComponent<vx::Text>();
-  line->fontSize = 24.0f;
+  line->fontSize = kRowFont;
   line->color = ui::kTextDark;
   line->alignment = vx::TextAnchor::MiddleCenter;
   reveal->line = line;

@@ -92,8 +92,9 @@ private:
   bool subscribed_ = false;
 };
 
-// The height the row takes on the card, canvas units.
-inline constexpr float kRevealHeight = 184.0f;
+// The height the row takes on the card, canvas units: the captions, the
+// tiles and the line under them.
+inline constexpr float kRevealHeight = 268.0f;
 
 // Builds the row under `card`, its top edge `top` under the card's top, and
 // returns its component.

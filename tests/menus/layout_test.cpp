@@ -62,26 +62,6 @@ std::vector<std::string> TextosSobreBotones(vx::Engine& engine, int w, int h) {
   return out;
 }
 
-// Every drawn text at least kMinTextPixels high on screen: below that a
-// text the canvas's scale shrinks (a phone on its side) cannot be read.
-constexpr float kMinTextPixels = 9.0f;
-
-std::vector<std::string> TextsTooSmall(int w, int h) {
-  std::vector<std::string> out;
-  vx::GameObject* canvas = vx::GameObject::Find("Canvas");
-  if (canvas == nullptr) return {"no canvas"};
-  for (vx::Text* t : canvas->GetComponentsInChildren<vx::Text>()) {
-    if (!t->enabled() || !t->gameObject()->activeInHierarchy() || t->text.empty()) continue;
-    vx::UiGeom g;
-    if (!vx::GeometryOf(*t->gameObject(), w, h, g)) continue;
-    const vx::Canvas* root = vx::Canvas::RootOf(t->gameObject());
-    const float pixels = t->fontSize * (root != nullptr ? root->ScaleFor(w, h) : 1.0f);
-    if (pixels < kMinTextPixels)
-      out.push_back("text " + t->gameObject()->path() + " is drawn " + std::to_string(pixels) + " px high");
-  }
-  return out;
-}
-
 struct Ventana {
   int w, h;
   bool uk;
@@ -96,7 +76,7 @@ protected:
     std::vector<std::string> problemas = play_test::CheckLayout(m.driver().engine(), v.w, v.h);
     for (std::string& p : TextosSobreBotones(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
     for (std::string& p : play_test::UnreachableButtons(m.driver().engine(), v.w, v.h)) problemas.push_back(std::move(p));
-    for (std::string& p : TextsTooSmall(v.w, v.h)) problemas.push_back(std::move(p));
+    for (std::string& p : play_test::TextsTooSmall(v.w, v.h)) problemas.push_back(std::move(p));
     for (const std::string& p : problemas)
       ADD_FAILURE() << v.w << "x" << v.h << (v.uk ? " English" : " Spanish") << ", " << screen << ": " << p;
   }

@@ -113,4 +113,20 @@ std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int h
   return problems;
 }
 
+std::vector<std::string> TextsTooSmall(int width, int height) {
+  std::vector<std::string> out;
+  vx::GameObject* canvas = vx::GameObject::Find("Canvas");
+  if (canvas == nullptr) return {"no canvas"};
+  for (vx::Text* t : canvas->GetComponentsInChildren<vx::Text>()) {
+    if (!t->enabled() || !t->gameObject()->activeInHierarchy() || t->text.empty()) continue;
+    vx::UiGeom g;
+    if (!vx::GeometryOf(*t->gameObject(), width, height, g)) continue;
+    const vx::Canvas* root = vx::Canvas::RootOf(t->gameObject());
+    const float pixels = t->fontSize * (root != nullptr ? root->ScaleFor(width, height) : 1.0f);
+    if (pixels < kMinTextPixels)
+      out.push_back("text " + t->gameObject()->path() + " is drawn " + std::to_string(pixels) + " px high");
+  }
+  return out;
+}
+
 }  // namespace vexmark::play_test

@@ -19,4 +19,10 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height);
 // into view). Empty when every one can be reached.
 std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height);
 
+// Drawn texts of the root canvas under kMinTextPixels window pixels high:
+// below that a text the canvas's scale shrinks (a phone on its side) cannot
+// be read. Empty when every one is large enough.
+inline constexpr float kMinTextPixels = 9.0f;
+std::vector<std::string> TextsTooSmall(int width, int height);
+
 }  // namespace vexmark::play_test

@@ -21,7 +21,9 @@ protected:
   PlayFixture j;
   void Check(const std::string& state) {
     const Caso c = GetParam();
-    for (const std::string& p : CheckLayout(j.driver().engine(), c.w, c.h))
+    std::vector<std::string> problems = CheckLayout(j.driver().engine(), c.w, c.h);
+    for (std::string& p : TextsTooSmall(c.w, c.h)) problems.push_back(std::move(p));
+    for (const std::string& p : problems)
       ADD_FAILURE() << c.w << "x" << c.h << (c.uk ? " English" : " Spanish") << ", " << state << ": " << p;
   }
   // Once a card has risen to its place, every button on it can be pressed.

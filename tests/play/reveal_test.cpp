@@ -163,10 +163,12 @@ TEST_F(RevealTest, ATimeOutSaysSoAndShowsTheGenuineLogoAloneUntilTheNextLoss) {
     EXPECT_EQ(Logo("revealGenuine"), genuine);
     EXPECT_FALSE(j.IsShown(kRow + "/revealPicked"));
     EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
-    // Alone, in the middle of the row.
+    // Alone, in the middle of the row, both ways: no empty band where the
+    // hidden line would be.
     const vx::CanvasRect g = j.Find(kRow + "/revealGenuine")->GetComponent<vx::RectTransform>()->canvasRect();
     const vx::CanvasRect row = j.Find(kRow)->GetComponent<vx::RectTransform>()->canvasRect();
     EXPECT_NEAR(g.center().x, row.center().x, 0.5f);
+    EXPECT_NEAR(g.center().y, row.center().y, 0.5f);
 
     // The restart's next loss is a wrong answer again.
     j.gc().ButtonReiniciar();
@@ -262,7 +264,9 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
   const std::string where = std::to_string(v.w) + "x" + std::to_string(v.h) + (v.uk ? " English" : " Spanish") +
                             (v.online ? " online" : " offline");
   ASSERT_TRUE(j.IsShown(kRow + "/txtReveal")) << where;
-  for (const std::string& p : CheckLayout(j.driver().engine(), v.w, v.h)) ADD_FAILURE() << where << ": " << p;
+  std::vector<std::string> problems = CheckLayout(j.driver().engine(), v.w, v.h);
+  for (std::string& p : TextsTooSmall(v.w, v.h)) problems.push_back(std::move(p));
+  for (const std::string& p : problems) ADD_FAILURE() << where << ": " << p;
 
   auto rectOf = [&](const std::string& path) { return j.Find(path)->GetComponent<vx::RectTransform>()->canvasRect(); };
   auto inside = [](const vx::CanvasRect& in, const vx::CanvasRect& out) {
@@ -297,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, RevealLayout,
                                            Ventana{960, 1280, false, true}, Ventana{720, 1280, true, true},
                                            Ventana{576, 1280, true, true}, Ventana{960, 1280, true, true},
                                            Ventana{720, 1280, false, false}, Ventana{576, 1280, true, false},
-                                           Ventana{960, 1280, false, false}, Ventana{960, 1280, true, false}));
+                                           Ventana{960, 1280, false, false}, Ventana{960, 1280, true, false},
+                                           // Landscape: the portrait card drawn small in its band.
+                                           Ventana{1280, 800, false, true}, Ventana{844, 390, false, true},
+                                           Ventana{844, 390, true, true}, Ventana{844, 390, true, false}));
 
 // ---- The words -----------------------------------------------------------------
 

@@ -57,6 +57,10 @@ struct DissolveLook {
   Color tint = Color::White();  // multiplies the drawn pixels, not the rim colour
 };
 
+// What each noise level becomes at a progress step: -1 not drawn, else the
+// weight (0..256) of the rim colour over the tinted picture.
+void DissolveWeights(int step, float edgeWidth, int (&weight)[DissolveLevels::kLevels]);
+
 // Writes `source` into `out` (resized) with the pixels whose noise level is
 // not below the progress step made transparent, the others tinted, and those
 // just below the threshold shaded towards the rim colour. `levels` must be

@@ -132,10 +132,18 @@ private:
     Color tint;
     std::uint64_t lastUsed = 0;
     PixelBuffer scratch;
-    // Drawn straight into the frame: the dissolved picture premultiplied by
-    // `alpha` (a byte), rebuilt with the step, the tint or the alpha.
-    DirectPicture direct;
+  };
+  // A picture tinted and premultiplied by `alpha` (a byte), as a dissolve
+  // blends it straight into the frame; made again only with the tint or the
+  // alpha, whatever the material and its progress.
+  struct Premultiplied {
+    DirectPicture picture;
+    Color tint;
     int alpha = -1;
+    // Holds the picture of that size in `c`.
+    static bool Valid(const Premultiplied& p, int w, int h, Color c) {
+      return p.alpha == ColorByte(c.a) && p.picture.w == w && p.picture.h == h && p.tint == c.WithAlpha(1.0f);
+    }
   };
   // A picture (sprite id or shape key) through one material.
   using DissolveKey = std::tuple<std::uint64_t, const Material*, unsigned>;
@@ -148,6 +156,8 @@ private:
   struct ShapeEntry {
     PixelBuffer pixels;
     CachedTexture tex;
+    std::vector<std::uint32_t> argb;  // the same pixels as ARGB, for a dissolve; made when first needed
+    Premultiplied premultiplied;
   };
 
   SDL_Texture* SpriteTexture(const Sprite& sprite);
@@ -157,10 +167,32 @@ private:
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
-    std::vector<std::uint32_t> argb;  // the scaled pixels, for turning them
-    std::vector<std::uint8_t> rgba;   // the same as RGBA bytes, for a dissolve; made when first needed
+    std::vector<std::uint32_t> argb;  // the scaled pixels, for turning and dissolving them
+    Premultiplied premultiplied;
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
+  // Scaled copies come and go by the screenful (a turn's four cards): the
+  // storage of copies no longer drawn, and spares made in frames that drew
+  // nothing, wait here by size, so a new screen's first frame neither
+  // allocates nor touches fresh pages.
+  bool MakeSpare();  // true when it made one
+  void Retire(ScaledEntry&& entry);
+  // A frame that draws nothing prepares what the sprites of its walk will
+  // need once they show or dissolve (their scaled copies, premultiplied
+  // pictures and noise levels), so the first frame that shows them or
+  // dissolves them builds nothing.
+  void PrepareUpcoming();
+  struct Upcoming {
+    const Sprite* sprite;  // valid only while the frame's walk lasts
+    int w, h;
+    Color c;
+    bool dissolve;
+    unsigned seed;
+    float scale;
+  };
+  std::vector<Upcoming> upcoming_;  // met in this frame's walk
+  // Whether any of `r` lies inside the window and the clip.
+  bool InView(const RectF& r) const;
   // A white picture (a card, a shadow) with `c` baked in, for the software
   // renderer: a plain blend of it costs a third of a tinted one. Baked again
   // only when the colour changes.
@@ -194,11 +226,13 @@ private:
   SDL_Surface* DirectTarget() const;
   // Blends `picture` with its top-left corner at (x0, y0), inside the clip.
   void BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Surface* frame);
-  // A dissolving picture (RGBA, w * 4 a row) at its own size, blended
-  // straight into the frame; a sprite drawn smaller comes from its scaled
-  // copy, so it is dissolved at the drawn size.
-  void DrawDissolvedDirect(const std::uint8_t* rgba, int w, int h, std::uint64_t key, const Material& m, int step,
+  // A dissolving picture (ARGB, w a row) at its own size, dissolved in the
+  // same pass that blends it straight into the frame; a sprite drawn smaller
+  // comes from its scaled copy, so it is dissolved at the drawn size.
+  void DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre, int w, int h, const Material& m, int step,
                            Color c, int x0, int y0, SDL_Surface* frame);
+  static void Premultiply(const std::uint32_t* argb, int w, int h, Color c, Premultiplied& pre);
+  DissolveLevels& Levels(unsigned seed, float scale, int w, int h);
   // A see-through upright fill straight into the frame (the dim layer under
   // a card): a plain premultiplied blend, no per-pixel division.
   void BlendFill(const RectF& r, Color c, SDL_Surface* frame);
@@ -255,6 +289,8 @@ private:
   // and size): whole-window pictures the CPU would otherwise redo each frame.
   std::map<std::tuple<int, int, std::uint32_t, std::uint32_t>, CachedTexture> gradients_;
   std::map<std::tuple<std::uint64_t, int, int>, ScaledEntry> scaledSprites_;
+  std::map<std::pair<int, int>, std::vector<ScaledEntry>> spares_;
+  std::vector<std::uint32_t> stretchScratch_;
   std::map<std::tuple<std::uint64_t, int, int, int>, TurnedEntry> turned_;
   std::map<std::tuple<std::uint64_t, int, int>, int> turnedUses_;  // this frame's
   std::vector<std::uint32_t> turnScratch_;
