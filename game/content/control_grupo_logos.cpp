@@ -1,5 +1,8 @@
 #include "game/content/control_grupo_logos.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -82,22 +85,28 @@ void ControlGrupoLogos::IniciarCarga(const NivelControl& record) {
   CargarImgGrupo(0);
 }
 
-void ControlGrupoLogos::LoadChanges() {
+void ControlGrupoLogos::LoadChanges(const std::string& path) {
   changes.clear();
-  const std::string text = vx::Resources::LoadText(kChangesPath);
-  if (text.empty()) {
-    vx::Log::Error(std::string("logo catalogue: no change list at ") + kChangesPath + "; look-alikes are shown without it");
+  std::ifstream in(vx::Resources::PathOf(path), std::ios::binary);
+  if (!in) {
+    // A pack without the list is a pack without explanations, not a fault.
+    vx::Log::Info("logo catalogue: no change list at " + path + "; look-alikes are shown without it");
     return;
   }
+  std::ostringstream text;
+  text << in.rdbuf();
   std::string error;
   int skipped = 0;
-  if (!changes.Parse(text, error, skipped)) {
-    vx::Log::Error(std::string("logo catalogue: ") + kChangesPath + ": " + error);
+  if (in.bad() || !changes.Parse(text.str(), error, skipped)) {
+    vx::Log::Error("logo catalogue: " + path + ": " + (in.bad() ? std::string("cannot be read") : error));
     return;
   }
   if (skipped > 0)
-    vx::Log::Error(std::string("logo catalogue: ") + kChangesPath + ": " + std::to_string(skipped) +
-                   " entries without a group, a sprite or a kind were left out");
+    vx::Log::Error("logo catalogue: " + path + ": " + std::to_string(skipped) +
+                   " entries lack a field (a group, a sprite, a kind, the values before and after) or hold one of the wrong type; left out");
+  if (changes.repeated() > 0)
+    vx::Log::Error("logo catalogue: " + path + ": " + std::to_string(changes.repeated()) +
+                   " entries repeat a sprite of their group; the first one stands");
 }
 
 const LogoChange* ControlGrupoLogos::ChangeOf(int index) const {

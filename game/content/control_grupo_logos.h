@@ -66,10 +66,13 @@ public:
   vx::WebClient* web = nullptr;
 
   // What every look-alike of the pack changes (Logos/changes.json), read
-  // with the index. A missing or unreadable list is logged and left empty:
-  // the game plays on without it.
+  // once, with the index; the only reader of that file (the loss card's
+  // reveal asks here). A missing or unreadable list is logged and left
+  // empty: the game plays on without it.
   LogoChanges changes;
   static constexpr const char* kChangesPath = "Logos/changes.json";
+  // Reads the list from `path` under the assets folder into `changes`.
+  void LoadChanges(const std::string& path = kChangesPath);
 
   // The change that sprite `index` of the loaded group shows; null for a
   // genuine logo, an index outside imgSeccion or a sprite the list lacks.
@@ -107,7 +110,6 @@ public:
 protected:
   void Awake() override;
   void Update() override;
-  void LoadChanges();
   void OnDestroy() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/content/control_grupo_logos.h"
 #include "game/language/idioma_script.h"
 #include "game/language/text_entry.h"
 #include "game/play/game_control.h"
@@ -159,7 +160,7 @@ std::string ReplaceLetter(const std::string& name, std::size_t position, const s
   return Encode(s);
 }
 
-std::string ChangeLine(const LookalikeChange& c, const std::function<std::string(std::string_view)>& text) {
+std::string ChangeLine(const LogoChange& c, const std::function<std::string(std::string_view)>& text) {
   const std::string& d = c.detail;
   const std::string& k = c.kind;
   if (k == "letter") {
@@ -237,6 +238,8 @@ void Reveal::Fill() {
     // Alone, the genuine logo takes the middle of the row.
     genuine->GetComponent<vx::RectTransform>()->SetAnchoredPosition({timedOut_ ? 0.0f : -kColumnX, 0.0f});
   }
+  // The logo catalogue holds the pack's change list; empty: the line is left out.
+  const LogoChanges* changes = ControlGrupoLogos::instance != nullptr ? &ControlGrupoLogos::instance->changes : nullptr;
   if (pickedSprite && changes != nullptr && !changes->empty()) {
     exam2_ = game->seccion == -2;
     change_ = changes->Find(game->idGrupo, pickedSprite->name());
@@ -276,14 +279,12 @@ void Reveal::WriteTexts() {
   if (line->text != text) line->text = std::move(text);
 }
 
-Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title,
-                     std::shared_ptr<const LookalikeChanges> changes) {
+Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title) {
   vx::GameObject* row = ui::Place(card, "reveal", {0.5f, 1.0f}, {0.0f, -top}, {kRowWidth, kRevealHeight});
   auto* reveal = row->AddComponent<Reveal>();
   reveal->game = game;
   reveal->idioma = idioma;
   reveal->title = title;
-  reveal->changes = std::move(changes);
   Column g = AddColumn(row, "revealGenuine", -kColumnX, kTextRevealGenuine, idioma, game != nullptr ? game->spCorrect : nullptr);
   Column p = AddColumn(row, "revealPicked", kColumnX, kTextRevealPicked, idioma, game != nullptr ? game->spFallo : nullptr);
   reveal->genuine = g.object;

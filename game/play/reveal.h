@@ -24,7 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
-#include "game/content/lookalike_changes.h"
+#include "game/content/logo_changes.h"
 
 namespace vx {
 class Image;
@@ -52,7 +52,7 @@ inline constexpr const char* kTextImitates = "game.reveal.imitates";
 // What `change` alters, in the words `text` gives for an entry's key:
 // "One letter: Kelpira → Zelpira", "Turned upside down". Empty when the
 // change list holds a kind or a direction this build has no words for.
-std::string ChangeLine(const LookalikeChange& change, const std::function<std::string(std::string_view)>& text);
+std::string ChangeLine(const LogoChange& change, const std::function<std::string(std::string_view)>& text);
 
 // `name` with the letter at `position` (from 0, in characters) replaced by
 // `to` in the case of the letter it replaces; empty when the name has no
@@ -71,12 +71,10 @@ public:
   vx::Image* genuineLogo = nullptr;
   vx::Image* pickedLogo = nullptr;
   vx::Text* line = nullptr;           // txtReveal
-  // The logo pack's change list; empty: the line is left out.
-  std::shared_ptr<const LookalikeChanges> changes;
 
   // Read-outs of the last fill, for tests.
   bool timedOut() const { return timedOut_; }
-  const LookalikeChange* change() const { return change_; }
+  const LogoChange* change() const { return change_; }
 
 protected:
   void OnEnable() override;
@@ -88,7 +86,7 @@ private:
 
   bool timedOut_ = false;
   bool exam2_ = false;
-  const LookalikeChange* change_ = nullptr;
+  const LogoChange* change_ = nullptr;
   std::set<std::string> told_;  // sprites whose missing explanation was logged
   vx::Event::Subscription subscription_;  // the language's changes, from the first showing
   bool subscribed_ = false;
@@ -100,7 +98,6 @@ inline constexpr float kRevealHeight = 268.0f;
 
 // Builds the row under `card`, its top edge `top` under the card's top, and
 // returns its component.
-Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title,
-                     std::shared_ptr<const LookalikeChanges> changes);
+Reveal* AddRevealRow(vx::GameObject* card, float top, GameControl* game, IdiomaScript* idioma, vx::Text* title);
 
 }  // namespace vexmark

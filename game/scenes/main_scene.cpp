@@ -215,9 +215,7 @@ void BuildMainScene(const SceneServices& services, const MainSceneOptions& optio
   language->cajaTxtAciertos = {game.control->txtInfoLose};
   // The lost turn's genuine logo and pick, under the loss card's texts.
   if (GameObject* card = game.control->panelLose->FindChild("card")) {
-    AddRevealRow(card, 236.0f, game.control, language, card->FindChild("txtTitulo")->GetComponent<vx::Text>(),
-                 std::make_shared<const LookalikeChanges>(
-                     LookalikeChanges::Load(vx::Resources::PathOf(LookalikeChanges::kFile))));
+    AddRevealRow(card, 236.0f, game.control, language, card->FindChild("txtTitulo")->GetComponent<vx::Text>());
   }
 
   // The consent panel over both panels, opened from the options panel.

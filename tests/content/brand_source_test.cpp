@@ -182,6 +182,8 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
       {"a pixel change its property does not explain", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})",
        "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"glyph\", \"text\": \"P\", \"at\": [0, 0], \"size\": 0.3, \"colour\": 1}]",
        "not explained by its one property"},
+      {"a near typeface on a name alone in a group's first section", good, "high", "\"layout\": \"above\"", "\"layout\": \"wordmark\"",
+       "too subtle for the first section"},
       {"a typeface that is not a near family", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})",
        "high", "", "", "not a near family"},
       {"a weight the family lacks", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"weight": "semibold"})",

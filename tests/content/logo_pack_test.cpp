@@ -125,10 +125,9 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
     const BandRange range = RangeOf(s.band);
     for (size_t k = 0; k < s.brands.size(); ++k) {
       Surface genuine = Load(s, names[4 * k]);
-      PhoneView g = ViewAtPhoneSize(genuine.get());
       for (size_t v = 1; v < 4; ++v) {
         Surface look = Load(s, names[4 * k + v]);
-        const double figure = MeasureSalience(g, ViewAtPhoneSize(look.get())).figure;
+        const double figure = MeasureSalience(genuine.get(), look.get()).figure;
         EXPECT_GE(figure, range.min) << names[4 * k + v];
         EXPECT_LT(figure, range.max) << names[4 * k + v];
       }

@@ -43,7 +43,7 @@ struct Views {
   Renderer renderer;
   double Salience(const LogoSpec& a, const LogoSpec& b, double size = 44) {
     Surface sa = renderer.Render(a, size), sb = renderer.Render(b, size);
-    return MeasureSalience(ViewAtPhoneSize(sa.get()), ViewAtPhoneSize(sb.get())).figure;
+    return MeasureSalience(sa.get(), sb.get()).figure;
   }
 };
 
@@ -56,11 +56,14 @@ TEST(Salience, ALetterSwapIsSeenAndLookAlikeLettersCountLess) {
   Views v;
   LogoSpec g = Fixture(), far = g, near = g;
   far.name[3] = U'k';   // Sorkanel
-  near.name[7] = U'I';  // SorvaneI
+  near.name[6] = U'c';  // Sorvancl
+  LogoSpec alike = g;
+  alike.name[7] = U'I';  // SorvaneI: in this typeface l and I differ by a sliver of height
   const double sf = v.Salience(g, far), sn = v.Salience(g, near);
   EXPECT_GE(sf, RangeOf(Band::Medium).min);
-  EXPECT_GE(sn, RangeOf(Band::Low).min) << "a careful look still sees l become I";
+  EXPECT_GE(sn, RangeOf(Band::Low).min) << "a careful look still sees e become c";
   EXPECT_LT(sn, sf);
+  EXPECT_LT(v.Salience(g, alike), RangeOf(Band::Low).min) << "a swap no careful look sees stays under the floor";
 }
 
 TEST(Salience, AHueSwapAtTheSameLightnessCountsNextToNothing) {
@@ -106,26 +109,24 @@ TEST(Salience, AMirrorNeedsAHandednessCue) {
   EXPECT_LT(v.Salience(plain, plainMirrored), RangeOf(Band::Low).min);
 }
 
-// A whole logo moved by a pixel of the card is forgiven in part only (the
-// patch is matched at whole-pixel shifts, each costing a little): it must
-// count less than the changes a careful look is asked to find.
-TEST(Salience, ALogoMovedByAPixelCountsLessThanALetterOrAWeightChange) {
+// Cards are seen side by side: the same logo drawn a little elsewhere on its
+// card has not changed, while a weight step from regular to bold is seen at a
+// glance.
+TEST(Salience, ALogoDrawnElsewhereOnItsCardCountsNothingAndBoldIsSeenAtAGlance) {
   Views v;
-  LogoSpec g = Fixture(), bolder = g, letter = g;
-  bolder.weight = 900;
-  letter.name[3] = U'k';
+  LogoSpec g = Fixture(), bolder = g;
+  bolder.weight = 700;
   Surface a = v.renderer.Render(g, 44);
-  // The same sprite drawn a pixel of the phone's card to the right (two of
-  // the sprite's), as a centred name moves when a letter is a little wider.
-  Surface b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSpriteSize, kSpriteSize));
-  cairo_t* cr = cairo_create(b.get());
-  cairo_set_source_surface(cr, a.get(), 2, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  const double moved = MeasureSalience(ViewAtPhoneSize(a.get()), ViewAtPhoneSize(b.get())).figure;
-  EXPECT_LT(moved, RangeOf(Band::Low).max);
-  EXPECT_LT(moved, v.Salience(g, bolder));
-  EXPECT_LT(moved, v.Salience(g, letter));
+  struct Move { int dx, dy; };
+  for (const Move m : {Move{1, 0}, Move{2, 0}, Move{1, 1}, Move{-3, 2}, Move{0, -5}}) {
+    Surface b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSpriteSize, kSpriteSize));
+    cairo_t* cr = cairo_create(b.get());
+    cairo_set_source_surface(cr, a.get(), m.dx, m.dy);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_LT(MeasureSalience(a.get(), b.get()).figure, 1.0) << "moved by " << m.dx << ", " << m.dy << " sprite pixels";
+  }
+  EXPECT_GE(v.Salience(g, bolder), RangeOf(Band::High).min) << "regular to bold";
 }
 
 }  // namespace

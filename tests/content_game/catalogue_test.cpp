@@ -203,9 +203,9 @@ TEST_F(Catalogue, TheChangeListIsLoadedWithTheIndexAndFollowsTheLoadedGroup) {
   vx::Log::StartCapture();
   catalogue().IniciarCarga(FreshRecord());
   EXPECT_EQ(catalogue().changes.size(), 3u);
-  EXPECT_TRUE(vx::Log::CapturedContains("2 entries without a group, a sprite or a kind were left out"));
+  EXPECT_TRUE(vx::Log::CapturedContains("2 entries lack a field"));
   ASSERT_NE(catalogue().ChangeOf(1), nullptr);
-  EXPECT_EQ(*catalogue().ChangeOf(1), (vexmark::LogoChange{"letter", "K", "Z", "letter 1", 120.5}));
+  EXPECT_EQ(*catalogue().ChangeOf(1), (vexmark::LogoChange{"letter", "K", "Z", "letter 1", 120.5, "", 0}));
   ASSERT_NE(catalogue().ChangeOf(83), nullptr) << "logo 20 of the group, look-alike 3";
   EXPECT_EQ(catalogue().ChangeOf(83)->detail, "bolder");
   EXPECT_EQ(catalogue().ChangeOf(0), nullptr) << "a genuine logo changes nothing";

@@ -23,7 +23,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/content/control_grupo_logos.h"
-#include "game/content/lookalike_changes.h"
 #include "game/language/idioma_script.h"
 #include "game/language/text_table.h"
 #include "game/play/game_control.h"
@@ -59,8 +58,8 @@ constexpr Kind kKinds[] = {
 const Kind& KindOf(std::size_t index) { return kKinds[(index / 4 + index % 4) % 4]; }
 
 // A change list for every look-alike of the loaded group, in the logo pack's
-// format, read back through the game's loader.
-std::shared_ptr<const LookalikeChanges> ChangeListFor(const std::filesystem::path& file, int group) {
+// format, read back through the game's one loader: the catalogue's.
+const LogoChanges& ChangeListFor(const std::filesystem::path& file, int group) {
   nlohmann::json list = nlohmann::json::array();
   const auto& sprites = ControlGrupoLogos::instance->imgSeccion;
   for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -73,7 +72,8 @@ std::shared_ptr<const LookalikeChanges> ChangeListFor(const std::filesystem::pat
                     {"detail", k.detail}, {"salience", 12.5}});
   }
   std::ofstream(file) << nlohmann::json{{"lookalikes", list}}.dump(1);
-  return std::make_shared<const LookalikeChanges>(LookalikeChanges::Load(file.string()));
+  ControlGrupoLogos::instance->LoadChanges(file.string());
+  return ControlGrupoLogos::instance->changes;
 }
 
 // The line the row must show for sprite index `i` of the loaded group.
@@ -100,8 +100,7 @@ protected:
     j.Start();
     j.BeginGame(g, s);
     ASSERT_TRUE(j.UntilTappable());
-    reveal()->changes = ChangeListFor(j.dir / "changes.json", g);
-    ASSERT_EQ(reveal()->changes->size(), ControlGrupoLogos::instance->imgSeccion.size() / 4 * 3);
+    ASSERT_EQ(ChangeListFor(j.dir / "changes.json", g).size(), ControlGrupoLogos::instance->imgSeccion.size() / 4 * 3);
   }
   Reveal* reveal() const { return j.Find(kRow)->GetComponent<Reveal>(); }
   vx::SpritePtr Logo(const std::string& column) const {
@@ -195,17 +194,19 @@ TEST_F(RevealTest, ALanguageSwitchOverTheLossCardRewritesItsWordsAtOnce) {
 
 TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   vx::Log::StartCapture();
-  const auto missing = LookalikeChanges::Load((j.dir / "nothing.json").string());
-  EXPECT_TRUE(missing.empty());
-  EXPECT_TRUE(vx::Log::CapturedContains("change list missing"));
   j.Start();
+  const std::string missing = (j.dir / "nothing.json").string();
+  ControlGrupoLogos::instance->LoadChanges(missing);
+  EXPECT_TRUE(ControlGrupoLogos::instance->changes.empty());
+  EXPECT_TRUE(vx::Log::CapturedContains("no change list at " + missing));
   j.BeginGame(0, 0);
   ASSERT_TRUE(j.UntilTappable());
   // A list that lacks every sprite of this group.
   std::ofstream(j.dir / "other.json")
       << R"({"lookalikes": [{"group": 1, "section": 0, "sprite": "aNone1", "logo": "None", "kind": "parts",
              "before": "none", "after": "ring", "detail": "added", "salience": 1}]})";
-  reveal()->changes = std::make_shared<const LookalikeChanges>(LookalikeChanges::Load((j.dir / "other.json").string()));
+  ControlGrupoLogos::instance->LoadChanges((j.dir / "other.json").string());
+  ASSERT_EQ(ControlGrupoLogos::instance->changes.size(), 1u);
   for (int round = 0; round < 2; ++round) {
     const vx::SpritePtr wrong = j.gc().imgButtons[j.WrongButton()]->sprite;
     j.Answer(j.WrongButton());
@@ -220,7 +221,7 @@ TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   EXPECT_GE(told, 1);
   EXPECT_LE(told, 2);  // once a sprite: the two losses may show one sprite twice
   // No list at all: the row still shows both logos, without a line.
-  reveal()->changes = std::make_shared<const LookalikeChanges>(missing);
+  ControlGrupoLogos::instance->LoadChanges(missing);
   j.Answer(j.WrongButton());
   EXPECT_TRUE(j.IsShown(kRow + "/revealPicked"));
   EXPECT_FALSE(j.IsShown(kRow + "/txtReveal"));
@@ -252,8 +253,7 @@ TEST_P(RevealLayout, TheGrownCardHoldsTheRowAboveItsButtonsInsideTheWindow) {
   j.Start({}, v.w, v.h);
   j.BeginGame(1, -2);
   ASSERT_TRUE(j.UntilTappable());
-  auto* reveal = j.Find(kRow)->GetComponent<Reveal>();
-  reveal->changes = ChangeListFor(j.dir / "changes.json", 1);
+  ASSERT_FALSE(ChangeListFor(j.dir / "changes.json", 1).empty());
   j.Answer(j.WrongButton());
   ASSERT_TRUE(j.IsShown("Canvas/game/panelLose"));
   // Online with a video the continue button is offered; offline it is not.
@@ -365,7 +365,7 @@ TEST(RevealWords, EveryKindOfChangeHasItsLine) {
       {"parts", "", "", "swapped", "Morvane", ""},
   };
   for (const Case& c : cases) {
-    LookalikeChange change;
+    LogoChange change;
     change.kind = c.kind;
     change.before = c.before;
     change.after = c.after;
@@ -376,8 +376,10 @@ TEST(RevealWords, EveryKindOfChangeHasItsLine) {
 }
 
 TEST(RevealWords, TheChangeListKeepsWellFormedEntriesAndToldWhatItLeftOut) {
-  vx::Log::StartCapture();
-  const LookalikeChanges list = LookalikeChanges::Parse(R"({"lookalikes": [
+  LogoChanges list;
+  std::string error;
+  int skipped = 0;
+  ASSERT_TRUE(list.Parse(R"({"lookalikes": [
       {"group": 0, "section": 1, "sprite": "bKelpira1", "logo": "Kelpira", "kind": "letter", "before": "K",
        "after": "z", "detail": "letter 1", "salience": 80.5},
       {"group": 1, "section": 0, "sprite": "bKelpira1", "logo": "Kelpira", "kind": "parts", "before": "none",
@@ -388,7 +390,7 @@ TEST(RevealWords, TheChangeListKeepsWellFormedEntriesAndToldWhatItLeftOut) {
       {"group": "0", "section": 1, "sprite": "cNope3", "logo": "Nope", "kind": "case", "before": "title",
        "after": "upper", "detail": "case"},
       "not an entry"]})",
-                                                        "fixture");
+                         error, skipped));
   ASSERT_EQ(list.size(), 2u);
   ASSERT_NE(list.Find(0, "bKelpira1"), nullptr);
   EXPECT_EQ(list.Find(0, "bKelpira1")->kind, "letter");  // the first of a repeated sprite stands
@@ -396,12 +398,12 @@ TEST(RevealWords, TheChangeListKeepsWellFormedEntriesAndToldWhatItLeftOut) {
   EXPECT_EQ(list.Find(1, "bKelpira1")->kind, "parts");    // the same name in another group is another sprite
   EXPECT_EQ(list.Find(0, "cNope2"), nullptr);
   EXPECT_EQ(list.Find(2, "bKelpira1"), nullptr);
-  EXPECT_TRUE(vx::Log::CapturedContains("3 entries lack a field"));
-  EXPECT_TRUE(vx::Log::CapturedContains("1 entries repeat a sprite"));
+  EXPECT_EQ(skipped, 3) << "entries that lack a field";
+  EXPECT_EQ(list.repeated(), 1) << "entries that repeat a sprite";
   for (const char* bad : {"", "[]", "{\"lookalikes\": 3}", "{\"lookalikes\": [", "\xff\xfe"}) {
-    EXPECT_TRUE(LookalikeChanges::Parse(bad, "bad").empty()) << bad;
+    EXPECT_FALSE(list.Parse(bad, error, skipped)) << bad;
+    EXPECT_TRUE(list.empty()) << bad;
   }
-  vx::Log::StopCapture();
 }
 
 }  // namespace

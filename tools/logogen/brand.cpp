@@ -580,16 +580,16 @@ ChangeText DescribeValues(const Brand& brand, const Change& c) {
     case Property::Case:
       return {CaseName(g.textCase), CaseName(c.textCase), "case"};
     case Property::Spacing:
-      return {Num("%.2f em", g.spacing), Num("%.2f em", c.spacing), c.spacing > g.spacing ? "wider" : "tighter"};
+      return {Num("%.3f em", g.spacing), Num("%.3f em", c.spacing), c.spacing > g.spacing ? "wider" : "tighter"};
     case Property::Typeface:
       return {g.family, c.family, "typeface"};
     case Property::Placement:
       if (!part) return {};
-      if (c.size) return {Num("%.2f", part->size), Num("%.2f", *c.size), *c.size > part->size ? "larger" : "smaller"};
+      if (c.size) return {Num("%.3f", part->size), Num("%.3f", *c.size), *c.size > part->size ? "larger" : "smaller"};
       if (c.at) {
         char a[64], b[64];
-        std::snprintf(a, sizeof a, "%.2f, %.2f", part->x, part->y);
-        std::snprintf(b, sizeof b, "%.2f, %.2f", c.at->first, c.at->second);
+        std::snprintf(a, sizeof a, "%.3f, %.3f", part->x, part->y);
+        std::snprintf(b, sizeof b, "%.3f, %.3f", c.at->first, c.at->second);
         return {a, b, "moved"};
       }
       return {};
@@ -613,7 +613,7 @@ std::string Describe(const Brand& brand, const Change& c) {
     case Property::Parts: return (t.detail == "added" ? t.after : t.before) + " " + t.detail;
     case Property::Weight: return "weight " + t.before + "->" + t.after;
     case Property::Case: return "case " + t.before + "->" + t.after;
-    case Property::Spacing: return "spacing " + Num("%.2f", g.spacing) + "->" + Num("%.2f", c.spacing);
+    case Property::Spacing: return "spacing " + Num("%.3f", g.spacing) + "->" + Num("%.3f", c.spacing);
     case Property::Typeface: return t.after;
     case Property::Placement: return (part ? PartName(*part) : std::string("part")) + " " + t.detail;
     case Property::Stroke: return (part ? PartName(*part) : std::string("part")) + " line " + t.detail;

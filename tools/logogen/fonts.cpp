@@ -43,7 +43,7 @@ std::vector<Family> Build() {
            {"TeX Gyre Adventor", "Manrope"}),
       Make("Quicksand", "/usr/share/fonts/truetype/quicksand",
            {{300, "Quicksand-Light.ttf"}, {400, "Quicksand-Regular.ttf"}, {500, "Quicksand-Medium.ttf"}, {700, "Quicksand-Bold.ttf"}},
-           {"Comfortaa", "Dosis"}),
+           {"Comfortaa", "Dosis", "Manrope"}),
       Make("Dosis", "/usr/share/fonts/opentype/dosis",
            {{200, "Dosis-ExtraLight.otf"}, {300, "Dosis-Light.otf"}, {400, "Dosis-Book.otf"}, {500, "Dosis-Medium.otf"},
             {600, "Dosis-SemiBold.otf"}, {700, "Dosis-Bold.otf"}, {800, "Dosis-ExtraBold.otf"}},
@@ -82,7 +82,7 @@ std::vector<Family> Build() {
       Make("Liberation Sans", "/usr/share/fonts/truetype/liberation",
            {{400, "LiberationSans-Regular.ttf"}, {700, "LiberationSans-Bold.ttf"}}, {"TeX Gyre Heros"}),
       Make("Liberation Serif", "/usr/share/fonts/truetype/liberation",
-           {{400, "LiberationSerif-Regular.ttf"}, {700, "LiberationSerif-Bold.ttf"}}, {"TeX Gyre Termes"}),
+           {{400, "LiberationSerif-Regular.ttf"}, {700, "LiberationSerif-Bold.ttf"}}, {"TeX Gyre Termes", "TeX Gyre Pagella"}),
   };
 }
 

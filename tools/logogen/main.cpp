@@ -1,8 +1,10 @@
 // logogen: renders the logo pack from the brand source and checks its rules.
 //   logogen [--source DIR] [--out ASSETS_DIR] [--contact-sheet FILE] [--stamp FILE]
-//           [--depfile FILE] [--report] [--jobs N]
+//           [--depfile FILE] [--report] [--jobs N] [--blind-try DIR [--seed N]]
 // --report prints one line a look-alike (section, band, brand, kind, change,
 // salience), then the kind counts and each band's salience range.
+// --blind-try writes sheets of random turns at 150 px and their key apart
+// (pack.h), for a try of the pack by someone who has not seen it.
 // Run from the repository root, the source defaults to content/logos/brands.
 // Exit status: 0 when every rule holds, 1 when some rule is broken (the pack is
 // then not written, the contact sheet still is), 2 on bad arguments or files.
@@ -24,14 +26,15 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: logogen [--source DIR] [--out ASSETS_DIR] [--contact-sheet FILE] [--stamp FILE] [--depfile FILE]\n"
-               "               [--report] [--jobs N]\n");
+               "               [--report] [--jobs N] [--blind-try DIR [--seed N]]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source = "content/logos/brands", out, sheet, stamp, depfile;
+  std::string source = "content/logos/brands", out, sheet, stamp, depfile, blind;
+  unsigned seed = 1;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool report = false;
   for (int i = 1; i < argc; ++i) {
@@ -48,6 +51,11 @@ int main(int argc, char** argv) {
     else if (a == "--stamp") { if (!value(stamp)) return Usage(); }
     else if (a == "--depfile") { if (!value(depfile)) return Usage(); }
     else if (a == "--report") report = true;
+    else if (a == "--blind-try") { if (!value(blind)) return Usage(); }
+    else if (a == "--seed") {
+      if (!value(n)) return Usage();
+      seed = static_cast<unsigned>(std::strtoul(n.c_str(), nullptr, 10));
+    }
     else if (a == "--jobs") {
       if (!value(n)) return Usage();
       jobs = std::atoi(n.c_str());
@@ -77,6 +85,13 @@ int main(int argc, char** argv) {
   if (!sheet.empty()) {
     std::string error;
     if (!logogen::WriteContactSheet(brands, sheet, jobs, error)) {
+      std::fprintf(stderr, "logogen: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!blind.empty()) {
+    std::string error;
+    if (!logogen::WriteBlindTry(brands, blind, seed, error)) {
       std::fprintf(stderr, "logogen: %s\n", error.c_str());
       return 2;
     }

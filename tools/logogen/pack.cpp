@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/logogen/colour.h"
 #include "tools/logogen/fonts.h"
 #include "tools/logogen/rules.h"
 #include "tools/logogen/visibility.h"
@@ -108,8 +110,13 @@ bool WriteSprites(const std::vector<Section>& sections, const std::vector<Render
 namespace {
 
 // One sprite composited on the card at 150 px, as the rules judge it.
-Surface PhoneTile(cairo_surface_t* sprite) {
-  const PhoneView v = ViewAtPhoneSize(sprite);
+Surface PhoneTile(cairo_surface_t* sprite, bool grey = false) {
+  PhoneView v = ViewAtPhoneSize(sprite);
+  if (grey)
+    for (size_t j = 0; j < v.lightness.size(); ++j) {
+      const Rgb g = FromLab({v.lightness[j], 0, 0});
+      v.red[j] = static_cast<float>(g.r), v.green[j] = static_cast<float>(g.g), v.blue[j] = static_cast<float>(g.b);
+    }
   Surface tile(cairo_image_surface_create(CAIRO_FORMAT_RGB24, v.size, v.size));
   unsigned char* data = cairo_image_surface_get_data(tile.get());
   const int stride = cairo_image_surface_get_stride(tile.get());
@@ -135,7 +142,8 @@ std::string RangeText(Band band) {
 }  // namespace
 
 bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::string& file, int jobs, std::string& error) {
-  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 36, kMargin = 20, kColumns = 2, kHeader = 40;
+  constexpr int kTile = kPhoneSize, kGap = 14, kName = 24, kNote = 50, kMargin = 20, kColumns = 2, kHeader = 40;
+  constexpr double kLabelWidth = kTile + kGap - 6;  // a label ends before the next tile's
   constexpr int kRowW = 4 * (kTile + kGap) + 30;
   constexpr int kRowH = kName + kTile + kNote;
   // Sections one after the other, each under a header with its band; its
@@ -188,23 +196,26 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
     const RenderedBrand& b = brands[i];
     const double x0 = places[i].x, y0 = places[i].y;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
-    renderer.Label(cr, b.brand->name, x0, y0 + 17, 15, true);
+    renderer.Label(cr, b.brand->name, x0, y0 + 17, 15, true, 2 * kLabelWidth - 10);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.45);
-    renderer.Label(cr, DesignSignature(b.brand->genuine), x0 + 150, y0 + 17, 10, false);
+    renderer.Label(cr, DesignSignature(b.brand->genuine), x0 + 2 * (kTile + kGap), y0 + 17, 10, false, 2 * kLabelWidth - (b.errors.empty() ? 0 : 150));
     for (size_t k = 0; k < tiles[i].size(); ++k) {
       const double x = x0 + static_cast<double>(k) * (kTile + kGap), ty = y0 + kName;
       cairo_set_source_surface(cr, tiles[i][k].get(), x, ty);
       cairo_paint(cr);
       if (k == 0) {
         cairo_set_source_rgb(cr, 0.05, 0.45, 0.1);
-        renderer.Label(cr, "genuine", x, ty + kTile + 14, 11, true);
+        renderer.Label(cr, "genuine", x, ty + kTile + 14, 11, true, kLabelWidth);
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-        renderer.Label(cr, b.brand->genuine.family + " " + WeightName(b.brand->genuine.weight), x, ty + kTile + 28, 10, false);
+        renderer.Label(cr, b.brand->genuine.family, x, ty + kTile + 28, 10, false, kLabelWidth);
+        renderer.Label(cr, WeightName(b.brand->genuine.weight), x, ty + kTile + 42, 10, false, kLabelWidth);
         continue;
       }
       const Change& c = b.brand->lookalikes[k - 1];
       cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
-      renderer.Label(cr, std::string(PropertyName(c.property)) + ": " + Describe(*b.brand, c), x, ty + kTile + 14, 10, true);
+      renderer.Label(cr, PropertyName(c.property), x, ty + kTile + 14, 11, true, kLabelWidth);
+      cairo_set_source_rgb(cr, 0.25, 0.25, 0.3);
+      renderer.Label(cr, Describe(*b.brand, c), x, ty + kTile + 28, 10, false, kLabelWidth);
       if (k - 1 < b.salience.size()) {
         const BandRange r = RangeOf(b.band);
         const double sal = b.salience[k - 1];
@@ -212,17 +223,132 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
         cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);
         char buf[64];
         std::snprintf(buf, sizeof buf, "salience %.0f", sal);
-        renderer.Label(cr, buf, x, ty + kTile + 28, 10, !in);
+        renderer.Label(cr, buf, x, ty + kTile + 42, 10, !in, kLabelWidth);
       }
     }
     if (!b.errors.empty()) {
       cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
-      renderer.Label(cr, "RULES BROKEN: " + std::to_string(b.errors.size()), x0 + 4 * (kTile + kGap) - 150, y0 + 17, 12, true);
+      renderer.Label(cr, "RULES BROKEN: " + std::to_string(b.errors.size()), x0 + 4 * (kTile + kGap) - 150, y0 + 17, 12, true, 140);
     }
   }
   cairo_destroy(cr);
   if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
     error = file + ": cannot write the contact sheet";
+    return false;
+  }
+  return true;
+}
+
+bool WriteBlindTry(const std::vector<RenderedBrand>& brands, const std::string& dir, unsigned seed, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(fs::u8path(dir), ec);
+  if (ec) {
+    error = dir + ": cannot create the folder: " + ec.message();
+    return false;
+  }
+  Renderer renderer;
+  if (!renderer.ok()) {
+    error = renderer.error();
+    return false;
+  }
+  std::mt19937 random(seed);
+  auto draw = [&](size_t n) { return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
+  struct Turn {
+    std::vector<cairo_surface_t*> cards;
+    size_t genuine = 0;
+  };
+  // A section's turns: 20 of its brands (each once while they last), the
+  // genuine logo and its three look-alikes in a random order.
+  auto sectionTurns = [&](int section) {
+    std::vector<const RenderedBrand*> pool;
+    for (const RenderedBrand& b : brands)
+      if (b.section == section && b.sprites.size() == 4) pool.push_back(&b);
+    std::shuffle(pool.begin(), pool.end(), random);
+    std::vector<Turn> turns;
+    for (size_t t = 0; t < 20 && !pool.empty(); ++t) {
+      const RenderedBrand* b = pool[t % pool.size()];
+      std::vector<size_t> order = {0, 1, 2, 3};
+      std::shuffle(order.begin(), order.end(), random);
+      Turn turn;
+      for (size_t k = 0; k < 4; ++k) {
+        turn.cards.push_back(b->sprites[order[k]].get());
+        if (order[k] == 0) turn.genuine = k;
+      }
+      turns.push_back(std::move(turn));
+    }
+    return turns;
+  };
+  // The mixed exam's turns: a genuine logo and look-alike 1 or 2 of three
+  // other logos of its group.
+  auto examTurns = [&]() {
+    std::vector<Turn> turns;
+    for (size_t t = 0; t < 20; ++t) {
+      const int group = static_cast<int>(draw(2));
+      std::vector<const RenderedBrand*> pool;
+      for (const RenderedBrand& b : brands)
+        if (b.group == group && b.sprites.size() == 4) pool.push_back(&b);
+      if (pool.size() < 4) break;
+      std::shuffle(pool.begin(), pool.end(), random);
+      std::vector<cairo_surface_t*> cards = {pool[0]->sprites[0].get()};
+      for (size_t k = 1; k < 4; ++k) cards.push_back(pool[k]->sprites[1 + draw(2)].get());
+      std::vector<size_t> order = {0, 1, 2, 3};
+      std::shuffle(order.begin(), order.end(), random);
+      Turn turn;
+      for (size_t k = 0; k < 4; ++k) {
+        turn.cards.push_back(cards[order[k]]);
+        if (order[k] == 0) turn.genuine = k;
+      }
+      turns.push_back(std::move(turn));
+    }
+    return turns;
+  };
+  struct Set {
+    std::string name;
+    std::vector<Turn> turns;
+    bool grey;
+  };
+  std::vector<Set> sets;
+  sets.push_back({"first", sectionTurns(0), false});
+  sets.push_back({"middle", sectionTurns(1), false});
+  sets.push_back({"last", sectionTurns(2), false});
+  sets.push_back({"last-grey", sectionTurns(2), true});
+  sets.push_back({"mixed", examTurns(), false});
+  std::ofstream key(fs::u8path(dir) / "key.txt", std::ios::trunc);
+  constexpr int kTile = kPhoneSize, kGap = 12, kLeft = 70, kRowH = kTile + 34, kTop = 16;
+  for (const Set& set : sets) {
+    key << set.name << ":";
+    for (size_t first = 0; first < set.turns.size(); first += 5) {
+      const size_t end = std::min(set.turns.size(), first + 5);
+      Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kLeft + 4 * (kTile + kGap) + 8,
+                                               kTop + static_cast<int>(end - first) * kRowH + 8));
+      cairo_t* cr = cairo_create(sheet.get());
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+      for (size_t t = first; t < end; ++t) {
+        const double y = kTop + static_cast<double>(t - first) * kRowH;
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+        renderer.Label(cr, "Turn " + std::to_string(t + 1), 8, y + kTile / 2.0, 14, true, kLeft - 12);
+        for (size_t k = 0; k < 4; ++k) {
+          const double x = kLeft + static_cast<double>(k) * (kTile + kGap);
+          const Surface tile = PhoneTile(set.turns[t].cards[k], set.grey);
+          cairo_set_source_surface(cr, tile.get(), x, y);
+          cairo_paint(cr);
+          cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+          renderer.Label(cr, std::string(1, static_cast<char>('A' + k)), x + kTile / 2.0 - 5, y + kTile + 20, 15, true);
+        }
+        key << " " << (t + 1) << static_cast<char>('A' + set.turns[t].genuine);
+      }
+      cairo_destroy(cr);
+      const fs::path file = fs::u8path(dir) / fs::u8path(set.name + "-" + std::to_string(first / 5 + 1) + ".png");
+      if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+        error = file.string() + ": cannot write the sheet";
+        return false;
+      }
+    }
+    key << "\n";
+  }
+  if (!key) {
+    error = dir + "/key.txt: cannot write the key";
     return false;
   }
   return true;

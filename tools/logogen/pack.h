@@ -51,6 +51,14 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
 constexpr const char* kChangesFile = "Logos/changes.json";
 bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& outDir, std::string& error);
 
+// Sheets for a blind try of the pack, as a newcomer sees it: turns of four
+// cards at 150 px in a random order, 20 for each of the first, middle and last
+// sections (the last once more in greyscale) and 20 of the mixed exam (a
+// genuine logo among look-alikes of three other logos of its group), five
+// turns a sheet (<set>-<n>.png). Which card is genuine goes to key.txt alone,
+// to be read only after the answers are written down.
+bool WriteBlindTry(const std::vector<RenderedBrand>& brands, const std::string& dir, unsigned seed, std::string& error);
+
 // The --report listing: one line a look-alike, then the count of every kind
 // and the salience range measured in every band.
 void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out);

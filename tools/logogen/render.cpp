@@ -474,15 +474,32 @@ Surface Renderer::RenderWordmark(const LogoSpec& design, double fontSize) {
   return s;
 }
 
-void Renderer::Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold) {
+void Renderer::Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, double maxWidth) {
   std::string error;
   cairo_font_face_t* face = FaceFor(bold ? kLabelBold : kLabelRegular, error);
   if (!face) return;
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, size);
   cairo_set_font_options(cr, options_);
+  std::string shown = text;
+  if (maxWidth > 0) {
+    // Narrower type first, down to three quarters; then the end gives way.
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, shown.c_str(), &e);
+    if (e.x_advance > maxWidth) {
+      cairo_set_font_size(cr, std::max(0.75 * size, size * maxWidth / e.x_advance));
+      cairo_text_extents(cr, shown.c_str(), &e);
+    }
+    while (e.x_advance > maxWidth && !shown.empty()) {
+      do shown.pop_back();
+      while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80);
+      if (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0x80)) shown.pop_back();
+      cairo_text_extents(cr, (shown + "...").c_str(), &e);
+    }
+    if (shown.size() < text.size()) shown += "...";
+  }
   cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
+  cairo_show_text(cr, shown.c_str());
   cairo_new_path(cr);
 }
 

@@ -52,8 +52,9 @@ public:
 
   // Width of a line of the wordmark, spacing included, at a font size.
   double Advance(const std::u32string& text, const std::string& family, int weight, double spacing, double fontSize);
-  // Draws UTF-8 text in the label font with its left end at (x, baseline).
-  void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold);
+  // Draws UTF-8 text in the label font with its left end at (x, baseline);
+  // with a maxWidth, narrower or cut short so that it never runs past it.
+  void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, double maxWidth = 0);
 
 private:
   bool SetFont(cairo_t* cr, const std::string& family, int weight, double size);

@@ -176,9 +176,9 @@ bool WordmarkKind(Property p) {
 
 BandRange RangeOf(Band band) {
   switch (band) {
-    case Band::High: return {100, 1e9};
-    case Band::Medium: return {30, 100};
-    case Band::Low: return {10, 30};
+    case Band::High: return {110, 1e9};
+    case Band::Medium: return {40, 110};
+    case Band::Low: return {18, 40};
   }
   return {0, 0};
 }
@@ -271,7 +271,6 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     fail("look-alike 1 or 2 changes what memory keeps: a letter, the orientation, a part, the case or a placement");
 
   const Surface genuineSprite = renderer.Render(g, fontSize);
-  const PhoneView genuineView = ViewAtPhoneSize(genuineSprite.get());
   std::set<Property> seen;
   for (size_t k = 0; k < brand.lookalikes.size(); ++k) {
     const Change& c = brand.lookalikes[k];
@@ -483,6 +482,10 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         break;
       case Property::Typeface:
         if (!AreNearFamilies(g.family, c.family)) fail(tag + "the new typeface is not a near family of " + g.family);
+        // On a name drawn alone a near family is the only cue and reads as the
+        // same logo beside two obvious changes: a coin toss, not a glance.
+        if (sectionBand == Band::High && g.layout == Layout::Wordmark)
+          fail(tag + "a typeface change on a name alone is too subtle for the first section of a group; change something structural");
         break;
       case Property::Placement: {
         if (c.part < 0) break;
@@ -502,7 +505,7 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
 
     // The salience at 150 px, in lightness: inside the band of the section,
     // and never under the floor of what a careful look sees.
-    const Salience sal = MeasureSalience(genuineView, ViewAtPhoneSize(lookSprite.get()));
+    const Salience sal = MeasureSalience(genuineSprite.get(), lookSprite.get());
     if (salience) salience->push_back(sal.figure);
     const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);

@@ -6,15 +6,16 @@
 // The salience of a look-alike is one figure for every kind of change: how
 // many pixels of the 150 px card change, each counted by how strongly its
 // lightness moves (40 L* or more counts 1, less than 6 L* nothing, and faint
-// changes little in between: the count grows with the square). A pixel's
-// change is read on the 5 x 5 patch around it, compared with the patch of
-// the other picture at the best shift: a shift by one pixel is free and one
-// by two or three costs a little, so the letters of a centred name that a
-// little more spacing or a wider letter moves by a pixel or two have not
-// visibly changed, while a stroke made thicker, which no one shift of the
-// patch can match, has. A swap between look-alike
-// letters counts a few dozen, a new first letter a hundred or more, an
-// emblem turned upside down well over a thousand.
+// changes little in between: the count grows with the square). Cards are seen
+// side by side, so first the look-alike's whole logo is laid over the
+// genuine one where it fits best (a logo drawn a few pixels elsewhere is the
+// same logo). Then each pixel is read where the 5 x 5 patch around it fits
+// best within a few pixels: a move of half a pixel is free, a longer one
+// costs a little and never more than a careful look would see in it, so
+// letters a little more spacing moves count less than a new letter, while a
+// stroke made thicker, which no move of the patch matches, counts fully.
+// Regular to bold counts over a hundred, a new first letter a hundred or so,
+// an emblem turned upside down a few hundred.
 #include <cairo.h>
 
 #include <string>
@@ -39,6 +40,7 @@ struct Salience {
   double hueOnlyShare = 0;  // share of those whose lightness moved less than 6 L*
 };
 
-Salience MeasureSalience(const PhoneView& genuine, const PhoneView& lookalike);
+// Both sprites as rendered (256 px, ARGB); they are judged at 150 px.
+Salience MeasureSalience(cairo_surface_t* genuine, cairo_surface_t* lookalike);
 
 }  // namespace logogen
