@@ -637,11 +637,14 @@ async function run() {
     await prodContext.close();
     console.log('production page on a plain static server: started, no test hook');
 
-    // Three lines not of the page's are expected: the probe refused while
-    // offline, the software GL's note when a screenshot reads the canvas, and
-    // Playwright's own when it keeps the 4 Mbit/s visit's worker out.
+    // Four lines not of the page's are expected: the probe refused while
+    // offline, the software GL's note when a screenshot reads the canvas,
+    // Playwright's own when it keeps the 4 Mbit/s visit's worker out, and
+    // Chromium's note on the age of the one audio node a page without threads
+    // can feed (the sound device opens at the first touch).
     const bad = logs.filter((l) => (l.type === 'warning' || l.type === 'error') &&
                                    !l.text.includes('net::ERR_INTERNET_DISCONNECTED') &&
+                                   !l.text.includes('The ScriptProcessorNode is deprecated') &&
                                    !l.text.includes('Service Worker registration blocked by Playwright') &&
                                    !l.text.includes('GPU stall due to ReadPixels'));
     if (bad.length) fail(`the console had ${bad.length} warnings or errors:\n${bad.slice(0, 20).map((l) => l.text).join('\n')}`);
