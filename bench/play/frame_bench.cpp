@@ -24,12 +24,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/dissolve.h"
 #include "engine/render/internal/renderer.h"
 #include "engine/ui/internal/ui_draw.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/control_grupo_logos.h"
 #include "game/play/efecto_transicion_imagenes.h"
 #include "game/play/game_control.h"
+#include "game/play/game_panel.h"
 #include "game/progress/save_load.h"
 #include "game/progress/static_values.h"
 #include "game/scenes/scenes.h"
@@ -85,6 +87,9 @@ struct Mundo {
     s.settings = &settings;
     vexmark::RegisterScenes(s, {});
     vx::SceneManager::LoadScene(vexmark::kMainSceneIndex);
+    // The game reaches this scene through the splash, which builds the
+    // dissolve patterns in its idle frames.
+    for (const vx::MaterialPtr& material : vexmark::MakeDissolveMaterials()) vx::PrepareDissolve(*material);
     driver->Step(2);
   }
   vexmark::GameControl& gc() { return *vx::GameObject::Find("Canvas/game")->GetComponent<vexmark::GameControl>(); }

@@ -1,5 +1,7 @@
 #include "engine/render/internal/pixels.h"
 
+#include "engine/render/dissolve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -79,6 +81,10 @@ const DissolveNoise& DissolveNoise::Get(unsigned seed, float scale) {
   auto& slot = cache[{seed, scale}];
   if (!slot) slot.reset(new DissolveNoise(seed, scale));
   return *slot;
+}
+
+void PrepareDissolve(const Material& material) {
+  if (material.kind() == MaterialKind::Dissolve) DissolveNoise::Get(material.noiseSeed, material.noiseScale);
 }
 
 float DissolveNoise::At(float u, float v) const {

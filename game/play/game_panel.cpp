@@ -242,15 +242,21 @@ GameControl* Controller(GameObject* game, vx::KeyValueStore* store) {
   gc->stFallo = "BotonFallo";
   gc->spCorrect = ui::MarkSprite(true, 128);
   gc->spFallo = ui::MarkSprite(false, 128);
-  for (int m = 0; m < GamePanelValues::kMaterials; ++m) {
-    auto material = vx::Material::MakeDissolve("mtDisolver" + std::to_string(m), 17u + 31u * unsigned(m));
-    material->noiseScale = 9.0f + 3.0f * float(m);
-    gc->mtDisolver.push_back(material);
-  }
+  gc->mtDisolver = MakeDissolveMaterials();
   return gc;
 }
 
 }  // namespace
+
+std::vector<vx::MaterialPtr> MakeDissolveMaterials() {
+  std::vector<vx::MaterialPtr> materials;
+  for (int m = 0; m < GamePanelValues::kMaterials; ++m) {
+    auto material = vx::Material::MakeDissolve("mtDisolver" + std::to_string(m), 17u + 31u * unsigned(m));
+    material->noiseScale = 9.0f + 3.0f * float(m);
+    materials.push_back(material);
+  }
+  return materials;
+}
 
 GamePanel BuildGamePanel(GameObject* root, vx::KeyValueStore* store, std::function<void()> onMainMenu,
                          ui::TextBinding& texts) {

@@ -4,8 +4,10 @@
 // name, the 2 x 2 answer cards and their entrance effect, the 50 % help
 // button, and the pause, win, loss and error cards.
 #include <functional>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/media/material.h"
 
 namespace vx {
 class KeyValueStore;
@@ -33,5 +35,10 @@ GamePanel BuildGamePanel(vx::GameObject* root, vx::KeyValueStore* store, std::fu
 // keeps for it; its label repeats the main menu's share wording.
 vx::GameObject* AddCardShareButton(const GamePanel& panel, bool win, std::function<void()> onShare,
                                    ui::TextBinding& texts);
+
+// The turn's dissolve materials, each with its own noise seed and grain. The
+// splash builds their noise patterns in its idle frames (they are kept for the
+// run), so no frame of a game builds one.
+std::vector<vx::MaterialPtr> MakeDissolveMaterials();
 
 }  // namespace vexmark

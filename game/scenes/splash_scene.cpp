@@ -47,7 +47,7 @@ void BuildSplashScene(const SceneServices& services) {
     vx::HouseAdOverlay::Create(*services.houseAds);
 
   GameObject* root = ui::PortraitCanvas(0.5f);
-  vx::Image* img = ui::Icon(root, "img", {0.5f, 0.5f}, {0.0f, 110.0f}, {420.0f, 420.0f}, ui::EmblemSprite(420));
+  vx::Image* img = ui::Icon(root, "img", {0.5f, 0.5f}, {0.0f, 110.0f}, {420.0f, 420.0f}, ui::EmblemSprite(ui::kSplashSide));
   ui::Label(ui::Place(root, "txtTitulo", {0.5f, 0.5f}, {0.0f, -170.0f}, {640.0f, 80.0f}), 56.0f, true, ui::kTextLight)
       ->text = "Vexmark";
   vx::Text* info = ui::Label(ui::Place(root, "txtInfo", {0.5f, 0.0f}, {0.0f, 250.0f}, {620.0f, 90.0f}), 26.0f, false,

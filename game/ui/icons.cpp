@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/media/picture_file.h"
+#include "engine/media/resources.h"
 #include "engine/media/shapes.h"
 #include "game/ui/palette.h"
 
@@ -15,10 +17,18 @@ namespace {
 using vx::Color;
 using namespace vx::shapes;
 
+// The copy painted at build time when the assets hold one of this size (so
+// start-up paints nothing), else the picture painted here when first drawn.
+vx::SpritePtr StoredOrPainted(const std::string& name, int w, int h, vx::PixelPainter painter, int samples) {
+  const std::string path = vx::Resources::PathOf(std::string(kPicturesFolder) + "/" + name + std::string(kPictureExtension));
+  if (vx::SpritePtr stored = vx::ReadPictureFile(name, path, w, h)) return stored;
+  return vx::Sprite::Paint(name, w, h, std::move(painter), samples);
+}
+
 // A menu icon: `painter` takes a point of the unit square (y down), sampled
 // 4 x 4 per pixel.
 vx::SpritePtr PaintIcon(const std::string& name, int w, int h, std::function<Color(float x, float y)> painter) {
-  return vx::Sprite::Paint(
+  return StoredOrPainted(
       name, w, h, [w, h, painter = std::move(painter)](float x, float y) { return painter(x / float(w), y / float(h)); },
       4);
 }
@@ -183,7 +193,7 @@ vx::SpritePtr EmblemSprite(int side) {
   const float centres[4][2] = {{0.5f * n - step, 0.5f * n - step}, {0.5f * n + step, 0.5f * n - step},
                                {0.5f * n - step, 0.5f * n + step}, {0.5f * n + step, 0.5f * n + step}};
   constexpr int kChosen = 1;
-  return vx::Sprite::Paint("splash", side, side, [=](float fx, float fy) -> Color {
+  return StoredOrPainted("splash", side, side, [=](float fx, float fy) -> Color {
     float r = 0, g = 0, b = 0, a = 0;  // premultiplied while composing
     auto over = [&](Color col, float coverage) {
       const float ca = col.a * coverage;
@@ -215,7 +225,13 @@ vx::SpritePtr EmblemSprite(int side) {
       }
     }
     return a > 0 ? Color{r / a, g / a, b / a, a} : Color::Clear();
-  });
+  }, 1);
+}
+
+std::vector<vx::SpritePtr> PicturesPaintedAtBuild() {
+  return {EmblemSprite(kSplashSide), StarIcon(false),      StarIcon(true),   PadlockIcon(),
+          SpainFlagIcon(),           UnitedKingdomFlagIcon(), SoundIcon(true), SoundIcon(false),
+          BackIcon(true),            BackIcon(false),      UnknownLogoIcon()};
 }
 
 }  // namespace vexmark::ui

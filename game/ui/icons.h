@@ -1,7 +1,12 @@
 #pragma once
 // The game's pictures painted in code, crisp at any size and with no image
 // files: menu icons, the answer cards' result marks, the answer card with its
-// shadow, and the splash emblem. Each is painted the first time it is drawn.
+// shadow, and the splash emblem. Each is painted the first time it is drawn,
+// unless the assets hold a copy painted at build time (see
+// PicturesPaintedAtBuild).
+#include <string_view>
+#include <vector>
+
 #include "engine/media/color.h"
 #include "engine/media/sprite.h"
 
@@ -31,5 +36,16 @@ vx::SpritePtr CardSprite(int card, int margin, float radius, float drop, vx::Col
 // The splash picture: the game's four answer cards, the genuine one in amber
 // with its tick, each with a soft shadow.
 vx::SpritePtr EmblemSprite(int side);
+// The side the splash shows its emblem at.
+inline constexpr int kSplashSide = 420;
+
+// Where the copies painted at build time live (under the assets root), one
+// file per picture named after the sprite.
+inline constexpr std::string_view kPicturesFolder = "pictures";
+inline constexpr std::string_view kPictureExtension = ".vxpic";
+
+// The pictures the splash and the main menu show, which the build paints
+// once into the assets (tools/picturegen) so that start-up paints none.
+std::vector<vx::SpritePtr> PicturesPaintedAtBuild();
 
 }  // namespace vexmark::ui

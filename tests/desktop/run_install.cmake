@@ -25,7 +25,7 @@ if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed files:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
 foreach(asset settings.json fonts/DejaVuSans.ttf texts/Idioma.txt texts/Idioma2.txt sounds/sonidoEffectClick.wav
-              Logos/Grupo0/Seccion0/sprites.vxpack Logos/Grupo1/Seccion2/sprites.vxpack)
+              pictures/splash.vxpic Logos/Grupo0/Seccion0/sprites.vxpack Logos/Grupo1/Seccion2/sprites.vxpack)
   if(NOT EXISTS ${PREFIX}/share/vexmark/${asset})
     message(FATAL_ERROR "share/vexmark/${asset} was not installed")
   endif()
