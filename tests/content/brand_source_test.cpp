@@ -145,9 +145,9 @@ std::vector<std::string> ErrorsOf(const std::string& lookalikes, const std::stri
 }
 
 TEST(BrandSource, RulesCatchUnfairLookalikes) {
-  const std::string good = R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})";
+  const std::string good = R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})";
   ASSERT_EQ(ErrorsOf(good), std::vector<std::string>{});
-  const std::string rest = R"(, {"case": "upper"}, {"typeface": "Open Sans"})";
+  const std::string rest = R"(, {"case": "upper"}, {"typeface": "Roboto Slab"})";
 
   struct Case { const char* what; std::string lookalikes; std::string band; std::string from, to; const char* message; };
   const Case cases[] = {
@@ -160,7 +160,7 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
        "high", "", "", "lightness step"},
       {"vowel for consonant", R"({"letter": {"at": 0, "to": "a"}})" + rest, "high", "", "", "vowel for vowel"},
       {"a letter of a double", R"({"letter": {"at": 2, "to": "r"}})" + rest, "high", "", "", "doubled letter"},
-      {"a case change without capitals", R"({"orientation": {"op": "rotate180"}}, {"case": "title"}, {"typeface": "Open Sans"})",
+      {"a case change without capitals", R"({"orientation": {"op": "rotate180"}}, {"case": "title"}, {"typeface": "Roboto Slab"})",
        "high", "", "", "ALL CAPS"},
       {"nothing memory keeps in the mixed exam's two", R"({"weight": "bold"}, {"spacing": 0.2}, {"case": "upper"})",
        "high", "", "", "look-alike 1 or 2 changes what memory keeps"},
@@ -179,13 +179,15 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
       {"a move into another part", R"({"placement": {"part": 1, "at": [-0.62, -0.62]}})" + rest,
        "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"circle\", \"at\": [-0.62, -0.62], \"size\": 0.3, \"colour\": 1}]",
        "a change moves no part into another"},
-      {"a pixel change its property does not explain", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})",
+      {"a pixel change its property does not explain", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})",
        "high", "\"accent\": true}]", "\"accent\": true}, {\"shape\": \"glyph\", \"text\": \"P\", \"at\": [0, 0], \"size\": 0.3, \"colour\": 1}]",
        "not explained by its one property"},
-      {"a near typeface on a name alone in a group's first section", good, "high", "\"layout\": \"above\"", "\"layout\": \"wordmark\"",
-       "too subtle for the first section"},
-      {"a typeface that is not a near family", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})",
-       "high", "", "", "not a near family"},
+      // The first section swaps to another class of type; later ones to a near family.
+      {"a near typeface in a group's first section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Open Sans"})",
+       "high", "", "", "another class of type than Lato (sans), never a near family"},
+      {"a typeface of the same class in a group's first section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Liberation Sans"})",
+       "high", "", "", "another class of type than Lato (sans)"},
+      {"a far typeface in a later section", good, "medium", "", "", "not a near family of Lato"},
       {"a weight the family lacks", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"weight": "semibold"})",
        "high", "\"Lato\"", "\"Play\"", "has no semibold weight"},
       {"a thicker line on a filled shape", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"stroke": {"part": 1, "width": 0.1}})",

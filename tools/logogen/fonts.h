@@ -15,8 +15,14 @@ struct FontWeight {
   std::string file;   // absolute path
 };
 
+// The broad class of a type design: a swap across classes is seen at a
+// glance, a swap within one (or between near families) needs a careful look.
+enum class TypeClass { Serif, Slab, Sans, Geometric, Rounded, Condensed, Techno };
+const char* TypeClassName(TypeClass c);
+
 struct Family {
   std::string name;                 // as written in the brand source
+  TypeClass type = TypeClass::Sans;
   std::vector<FontWeight> weights;  // lightest first
   std::vector<std::string> near;    // families a typeface change may swap to
 };
@@ -27,6 +33,8 @@ const Family* FindFamily(const std::string& name);
 // The file of a family's weight, or "" when the family lacks that weight.
 std::string FontFile(const std::string& family, int weight);
 bool AreNearFamilies(const std::string& a, const std::string& b);
+// Two known families of different classes that are not near families either.
+bool AreFarFamilies(const std::string& a, const std::string& b);
 
 // "thin", "light", "regular", "bold", ...: the weight's usual name, and back
 // (0 for an unknown name).

@@ -481,11 +481,18 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         if (c.spacing < -0.06 || c.spacing > 0.5) fail(tag + "letter spacing stays within -0.06 to 0.5 em");
         break;
       case Property::Typeface:
-        if (!AreNearFamilies(g.family, c.family)) fail(tag + "the new typeface is not a near family of " + g.family);
-        // On a name drawn alone a near family is the only cue and reads as the
-        // same logo beside two obvious changes: a coin toss, not a glance.
-        if (sectionBand == Band::High && g.layout == Layout::Wordmark)
-          fail(tag + "a typeface change on a name alone is too subtle for the first section of a group; change something structural");
+        // A near family passes a glance even beside an emblem, so the first
+        // section of a group swaps to another class of type; the later ones
+        // keep to near families, which need a look.
+        if (sectionBand == Band::High) {
+          if (!AreFarFamilies(g.family, c.family)) {
+            const Family* from = FindFamily(g.family);
+            fail(tag + "the first section of a group changes to another class of type than " + g.family + " (" +
+                 (from ? TypeClassName(from->type) : "?") + "), never a near family");
+          }
+        } else if (!AreNearFamilies(g.family, c.family)) {
+          fail(tag + "the new typeface is not a near family of " + g.family);
+        }
         break;
       case Property::Placement: {
         if (c.part < 0) break;

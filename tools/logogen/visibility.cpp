@@ -152,34 +152,65 @@ Field LocalDifference(const Field& a, const Field& b, int n, float card) {
       const int reach = std::max(std::abs(qx), std::abs(qy));
       if (reach <= 2 || (reach <= 6 && qx % 2 == 0 && qy % 2 == 0) || (qx % 4 == 0 && qy % 4 == 0)) moves.push_back({qx / 4.0, qy / 4.0});
     }
-  std::vector<float> best(static_cast<size_t>(w * h), 1e9f), diff(static_cast<size_t>(w * h)), rows(static_cast<size_t>(w * h));
+  // A pixel's residual is at most the sum of its patch's differences at no
+  // move (the best move scores no worse than that, and its own difference is
+  // one term of its patch), so where that sum stays under the faint limit the
+  // pixel counts nothing and the search of moves can pass it by. Only the
+  // rows and columns its patch reads are computed at each move.
+  const int cells = w * h;
+  std::vector<char> active(static_cast<size_t>(cells), 0), needRow(static_cast<size_t>(cells), 0), needDiff(static_cast<size_t>(cells), 0);
+  {
+    Field still(static_cast<size_t>(cells));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        still[static_cast<size_t>(y * w + x)] = std::fabs(a[static_cast<size_t>((y0 + y) * n + x0 + x)] - b[static_cast<size_t>((y0 + y) * n + x0 + x)]);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float sum = 0;
+        for (int v = std::max(0, y - kPatch); v <= std::min(h - 1, y + kPatch); ++v)
+          for (int u = std::max(0, x - kPatch); u <= std::min(w - 1, x + kPatch); ++u) sum += still[static_cast<size_t>(v * w + u)];
+        if (sum < kFaint - 0.01) continue;
+        active[static_cast<size_t>(y * w + x)] = 1;
+        for (int v = std::max(0, y - kPatch); v <= std::min(h - 1, y + kPatch); ++v) {
+          needRow[static_cast<size_t>(v * w + x)] = 1;
+          for (int u = std::max(0, x - kPatch); u <= std::min(w - 1, x + kPatch); ++u) needDiff[static_cast<size_t>(v * w + u)] = 1;
+        }
+      }
+  }
+  auto listOf = [&](const std::vector<char>& m) {
+    std::vector<int> out;
+    for (int j = 0; j < cells; ++j)
+      if (m[static_cast<size_t>(j)]) out.push_back(j);
+    return out;
+  };
+  const std::vector<int> activeCells = listOf(active), rowCells = listOf(needRow), diffCells = listOf(needDiff);
+  std::vector<float> best(static_cast<size_t>(cells), 1e9f), diff(static_cast<size_t>(cells)), rows(static_cast<size_t>(cells));
   for (const auto& [dx, dy] : moves) {
     const double reach = std::max(std::fabs(dx), std::fabs(dy));
     const float cost = static_cast<float>(std::min(kMovedMost, kShiftCost * std::max(0.0, reach - kFreeShift)));
     const int ix = static_cast<int>(std::floor(dx)), iy = static_cast<int>(std::floor(dy));
     const float fx = static_cast<float>(dx - ix), fy = static_cast<float>(dy - iy);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int u = x0 + x + ix, v = y0 + y + iy;
-        const float top = at(u, v) * (1 - fx) + at(u + 1, v) * fx;
-        const float bottom = at(u, v + 1) * (1 - fx) + at(u + 1, v + 1) * fx;
-        diff[static_cast<size_t>(y * w + x)] = std::fabs(a[static_cast<size_t>((y0 + y) * n + x0 + x)] - (top * (1 - fy) + bottom * fy));
-      }
+    for (int j : diffCells) {
+      const int x = j % w, y = j / w;
+      const int u = x0 + x + ix, v = y0 + y + iy;
+      const float top = at(u, v) * (1 - fx) + at(u + 1, v) * fx;
+      const float bottom = at(u, v + 1) * (1 - fx) + at(u + 1, v + 1) * fx;
+      diff[static_cast<size_t>(j)] = std::fabs(a[static_cast<size_t>((y0 + y) * n + x0 + x)] - (top * (1 - fy) + bottom * fy));
+    }
     // Patch sums: along the rows, then down the columns.
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        float sum = 0;
-        for (int k = std::max(0, x - kPatch); k <= std::min(w - 1, x + kPatch); ++k) sum += diff[static_cast<size_t>(y * w + k)];
-        rows[static_cast<size_t>(y * w + x)] = sum;
-      }
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        float sum = 0;
-        for (int k = std::max(0, y - kPatch); k <= std::min(h - 1, y + kPatch); ++k) sum += rows[static_cast<size_t>(k * w + x)];
-        const size_t j = static_cast<size_t>(y * w + x);
-        const float score = sum / ((2 * kPatch + 1) * (2 * kPatch + 1)) + cost;
-        if (score < best[j]) best[j] = score, residual[static_cast<size_t>((y0 + y) * n + x0 + x)] = diff[j] + cost;
-      }
+    for (int j : rowCells) {
+      const int x = j % w, y = j / w;
+      float sum = 0;
+      for (int k = std::max(0, x - kPatch); k <= std::min(w - 1, x + kPatch); ++k) sum += diff[static_cast<size_t>(y * w + k)];
+      rows[static_cast<size_t>(j)] = sum;
+    }
+    for (int j : activeCells) {
+      const int x = j % w, y = j / w;
+      float sum = 0;
+      for (int k = std::max(0, y - kPatch); k <= std::min(h - 1, y + kPatch); ++k) sum += rows[static_cast<size_t>(k * w + x)];
+      const float score = sum / ((2 * kPatch + 1) * (2 * kPatch + 1)) + cost;
+      if (score < best[static_cast<size_t>(j)]) best[static_cast<size_t>(j)] = score, residual[static_cast<size_t>((y0 + y) * n + x0 + x)] = diff[static_cast<size_t>(j)] + cost;
+    }
   }
   return residual;
 }
