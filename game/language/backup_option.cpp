@@ -19,6 +19,7 @@
 #include "game/shell/canvas_menu.h"
 #include "game/ui/builders.h"
 #include "game/ui/palette.h"
+#include "game/language/text_format.h"
 
 namespace vexmark {
 
@@ -43,15 +44,6 @@ Won WonLogos(const NivelControl& record) {
     }
   }
   return w;
-}
-
-std::string Format(std::string pattern, const std::vector<std::string>& values) {
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const std::string mark = "{" + std::to_string(k) + "}";
-    for (std::size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + values[k].size()))
-      pattern.replace(at, mark.size(), values[k]);
-  }
-  return pattern;
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
@@ -110,10 +102,10 @@ void BackupOption::Update() {
   const Won now = WonLogos(SaveLoad::nivelesGameControl);
   const std::size_t storedKeys = store != nullptr ? store->All().size() : 0;
   const std::string made = backup.created.size() >= 10 ? backup.created.substr(0, 10) : backup.created;
-  std::string text = Format(Entry(kTextRestoreHolds), {made, std::to_string(from.won), std::to_string(from.total),
+  std::string text = FillPlaces(Entry(kTextRestoreHolds), {made, std::to_string(from.won), std::to_string(from.total),
                                                        std::to_string(backup.prefs.size())}) +
                      "\n\n" +
-                     Format(Entry(kTextRestoreReplaces),
+                     FillPlaces(Entry(kTextRestoreReplaces),
                             {std::to_string(now.won), std::to_string(now.total), std::to_string(storedKeys)});
   vx::Log::Info("restore: " + picked->name + " made " + backup.created + " holds " + std::to_string(from.won) +
             " won logos and " + std::to_string(backup.prefs.size()) + " settings");

@@ -13,6 +13,7 @@
 #include "game/play/game_control.h"
 #include "game/ui/builders.h"
 #include "game/ui/palette.h"
+#include "game/language/text_format.h"
 
 namespace vexmark {
 
@@ -74,15 +75,6 @@ std::string InCase(const std::string& name, const std::string& letterCase) {
   std::u32string s = Decode(name);
   for (char32_t& c : s) c = letterCase == "upper" ? Upper(c) : Lower(c);
   return s.empty() && !name.empty() ? name : Encode(s);
-}
-
-std::string Format(std::string pattern, const std::vector<std::string>& values) {
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const std::string mark = "{" + std::to_string(k) + "}";
-    for (std::size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + values[k].size()))
-      pattern.replace(at, mark.size(), values[k]);
-  }
-  return pattern;
 }
 
 // "letter 3" -> 2; -1 for anything else.
@@ -167,8 +159,8 @@ std::string ChangeLine(const LogoChange& c, const std::function<std::string(std:
     const int at = LetterPosition(d);
     std::string changed = at >= 0 ? ReplaceLetter(c.logo, static_cast<std::size_t>(at), c.before, c.after) : "";
     // Without the name's letter there, the letters alone still tell it.
-    if (changed.empty()) return Format(text(kTextChangeLetter), {c.before, c.after});
-    return Format(text(kTextChangeLetter), {c.logo, changed});
+    if (changed.empty()) return FillPlaces(text(kTextChangeLetter), {c.before, c.after});
+    return FillPlaces(text(kTextChangeLetter), {c.logo, changed});
   }
   if (k == "orientation") {
     if (c.after == "mirrored") return text(kTextMirrored);
@@ -176,7 +168,7 @@ std::string ChangeLine(const LogoChange& c, const std::function<std::string(std:
     if (c.after == "turned 90 degrees" || c.after == "turned 270 degrees") return text(kTextQuarterTurn);
     return {};
   }
-  if (k == "case") return Format(text(kTextCase), {InCase(c.logo, c.before), InCase(c.logo, c.after)});
+  if (k == "case") return FillPlaces(text(kTextCase), {InCase(c.logo, c.before), InCase(c.logo, c.after)});
   if (k == "typeface") return text(kTextTypeface);
   struct Word {
     const char* kind;
@@ -263,7 +255,7 @@ void Reveal::WriteTexts() {
   }
   std::string text;
   if (change_ != nullptr) {
-    if (exam2_) text = Format(Entry(kTextImitates), {change_->logo});
+    if (exam2_) text = FillPlaces(Entry(kTextImitates), {change_->logo});
     std::string what = ChangeLine(*change_, [this](std::string_view key) { return Entry(key); });
     if (!what.empty()) text += (text.empty() ? "" : "\n") + what;
   }
