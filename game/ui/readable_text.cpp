@@ -24,6 +24,10 @@ void ReadableText::Update() {
   if (text == nullptr || rt == nullptr || canvas == nullptr || baseSize_ <= 0.0f) return;
   const float scale = canvas->scaleFactor();
   if (scale <= 0.0f) return;
+  if (scale == fittedScale_ && rt->sizeDelta().x == fittedWidth_ && text->text == fittedText_) return;
+  fittedScale_ = scale;
+  fittedWidth_ = rt->sizeDelta().x;
+  fittedText_ = text->text;
   const float size = std::max(baseSize_, std::ceil(minPixels / scale));
   if (text->fontSize != size) text->fontSize = size;
   const float height = std::max(baseHeight_, std::ceil(text->PreferredHeight(rt->sizeDelta().x)));

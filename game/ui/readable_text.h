@@ -4,6 +4,8 @@
 // least `minPixels` window pixels, its box grows upwards from its bottom
 // edge to the lines that takes, and the column of buttons above it (when
 // given) keeps clear of it.
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace vx {
@@ -29,6 +31,11 @@ private:
   float baseSize_ = 0.0f;        // the font size the panel was built with
   float baseHeight_ = 0.0f;
   float baseMargin_ = 0.0f;      // the column's own bottom margin
+  // What the last fit was made for: a frame with the same scale, words and
+  // width has nothing to measure.
+  float fittedScale_ = 0.0f;
+  float fittedWidth_ = 0.0f;
+  std::string fittedText_;
 };
 
 }  // namespace vexmark::ui
