@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 
@@ -541,6 +542,11 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
         std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
       }
       const bool opaque = t.a == 255 && b.a == 255;
+      // Each row is one colour: a frame the CPU draws into gets it as fills.
+      if (opaque) {
+        entry.rgba.resize(static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) std::memcpy(&entry.rgba[static_cast<std::size_t>(y) * 4], &px[static_cast<std::size_t>(y) * w], 4);
+      }
       entry.texture = SDL_CreateTexture(sdl_, opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_ARGB8888),
                                         SDL_TEXTUREACCESS_STATIC, w, h);
       if (entry.texture == nullptr) {
@@ -555,6 +561,23 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
       }
     }
     entry.lastUsed = frame_;
+    SDL_Surface* frame = entry.rgba.empty() ? nullptr : DirectTarget();
+    // Copied 1:1 (placed as the software renderer places a copy, truncated),
+    // each row is filled with its colour: no picture is read.
+    if (frame != nullptr && entry.texture != nullptr && static_cast<int>(r.w) == w && static_cast<int>(r.h) == h) {
+      SDL_RenderFlush(sdl_);
+      const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+      int cx0 = std::max(0, x0), cy0 = std::max(0, y0), cx1 = std::min(frame->w, x0 + w), cy1 = std::min(frame->h, y0 + h);
+      ClipTo(cx0, cy0, cx1, cy1);
+      for (int y = cy0; y < cy1; ++y) {
+        std::uint32_t colour = 0;
+        std::memcpy(&colour, &entry.rgba[static_cast<std::size_t>(y - y0) * 4], 4);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                     static_cast<std::size_t>(y) * frame->pitch);
+        if (cx0 < cx1) std::fill(row + cx0, row + cx1, colour);
+      }
+      return;
+    }
     if (entry.texture != nullptr) {
       SDL_FRect fr = ToSdl(r);
       SDL_RenderCopyF(sdl_, entry.texture, nullptr, &fr);
@@ -750,7 +773,14 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   }
   // Into the frame the picture goes premultiplied, with each row's span.
   std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.direct.pixels : turnScratch_;
-  pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+  // Blended straight in, only each row's span is read, and the spans are
+  // found while turning: only the part turned needs clearing first.
+  if (frame != nullptr) {
+    pixels.resize(static_cast<std::size_t>(bw) * bh);
+    entry.direct.rows.assign(static_cast<std::size_t>(bh), {});
+  } else {
+    pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+  }
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
@@ -790,6 +820,10 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     keep(v, sn, -1.0f, static_cast<float>(h));
     if (!(from < to)) continue;
     const int xFrom = std::max(0, static_cast<int>(std::floor(from))), xTo = std::min(bw, static_cast<int>(std::ceil(to)));
+    if (frame != nullptr && xFrom < xTo) std::fill(out + xFrom, out + xTo, 0u);
+    // The row's span as DirectPicture::FindRows finds it: the pixels not
+    // clear, and the first run of opaque ones in it.
+    int first = -1, last = 0, opaqueFrom = -1, opaqueTo = -1;
     // Fixed point, 16 bits of fraction, one pixel up so it stays positive.
     constexpr float kOne = 65536.0f;
     std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
@@ -823,6 +857,24 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
         r = (r * al + 127) / 255;
       }
       out[x] = b | g << 8 | r << 16 | al << 24;
+      if (al == 0) continue;
+      if (first < 0) first = x;
+      last = x + 1;
+      if (al == 255) {
+        if (opaqueFrom < 0) {
+          opaqueFrom = x;
+          opaqueTo = x + 1;
+        } else if (opaqueTo == x) {
+          opaqueTo = x + 1;
+        }
+      } else if (opaqueTo == x) {
+        opaqueTo = -opaqueTo;  // the first run ended; no later one counts
+      }
+    }
+    if (frame != nullptr && first >= 0) {
+      opaqueTo = std::abs(opaqueTo);
+      if (opaqueFrom < 0) opaqueFrom = opaqueTo = last;
+      entry.direct.rows[static_cast<std::size_t>(y)] = {first, last, opaqueFrom, opaqueTo};
     }
   }
   entry.partW = 0;
@@ -831,7 +883,6 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     entry.texture = {};
     entry.direct.w = bw;
     entry.direct.h = bh;
-    entry.direct.FindRows();
   } else {
     // One texture, square on its diagonal so every turn fits.
     if (entry.texture.texture == nullptr) {
