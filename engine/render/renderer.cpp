@@ -786,6 +786,7 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
   for (int ch = 0; ch < 4; ++ch)
     for (int v = 0; v < 256; ++v) tint[ch][v] = static_cast<std::uint8_t>((v * tintByte[ch] + 127) / 255);
+  const bool plain = tintByte[0] == 255 && tintByte[1] == 255 && tintByte[2] == 255;
   const std::uint32_t* src = scaled.argb.data();
   // A texel of the picture, transparent outside it, so the edges blend out.
   auto texel = [&](int x, int y) -> std::uint32_t {
@@ -850,13 +851,20 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
       std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
       if ((value >> 24) == 0) continue;
       const std::uint32_t al = tint[3][value >> 24];
-      std::uint32_t b = tint[0][value & 0xff], g = tint[1][(value >> 8) & 0xff], r = tint[2][(value >> 16) & 0xff];
-      if (frame != nullptr) {
-        b = (b * al + 127) / 255;
-        g = (g * al + 127) / 255;
-        r = (r * al + 127) / 255;
+      // A white tint leaves the colour as it is (a falling logo is only faded).
+      std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
+      if (!plain) {
+        rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
+        g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
       }
-      out[x] = b | g << 8 | r << 16 | al << 24;
+      if (frame != nullptr) {
+        // (channel * al + 127) / 255 for red and blue at once, then green.
+        rb = rb * al + 0x800080u;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+        g = (g >> 8) * al + 0x80u;
+        g = ((g + (g >> 8)) >> 8) << 8;
+      }
+      out[x] = rb | g | al << 24;
       if (al == 0) continue;
       if (first < 0) first = x;
       last = x + 1;
