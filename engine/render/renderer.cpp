@@ -18,6 +18,9 @@ namespace {
 
 // Frames an unused cached texture survives (about five seconds at 60 Hz).
 constexpr std::uint64_t kKeepFrames = 300;
+// How often a frame drawn in part touches the pictures of the calls it did
+// not draw again (well within kKeepFrames).
+constexpr std::uint64_t kTouchFrames = 60;
 // Spare scaled copies kept for a size: a screenful of new pictures of one
 // size (a turn's four cards) takes no more.
 constexpr std::size_t kSpares = 4;
@@ -344,9 +347,10 @@ void Renderer::DrawRecorded(Color clear) {
     }
     const Box box{c.x0, c.y0, c.x1, c.y1};
     if (box.Empty()) continue;
-    bool drawnWhole = false;
+    bool drawnWhole = false, drawn = false;
     for (const Box& b : changed_) {
       if (!b.Overlaps(box)) continue;
+      drawn = true;
       if (c.wholeOnly) {
         // All of it lies in the boxes: drawn once, in its own clip only.
         if (drawnWhole) continue;
@@ -355,6 +359,14 @@ void Renderer::DrawRecorded(Color clear) {
       } else {
         redrawBox_ = &b;
       }
+      ApplyClip();
+      Execute(c);
+    }
+    // A call outside every box still uses its cached pictures: now and then
+    // it is run with nothing to draw into, so they are not freed as unused.
+    if (!drawn && frame_ % kTouchFrames == 0) {
+      static constexpr Box kNowhere{};
+      redrawBox_ = &kNowhere;
       ApplyClip();
       Execute(c);
     }
