@@ -27,6 +27,7 @@ struct RenderedBrand {
   double fontSize = 0;
   std::vector<Surface> sprites;  // genuine first
   std::vector<double> salience;  // one a look-alike, as the rules measured it
+  std::vector<double> steps;     // a spacing look-alike's step in px at 150 px, 0 for the other kinds
   std::vector<std::string> errors;  // broken rules, visibility included
 };
 

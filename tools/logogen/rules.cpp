@@ -183,6 +183,26 @@ BandRange RangeOf(Band band) {
   return {0, 0};
 }
 
+BandRange SpacingRangeOf(Band band) {
+  switch (band) {
+    case Band::High: return {14, 1e9};
+    case Band::Medium: return {7, 14};
+    case Band::Low: return {4.5, 7};
+  }
+  return {0, 0};
+}
+
+double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer) {
+  const std::vector<std::u32string> before = renderer.Lines(genuine), after = renderer.Lines(lookalike);
+  double step = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    const double a = renderer.Advance(before[i], genuine.family, genuine.weight, genuine.spacing, fontSize);
+    const double b = renderer.Advance(after[i], lookalike.family, lookalike.weight, lookalike.spacing, fontSize);
+    step = std::max(step, std::fabs(b - a));
+  }
+  return step * kPhoneSize / kSpriteSize;
+}
+
 bool IsMemoryProperty(Property p) {
   return p == Property::Letter || p == Property::Orientation || p == Property::Parts || p == Property::Case ||
          p == Property::Placement;
@@ -216,7 +236,8 @@ std::string DesignSignature(const LogoSpec& d) {
   return s;
 }
 
-std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer, std::vector<double>* salience) {
+std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer, std::vector<double>* salience,
+                                    std::vector<double>* steps) {
   std::vector<std::string> errors;
   auto fail = [&](const std::string& m) { errors.push_back(brand.sourceFile + ": " + brand.name + ": " + m); };
   const LogoSpec& g = brand.genuine;
@@ -514,9 +535,16 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     // and never under the floor of what a careful look sees.
     const Salience sal = MeasureSalience(genuineSprite.get(), lookSprite.get());
     if (salience) salience->push_back(sal.figure);
+    const double step = c.property == Property::Spacing ? SpacingStep(g, v, fontSize, renderer) : 0;
+    if (steps) steps->push_back(step);
     const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);
-    if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
+    if (c.property == Property::Spacing) {
+      const BandRange want = SpacingRangeOf(sectionBand);
+      if (step < want.min || step >= want.max)
+        fail(tag + Fmt("the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g", step, want.min) +
+             (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
+    } else if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     else if (sal.figure < range.min || sal.figure >= range.max)
       fail(tag + Fmt("salience %.0f outside the band's range", sal.figure) + " (" + BandName(sectionBand) + ": " +
            Fmt("%.0f", range.min) + (range.max < 1e8 ? Fmt(" to %.0f", range.max) : std::string(" or more")) + ")");
