@@ -196,6 +196,9 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
       // Spacing is judged by how far the name runs wider: 0.01 em moves the
       // ends of "pellomar" under 2 px, though its figure (about 24) sits in
       // the last band; 0.1 em is seen at a glance.
+      // Families drawn to each other's widths differ only under a pixel.
+      {"a metric twin as the near typeface", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Liberation Sans"})",
+       "medium", "\"Lato\"", "\"TeX Gyre Heros\"", "Liberation Sans is a metric twin of TeX Gyre Heros"},
       {"a spacing step too small for a careful look", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.01})",
        "low", "", "", "spacing step is 4.5 to 7 px"},
       {"a spacing step a glance finds in the middle section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.1})",

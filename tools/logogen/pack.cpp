@@ -392,7 +392,7 @@ bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& o
 
 void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
   std::map<Property, int> kinds;
-  std::map<Band, std::pair<double, double>> ranges;
+  std::map<Band, std::pair<double, double>> ranges, steps;
   int total = 0;
   for (const RenderedBrand& r : brands)
     for (size_t k = 0; k < r.brand->lookalikes.size(); ++k) {
@@ -405,8 +405,11 @@ void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
       std::fputc('\n', out);
       ++kinds[c.property];
       ++total;
-      auto [it, fresh] = ranges.insert({r.band, {s, s}});
-      if (!fresh) it->second = {std::min(it->second.first, s), std::max(it->second.second, s)};
+      // Spacing is judged by its step, so its figure stays out of the band's range.
+      auto& into = c.property == Property::Spacing ? steps : ranges;
+      const double value = c.property == Property::Spacing ? step : s;
+      auto [it, fresh] = into.insert({r.band, {value, value}});
+      if (!fresh) it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
     }
   for (int p = 0; p < kPropertyCount; ++p) {
     const Property prop = static_cast<Property>(p);
@@ -414,6 +417,8 @@ void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
   }
   for (const auto& [band, range] : ranges)
     std::fprintf(out, "band %-7s salience %.1f to %.1f\n", BandName(band), range.first, range.second);
+  for (const auto& [band, range] : steps)
+    std::fprintf(out, "band %-7s spacing step %.1f to %.1f px\n", BandName(band), range.first, range.second);
 }
 
 bool WriteDepfile(const std::string& file, const std::string& target, const std::vector<std::string>& sources, std::string& error) {

@@ -168,6 +168,20 @@ std::string PartLabel(const LogoSpec& d, size_t i) {
   return i < d.shapes.size() ? "part " + std::to_string(i) + " (" + ShapeName(d.shapes[i].kind) + ")" : std::string("the name");
 }
 
+// Whether every letter of `text` is as wide in one family as in the other,
+// within a hundredth: the mark of a family drawn to another's metrics.
+bool MetricTwins(const std::u32string& text, const std::string& a, const std::string& b, int weight, Renderer& renderer) {
+  bool any = false;
+  for (char32_t ch : text) {
+    if (ch == U' ') continue;
+    const std::u32string one(1, ch);
+    const double wa = renderer.Advance(one, a, weight, 0, 100), wb = renderer.Advance(one, b, weight, 0, 100);
+    if (wa <= 0 || std::fabs(wa - wb) > 0.01 * wa) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool WordmarkKind(Property p) {
   return p == Property::Letter || p == Property::Case || p == Property::Weight || p == Property::Spacing || p == Property::Typeface;
 }
@@ -514,6 +528,11 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         } else if (!AreNearFamilies(g.family, c.family)) {
           fail(tag + "the new typeface is not a near family of " + g.family);
         }
+        // Families drawn to one another's widths (metric twins) put every
+        // letter of the name in the same place and differ only in details
+        // finer than a pixel at 150 px: no look finds the swap.
+        if (MetricTwins(ShownText(g), g.family, c.family, g.weight, renderer))
+          fail(tag + c.family + " is a metric twin of " + g.family + ": every letter as wide, only details under a pixel at 150 px differ");
         break;
       case Property::Placement: {
         if (c.part < 0) break;
