@@ -271,6 +271,9 @@ TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
   // a single part gives a fake away without any memory.
   std::vector<std::vector<std::string>> removals(10, {"parts", "letter", "case"});
   EXPECT_TRUE(Has(CheckPack(SmallPack(removals)), "a structural tell: parts 1"));
+  // The exam shows "kellomara" among brands named "pellomar...": no genuine
+  // name of the group holds a k.
+  EXPECT_TRUE(Has(CheckPack(SmallPack(balanced)), "Pellomara: look-alike 1 shows the letter k, which no genuine name of group 0 holds"));
 }
 
 TEST(BrandSource, NamesMustBeUniqueAndSafeAsFileNames) {

@@ -638,6 +638,10 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
   // group -> feature -> value -> {genuine, shown look-alikes}
   std::map<int, std::map<std::string, std::map<std::string, std::pair<int, int>>>> features;
   std::map<int, std::pair<int, int>> cards;  // group -> {genuine, shown look-alikes}
+  std::map<int, std::set<char32_t>> groupLetters;  // group -> letters of its genuine names, lower case
+  for (const Section& s : sections)
+    for (const Brand& b : s.brands)
+      for (char32_t c : b.genuine.name) groupLetters[s.group].insert(ToLower(c));
   for (const Section& s : sections)
     for (const Brand& b : s.brands) {
       families.insert(b.genuine.family);
@@ -659,6 +663,14 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
         const LogoSpec v = Apply(b.genuine, b.lookalikes[k]);
         for (const auto& [name, value] : CardFeatures(v)) ++features[s.group][name][value].second;
         ++cards[s.group].second;
+        // A letter that no genuine name of the group holds marks the card as
+        // a fake to someone who never saw the group.
+        if (b.lookalikes[k].property == Property::Letter)
+          for (char32_t c : b.lookalikes[k].letterTo)
+            if (!groupLetters[s.group].count(ToLower(c)))
+              errors.push_back(s.file + ": " + b.name + ": look-alike " + std::to_string(k + 1) + " shows the letter " +
+                               ToUtf8(std::u32string(1, ToLower(c))) + ", which no genuine name of group " + std::to_string(s.group) +
+                               " holds: the mixed exam gives it away");
       }
     }
   if (total == 0) return errors;

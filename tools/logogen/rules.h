@@ -59,7 +59,8 @@ std::vector<std::string> CheckSections(const std::vector<Section>& sections);
 // typeface families and 40 emblem designs, no two brands of a group with one
 // design and layout, and no structural property (number of parts, a
 // container, a monogram, outlines, the layout, capitals) that look-alikes
-// shown in the mixed exam carry much more often than genuine logos do.
+// shown in the mixed exam carry much more often than genuine logos do, nor a
+// letter on them that no genuine name of their group holds.
 std::vector<std::string> CheckPack(const std::vector<Section>& sections);
 
 }  // namespace logogen
