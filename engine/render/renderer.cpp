@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
@@ -842,83 +843,94 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
     const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
     const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
-    auto shade = [&](int x, std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu,
-                     std::uint32_t fv) {
-      if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
-      std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
-      if ((value >> 24) == 0) return;
-      const std::uint32_t al = tint[3][value >> 24];
-      // A white tint leaves the colour as it is (a falling logo is only faded).
-      std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
-      if (!plain) {
-        rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
-        g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
-      }
-      if (frame != nullptr) {
-        // (channel * al + 127) / 255 for red and blue at once, then green.
-        rb = rb * al + 0x800080u;
-        rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-        g = (g >> 8) * al + 0x80u;
-        g = ((g + (g >> 8)) >> 8) << 8;
-      }
-      out[x] = rb | g | al << 24;
-      if (al == 0) return;
-      if (first < 0) first = x;
-      last = x + 1;
-      if (al == 255) {
-        if (opaqueFrom < 0) {
-          opaqueFrom = x;
-          opaqueTo = x + 1;
-        } else if (opaqueTo == x) {
-          opaqueTo = x + 1;
+    // Built once for each of the four cases, so no pixel asks which it is.
+    auto turnRow = [&](auto plainCase, auto directCase) {
+      constexpr bool kPlain = decltype(plainCase)::value, kDirect = decltype(directCase)::value;
+      auto shade = [&](int x, std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu,
+                       std::uint32_t fv) {
+        if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
+        std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+        if ((value >> 24) == 0) return;
+        const std::uint32_t al = tint[3][value >> 24];
+        // A white tint leaves the colour as it is (a falling logo is only faded).
+        std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
+        if constexpr (!kPlain) {
+          rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
+          g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
         }
-      } else if (opaqueTo == x) {
-        opaqueTo = -opaqueTo;  // the first run ended; no later one counts
+        if constexpr (kDirect) {
+          // (channel * al + 127) / 255 for red and blue at once, then green.
+          rb = rb * al + 0x800080u;
+          rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+          g = (g >> 8) * al + 0x80u;
+          g = ((g + (g >> 8)) >> 8) << 8;
+        }
+        out[x] = rb | g | al << 24;
+        if (!kDirect || al == 0) return;
+        if (first < 0) first = x;
+        last = x + 1;
+        if (al == 255) {
+          if (opaqueFrom < 0) {
+            opaqueFrom = x;
+            opaqueTo = x + 1;
+          } else if (opaqueTo == x) {
+            opaqueTo = x + 1;
+          }
+        } else if (opaqueTo == x) {
+          opaqueTo = -opaqueTo;  // the first run ended; no later one counts
+        }
+      };
+      // Any sample: texels outside the picture are clear.
+      auto edge = [&](int x) {
+        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
+        if (Ux <= 0 || Vx <= 0 || Ux >= uMax || Vx >= vMax) return;
+        const int iu = static_cast<int>(Ux >> 16) - 1, iv = static_cast<int>(Vx >> 16) - 1;
+        shade(x, texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1),
+              static_cast<std::uint32_t>((Ux >> 8) & 0xff), static_cast<std::uint32_t>((Vx >> 8) & 0xff));
+      };
+      // The samples whose four texels all lie inside the picture, found from
+      // the line of samples and checked at both ends (a line enters and leaves
+      // the inside once); the rest of the row takes the edge's checks.
+      const std::int64_t wMax = static_cast<std::int64_t>(w) << 16, hMax = static_cast<std::int64_t>(h) << 16;
+      auto inside = [&](int x) {
+        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
+        return Ux >= 65536 && Vx >= 65536 && Ux < wMax && Vx < hMax;
+      };
+      int a = xFrom, b = xTo;
+      auto narrow = [&](std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high) {
+        if (step == 0) {
+          if (start < low || start >= high) b = a;
+          return;
+        }
+        double t0 = static_cast<double>(low - start) / static_cast<double>(step);
+        double t1 = static_cast<double>(high - start) / static_cast<double>(step);
+        if (step < 0) std::swap(t0, t1);
+        a = std::max(a, xFrom + static_cast<int>(std::clamp(std::floor(t0), -1.0, double(bw))));
+        b = std::min(b, xFrom + static_cast<int>(std::clamp(std::ceil(t1), -1.0, double(bw))) + 1);
+      };
+      narrow(U, dU, 65536, wMax);
+      narrow(V, dV, 65536, hMax);
+      b = std::max(a, std::min(b, xTo));
+      while (a < b && !inside(a)) ++a;
+      while (b > a && !inside(b - 1)) --b;
+      for (int x = xFrom; x < a; ++x) edge(x);
+      {
+        std::int64_t Ux = U + dU * (a - xFrom), Vx = V + dV * (a - xFrom);
+        for (int x = a; x < b; ++x, Ux += dU, Vx += dV) {
+          const std::uint32_t* row = src + static_cast<std::size_t>((Vx >> 16) - 1) * w + ((Ux >> 16) - 1);
+          shade(x, row[0], row[1], row[w], row[w + 1], static_cast<std::uint32_t>((Ux >> 8) & 0xff),
+                static_cast<std::uint32_t>((Vx >> 8) & 0xff));
+        }
       }
+      for (int x = b; x < xTo; ++x) edge(x);
     };
-    // Any sample: texels outside the picture are clear.
-    auto edge = [&](int x) {
-      const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
-      if (Ux <= 0 || Vx <= 0 || Ux >= uMax || Vx >= vMax) return;
-      const int iu = static_cast<int>(Ux >> 16) - 1, iv = static_cast<int>(Vx >> 16) - 1;
-      shade(x, texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1),
-            static_cast<std::uint32_t>((Ux >> 8) & 0xff), static_cast<std::uint32_t>((Vx >> 8) & 0xff));
-    };
-    // The samples whose four texels all lie inside the picture, found from
-    // the line of samples and checked at both ends (a line enters and leaves
-    // the inside once); the rest of the row takes the edge's checks.
-    const std::int64_t wMax = static_cast<std::int64_t>(w) << 16, hMax = static_cast<std::int64_t>(h) << 16;
-    auto inside = [&](int x) {
-      const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
-      return Ux >= 65536 && Vx >= 65536 && Ux < wMax && Vx < hMax;
-    };
-    int a = xFrom, b = xTo;
-    auto narrow = [&](std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high) {
-      if (step == 0) {
-        if (start < low || start >= high) b = a;
-        return;
-      }
-      double t0 = static_cast<double>(low - start) / static_cast<double>(step);
-      double t1 = static_cast<double>(high - start) / static_cast<double>(step);
-      if (step < 0) std::swap(t0, t1);
-      a = std::max(a, xFrom + static_cast<int>(std::clamp(std::floor(t0), -1.0, double(bw))));
-      b = std::min(b, xFrom + static_cast<int>(std::clamp(std::ceil(t1), -1.0, double(bw))) + 1);
-    };
-    narrow(U, dU, 65536, wMax);
-    narrow(V, dV, 65536, hMax);
-    b = std::max(a, std::min(b, xTo));
-    while (a < b && !inside(a)) ++a;
-    while (b > a && !inside(b - 1)) --b;
-    for (int x = xFrom; x < a; ++x) edge(x);
-    {
-      std::int64_t Ux = U + dU * (a - xFrom), Vx = V + dV * (a - xFrom);
-      for (int x = a; x < b; ++x, Ux += dU, Vx += dV) {
-        const std::uint32_t* row = src + static_cast<std::size_t>((Vx >> 16) - 1) * w + ((Ux >> 16) - 1);
-        shade(x, row[0], row[1], row[w], row[w + 1], static_cast<std::uint32_t>((Ux >> 8) & 0xff),
-              static_cast<std::uint32_t>((Vx >> 8) & 0xff));
-      }
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (plain) {
+      frame != nullptr ? turnRow(Yes{}, Yes{}) : turnRow(Yes{}, No{});
+    } else {
+      frame != nullptr ? turnRow(No{}, Yes{}) : turnRow(No{}, No{});
     }
-    for (int x = b; x < xTo; ++x) edge(x);
     if (frame != nullptr && first >= 0) {
       opaqueTo = std::abs(opaqueTo);
       if (opaqueFrom < 0) opaqueFrom = opaqueTo = last;
