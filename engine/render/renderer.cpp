@@ -846,26 +846,36 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     // Built once for each of the four cases, so no pixel asks which it is.
     auto turnRow = [&](auto plainCase, auto directCase) {
       constexpr bool kPlain = decltype(plainCase)::value, kDirect = decltype(directCase)::value;
+      // The last colour shaded and its result (a clear colour is never shaded).
+      std::uint32_t shadedFrom = 0, shaded = 0;
       auto shade = [&](int x, std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu,
                        std::uint32_t fv) {
         if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
-        std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+        // Logos are mostly flat colour: four equal texels blend to
+        // themselves, and a run of one colour is shaded once.
+        const std::uint32_t value =
+            p00 == p10 && p00 == p01 && p00 == p11 ? p00 : lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
         if ((value >> 24) == 0) return;
-        const std::uint32_t al = tint[3][value >> 24];
-        // A white tint leaves the colour as it is (a falling logo is only faded).
-        std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
-        if constexpr (!kPlain) {
-          rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
-          g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
+        if (value != shadedFrom) {
+          const std::uint32_t a = tint[3][value >> 24];
+          // A white tint leaves the colour as it is (a falling logo is only faded).
+          std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
+          if constexpr (!kPlain) {
+            rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
+            g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
+          }
+          if constexpr (kDirect) {
+            // (channel * a + 127) / 255 for red and blue at once, then green.
+            rb = rb * a + 0x800080u;
+            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+            g = (g >> 8) * a + 0x80u;
+            g = ((g + (g >> 8)) >> 8) << 8;
+          }
+          shadedFrom = value;
+          shaded = rb | g | a << 24;
         }
-        if constexpr (kDirect) {
-          // (channel * al + 127) / 255 for red and blue at once, then green.
-          rb = rb * al + 0x800080u;
-          rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-          g = (g >> 8) * al + 0x80u;
-          g = ((g + (g >> 8)) >> 8) << 8;
-        }
-        out[x] = rb | g | al << 24;
+        out[x] = shaded;
+        const std::uint32_t al = shaded >> 24;
         if (!kDirect || al == 0) return;
         if (first < 0) first = x;
         last = x + 1;
