@@ -1582,6 +1582,21 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
     cmd.c = c;
     MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, box, c, text.size());
     Mix(text.data(), text.size());
+    // The same text where the last drawn frame had it lands where it did:
+    // a still screen need not look its layout up again.
+    const std::size_t at = commandCount_ - 1;
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    if (at < drawnCount_ && drawnValid_ && w == drawnW_ && h == drawnH_ && drawnCommands_[at].kind == Command::Kind::Text &&
+        drawnCommands_[at].hash == hash_) {
+      const Command& was = drawnCommands_[at];
+      Finish(cmd, {}, {}, 0.0f);
+      cmd.x0 = was.x0;
+      cmd.y0 = was.y0;
+      cmd.x1 = was.x1;
+      cmd.y1 = was.y1;
+      return;
+    }
     // Where the laid-out text lands: the layout is made once and kept.
     const CachedTexture* t = c.a > 0.0f ? TextTexture(text, style, TextWrap(style, box)) : nullptr;
     return Finish(cmd, t != nullptr ? TextPlace(*t, style, box) : RectF{}, {}, 1.0f);
