@@ -122,6 +122,7 @@ void Renderer::BeginFingerprint(Color clear) {
   OutputSize(w, h);
   MixAll(0, w, h, clear);
   frameHash_ = hash_;
+  recordClear_ = clear;
   callsSeen_ = 0;
 }
 
@@ -142,7 +143,7 @@ bool Renderer::EndFingerprint() {
   // The window keeps the last frame only in a surface of our own drawing;
   // a new surface, size or lost picture draws everything.
   partialPlanned_ = partialAllowed_ && drawnValid_ && frame != nullptr && frame->pixels == drawnPixels_ &&
-                    w == drawnW_ && h == drawnH_ && FindChanged(changed_);
+                    w == drawnW_ && h == drawnH_ && recordClear_ == drawnClear_ && FindChanged(changed_);
   std::swap(commands_, drawnCommands_);
   drawnCount_ = commandCount_;
   commandCount_ = 0;
@@ -150,6 +151,7 @@ bool Renderer::EndFingerprint() {
   drawnValid_ = true;
   drawnW_ = w;
   drawnH_ = h;
+  drawnClear_ = recordClear_;
   drawnPixels_ = frame != nullptr ? frame->pixels : nullptr;
   return true;
 }

@@ -178,6 +178,20 @@ TEST(RenderDirect, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     ASSERT_LE(WorstDifference(pictures[0], pictures[1]), 2) << "step " << step;
   }
   EXPECT_GT(inPart, 15) << "the frames after the first are drawn in part";
+
+  // The clear shows where no call paints: a new clear colour with the same
+  // calls is a new picture too.
+  for (Color clear : {Color::Black(), Color::Hex(0x80ff40)}) {
+    PixelBuffer pictures[2];
+    for (Frame* f : {&partial, &whole}) {
+      Renderer& r = *f->renderer;
+      r.BeginFingerprint(clear);
+      r.FillRect({0, 0, kWide / 2.0f, kHigh}, Color::Hex(0x203040));
+      if (r.EndFingerprint()) r.DrawRecorded(clear);
+      EXPECT_TRUE(r.ReadPixels(pictures[f == &whole]));
+    }
+    EXPECT_EQ(WorstDifference(pictures[0], pictures[1]), 0) << "clear " << int(ColorByte(clear.g));
+  }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ private:
   bool partialDrawn_ = false;
   bool partialAllowed_ = true;
   int drawnW_ = 0, drawnH_ = 0;
+  Color recordClear_, drawnClear_;  // under the walk's calls, and under the drawn frame's
   const void* drawnPixels_ = nullptr;  // the surface the drawn frame lies in
   const Box* redrawBox_ = nullptr;     // while a call is drawn again within a box
   int replayTurnUse_ = -1;
