@@ -94,7 +94,7 @@ const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
 }  // namespace
 
 // A UI script that quits on the main menu, `frames` frames after the
-// splash's fade-in, or `idleSeconds` later.
+// splash's fade-in (0: in the frame the fade-in ends), or `idleSeconds` later.
 std::string MenuScript(const std::string& folder, int frames, double idleSeconds) {
   std::string path = folder + "/menu_" + std::to_string(frames) + "_" + std::to_string(static_cast<int>(idleSeconds)) + ".txt";
   std::ofstream out(path);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   };
   // The first launch writes the data folder (every measured one is a later
   // launch) and finds the frame after the fade-in on which the menu is up.
-  int frames = 1;
+  int frames = 0;
   while (frames <= 120 && gameRun(MenuScript(scripts, frames, 0), false).exitCode != 0) ++frames;
   if (frames > 120) {
     std::fprintf(stderr, "perf: the game did not reach its main menu\n");
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     gameCpu.push_back(g.cpuSeconds);
   }
   double start = Median(gameStart), base = Median(emptyStart);
-  std::printf("start-up to the main menu (%d frames after the fade-in), less 0.12 s: %.1f ms; empty SDL2 frame: %.1f ms; ratio %.2f x (goal <= 3 x: %s)\n",
+  std::printf("start-up to the first main-menu frame presented (%d frames after the fade-in), less 0.12 s: %.1f ms; empty SDL2 frame presented: %.1f ms; ratio %.2f x (goal <= 3 x: %s)\n",
               frames, start * 1e3, base * 1e3, start / base, Verdict(start / base <= 3.0));
   std::printf("the same to the process's exit: %.1f ms against %.1f ms (%.1f ms of start-up CPU)\n",
               Median(gameExit) * 1e3, Median(emptyExit) * 1e3, Median(gameCpu) * 1e3);
