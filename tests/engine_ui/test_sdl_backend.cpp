@@ -181,6 +181,27 @@ TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
   EXPECT_FALSE(Audio::IsOpen());
 }
 
+// A frame wanted by a given time starts then, not on the pacing's next tick.
+TEST(SdlBackendWindow, AFrameWantedSoonerThanTheNextTickStartsThen) {
+  SdlConfig config;
+  config.width = 200;
+  config.height = 200;
+  config.vsync = false;
+  config.frameRate = 2.0;  // ticks half a second apart
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  backend.Render({});
+  const double wanted = backend.RealSeconds() + 0.05;
+  backend.WakeBy(wanted);
+  backend.Render({});
+  const double woke = backend.RealSeconds();
+  EXPECT_GE(woke, wanted);
+  EXPECT_LT(woke, wanted + 0.3) << "slept to the next tick";
+  // Asked once: the frame after it keeps the ordinary pace.
+  backend.Render({});
+  EXPECT_GE(backend.RealSeconds() - woke, 0.45);
+}
+
 // A frame identical to the one on the window is neither drawn nor shown
 // again; a change, or the window losing its picture, draws the next one.
 TEST(SdlBackendWindow, AStillFrameIsNotDrawnAgain) {
