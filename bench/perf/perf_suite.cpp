@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
     // The windowed frames are paced on the wall clock, so the menu may come
     // a frame sooner or later than last time: the nearest count that passes.
     Run g;
-    for (int round = 0; round < 3 && g.exitCode != 0; ++round) {
-      for (int delta : {0, 1, -1, 2, -2}) {
+    for (int round = 0; round < 6 && g.exitCode != 0; ++round) {
+      for (int delta : {0, 1, -1}) {
         if (frames + delta < 0) continue;
         g = gameRun(MenuScript(scripts, frames + delta), false, {}, true, true);
         if (g.exitCode == 0) {
