@@ -165,7 +165,8 @@ Uint32 PixelAt(SDL_Renderer* r, int x, int y) {
 }  // namespace
 
 // A window's game has sound: the device opens with the first frame shown
-// (not before, so the first picture waits for nothing) and closes with the window.
+// (not before, so the first picture waits for nothing) and closes with the
+// window. The gamepads are looked for then too.
 TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlConfig config;
@@ -175,8 +176,10 @@ TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
     SdlBackend backend(config);
     ASSERT_TRUE(backend.Open()) << SDL_GetError();
     EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     backend.Render({});
     EXPECT_TRUE(Audio::IsOpen());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   }
   EXPECT_FALSE(Audio::IsOpen());
 }

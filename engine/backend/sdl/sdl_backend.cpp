@@ -158,7 +158,6 @@ bool SdlBackend::Open() {
     return false;
   }
   videoInit_ = true;
-  gamepads_.Open();
   int w = config_.width, h = config_.height;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (config_.placement) {
@@ -385,11 +384,15 @@ void SdlBackend::Render(const RenderHook& hook) {
   // An unchanged frame is still on the window: presenting it again would
   // only copy the same pixels out once more.
   if (drawn) SDL_RenderPresent(renderer_);
-  // The sound device opens once the first picture is up: opening it can take
-  // tens of milliseconds, which the first frame should not wait for.
+  // The sound device and the gamepads open once the first picture is up:
+  // opening the one and scanning for the other take milliseconds, which the
+  // first frame should not wait for.
   OpenSoundOnce();
+  OpenGamepadsOnce();
   Pace();
 }
+
+void SdlBackend::OpenGamepadsOnce() { gamepads_.Open(); }
 
 void SdlBackend::OpenSoundOnce() {
   if (audioOpened_) return;

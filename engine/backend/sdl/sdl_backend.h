@@ -89,6 +89,9 @@ protected:
   // Opens the sound device once; closed with the backend. The window opens it
   // after its first frame, the page at the player's first touch.
   void OpenSoundOnce();
+  // Starts looking for gamepads (those plugged in arrive as events); after
+  // the first frame, on every backend.
+  void OpenGamepadsOnce();
 
 private:
   void UpdateSize();
