@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
+typedef struct SDL_Window SDL_Window;
+typedef struct SDL_Rect SDL_Rect;
 typedef void (*PresentFunction)(SDL_Renderer*);
+typedef int (*PresentRectsFunction)(SDL_Window*, const SDL_Rect*, int);
 
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-  static PresentFunction real = NULL;
-  if (real == NULL) real = (PresentFunction)dlsym(RTLD_NEXT, "SDL_RenderPresent");
-  if (real != NULL) real(renderer);
+static void NotePresent(void) {
   const char* path = getenv("VEXMARK_PRESENT_LOG");
   if (path == NULL) return;
   struct timespec now;
@@ -28,4 +28,20 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (fd < 0) return;
   if (n > 0) (void)!write(fd, line, (size_t)n);
   close(fd);
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+  static PresentFunction real = NULL;
+  if (real == NULL) real = (PresentFunction)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+  if (real != NULL) real(renderer);
+  NotePresent();
+}
+
+// A frame drawn in part is presented as the rectangles it changed.
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static PresentRectsFunction real = NULL;
+  if (real == NULL) real = (PresentRectsFunction)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+  const int result = real != NULL ? real(window, rects, count) : -1;
+  NotePresent();
+  return result;
 }

@@ -101,12 +101,8 @@ struct Mundo {
     // As the game's window draws: a frame like the last one is not drawn.
     renderer->BeginFingerprint(ui->clearColor);
     vx::DrawUi(*renderer, kW, kH);
-    if (renderer->EndFingerprint()) {
-      renderer->BeginFrame(ui->clearColor);
-      vx::DrawUi(*renderer, kW, kH);
-      renderer->EndFrame();
-    }
-    double d = std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); fprintf(stderr, "frame %.3f\n", d); return d;
+    if (renderer->EndFingerprint()) renderer->DrawRecorded(ui->clearColor);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   }
 };
 

@@ -5,12 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
@@ -38,6 +41,9 @@ std::shared_ptr<const std::vector<char>> FaceFile(const std::string& path) {
 
 // Frames an unused cached texture survives (about five seconds at 60 Hz).
 constexpr std::uint64_t kKeepFrames = 300;
+// How often a frame drawn in part touches the pictures of the calls it did
+// not draw again (well within kKeepFrames).
+constexpr std::uint64_t kTouchFrames = 60;
 // Spare scaled copies kept for a size: a screenful of new pictures of one
 // size (a turn's four cards) takes no more.
 constexpr std::size_t kSpares = 4;
@@ -114,6 +120,7 @@ void Renderer::OutputSize(int& w, int& h) const {
 }
 
 void Renderer::BeginFrame(Color clear) {
+  partialDrawn_ = false;
   clips_.clear();
   turnedUses_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -127,18 +134,23 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::BeginFingerprint(Color clear) {
   fingerprinting_ = true;
   upcoming_.clear();
+  commandCount_ = 0;
+  recordClips_.clear();
+  recordUses_.clear();
   callsSeen_ = 0;
   clearHidden_ = false;
   hash_ = 1469598103934665603ull;
   int w = 0, h = 0;
   OutputSize(w, h);
   MixAll(0, w, h, clear);
+  frameHash_ = hash_;
+  recordClear_ = clear;
   callsSeen_ = 0;
 }
 
 bool Renderer::EndFingerprint() {
   fingerprinting_ = false;
-  if (drawnValid_ && hash_ == drawnHash_) {
+  if (drawnValid_ && frameHash_ == drawnHash_) {
     // A frame with nothing to draw has the time to prepare the next ones:
     // one piece of work a frame, so no frame takes long.
     if (!MakeSpare()) PrepareUpcoming();
@@ -146,9 +158,290 @@ bool Renderer::EndFingerprint() {
     return false;
   }
   upcoming_.clear();
-  drawnHash_ = hash_;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  SDL_Surface* frame = DirectTarget();
+  changed_.clear();
+  // The window keeps the last frame only in a surface of our own drawing;
+  // a new surface, size or lost picture draws everything.
+  partialPlanned_ = partialAllowed_ && drawnValid_ && frame != nullptr && frame->pixels == drawnPixels_ &&
+                    w == drawnW_ && h == drawnH_ && recordClear_ == drawnClear_ && FindChanged(changed_);
+  std::swap(commands_, drawnCommands_);
+  drawnCount_ = commandCount_;
+  commandCount_ = 0;
+  drawnHash_ = frameHash_;
   drawnValid_ = true;
+  drawnW_ = w;
+  drawnH_ = h;
+  drawnClear_ = recordClear_;
+  drawnPixels_ = frame != nullptr ? frame->pixels : nullptr;
   return true;
+}
+
+Renderer::Command& Renderer::Record(Command::Kind kind) {
+  if (commandCount_ == commands_.size()) commands_.emplace_back();
+  Command& cmd = commands_[commandCount_++];
+  cmd.kind = kind;
+  cmd.sprite = nullptr;
+  cmd.material = nullptr;
+  cmd.text.clear();
+  cmd.turnUse = 0;
+  cmd.wholeOnly = false;
+  cmd.x0 = cmd.y0 = cmd.x1 = cmd.y1 = 0;
+  // The same call under another clip draws other pixels.
+  hash_ = 1469598103934665603ull;
+  if (recordClips_.empty()) {
+    MixAll(0, 0);
+  } else {
+    MixAll(1, recordClips_.back());
+  }
+  return cmd;
+}
+
+void Renderer::Finish(Command& cmd, const RectF& area, const Turn& turn, float margin) {
+  cmd.hash = hash_;
+  frameHash_ = (frameHash_ ^ hash_) * 1099511628211ull;
+  if (area.Empty()) return;
+  float minX = area.x, minY = area.y, maxX = area.right(), maxY = area.bottom();
+  if (!turn.Upright()) {
+    SDL_FPoint corners[4];
+    TurnedCorners(area, turn, corners);
+    minX = maxX = corners[0].x;
+    minY = maxY = corners[0].y;
+    for (const SDL_FPoint& p : corners) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  }
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  RectF seen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+  if (!recordClips_.empty()) seen = seen.Intersect(recordClips_.back());
+  minX = std::max(minX - margin, seen.x);
+  minY = std::max(minY - margin, seen.y);
+  maxX = std::min(maxX + margin, seen.right());
+  maxY = std::min(maxY + margin, seen.bottom());
+  if (!(minX < maxX && minY < maxY)) return;
+  cmd.x0 = static_cast<int>(std::floor(minX));
+  cmd.y0 = static_cast<int>(std::floor(minY));
+  cmd.x1 = static_cast<int>(std::ceil(maxX));
+  cmd.y1 = static_cast<int>(std::ceil(maxY));
+}
+
+bool Renderer::FindChanged(std::vector<Box>& out) const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  if (w <= 0 || h <= 0) return false;
+  // Changed pixels are gathered in tiles, so the boxes drawn again are
+  // disjoint (a pixel drawn twice would blend twice) and few.
+  constexpr int kTile = 16;
+  const int gw = (w + kTile - 1) / kTile, gh = (h + kTile - 1) / kTile;
+  std::vector<std::uint8_t> tiles(static_cast<std::size_t>(gw) * gh, 0);
+  auto mark = [&](const Command& c) {
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    const int tx0 = std::max(0, c.x0 / kTile), tx1 = std::min(gw - 1, (c.x1 - 1) / kTile);
+    const int ty0 = std::max(0, c.y0 / kTile), ty1 = std::min(gh - 1, (c.y1 - 1) / kTile);
+    for (int ty = ty0; ty <= ty1; ++ty) std::fill_n(tiles.begin() + ty * gw + tx0, tx1 - tx0 + 1, std::uint8_t(1));
+  };
+  auto touches = [&](const Command& c) {
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return false;
+    const int tx0 = std::max(0, c.x0 / kTile), tx1 = std::min(gw - 1, (c.x1 - 1) / kTile);
+    const int ty0 = std::max(0, c.y0 / kTile), ty1 = std::min(gh - 1, (c.y1 - 1) / kTile);
+    bool any = false, all = true;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+      for (int tx = tx0; tx <= tx1; ++tx) {
+        const bool dirty = tiles[static_cast<std::size_t>(ty) * gw + tx] != 0;
+        any = any || dirty;
+        all = all && dirty;
+      }
+    }
+    return any && !all;
+  };
+
+  // The calls of both frames matched in order (a common subsequence): a
+  // pixel outside every unmatched call's box is painted by the same calls
+  // in the same order in both frames, so it already shows the new frame.
+  const Command* before = drawnCommands_.data();
+  const Command* now = commands_.data();
+  const std::size_t m = drawnCount_, n = commandCount_;
+  // How far ahead a call that moved in the order is looked for.
+  constexpr std::size_t kLookAhead = 64;
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (i < m && before[i] == now[j]) {
+      ++i;
+      continue;
+    }
+    std::size_t k = i + 1;
+    while (k < m && k < i + 1 + kLookAhead && !(before[k] == now[j])) ++k;
+    if (i < m && k < m && k < i + 1 + kLookAhead) {
+      for (; i < k; ++i) mark(before[i]);
+      ++i;
+    } else {
+      mark(now[j]);
+    }
+  }
+  for (; i < m; ++i) mark(before[i]);
+
+  // A call SDL scales or turns is drawn whole, not clipped to the boxes (its
+  // clipped part would be sampled afresh and could move by a pixel): all of
+  // it is drawn again once any of it is.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (now[j].wholeOnly && touches(now[j])) {
+        mark(now[j]);
+        grown = true;
+      }
+    }
+  }
+
+  // Runs of changed tiles a row, joined downwards while they line up.
+  out.clear();
+  std::vector<std::size_t> open, next;
+  long long area = 0;
+  for (int ty = 0; ty < gh; ++ty) {
+    next.clear();
+    const int y0 = ty * kTile, y1 = std::min(h, y0 + kTile);
+    for (int tx = 0; tx < gw;) {
+      if (tiles[static_cast<std::size_t>(ty) * gw + tx] == 0) {
+        ++tx;
+        continue;
+      }
+      const int from = tx;
+      while (tx < gw && tiles[static_cast<std::size_t>(ty) * gw + tx] != 0) ++tx;
+      const int x0 = from * kTile, x1 = std::min(w, tx * kTile);
+      area += static_cast<long long>(x1 - x0) * (y1 - y0);
+      std::size_t joined = out.size();
+      for (std::size_t o : open) {
+        if (out[o].x0 == x0 && out[o].x1 == x1 && out[o].y1 == y0) joined = o;
+      }
+      if (joined == out.size()) {
+        out.push_back({x0, y0, x1, y1});
+      } else {
+        out[joined].y1 = y1;
+      }
+      next.push_back(joined);
+    }
+    std::swap(open, next);
+  }
+  // Most of the window changed: drawing it whole costs no more.
+  return area * 10 <= static_cast<long long>(w) * h * 7;
+}
+
+void Renderer::DrawRecorded(Color clear) {
+  partialDrawn_ = false;
+  clips_.clear();
+  turnedUses_.clear();
+  redrawBox_ = nullptr;
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  const bool hidden = clearHidden_;
+  clearHidden_ = false;
+  const Command* cmds = drawnCommands_.data();
+  if (!partialPlanned_) {
+    if (!hidden) {
+      SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+      SDL_RenderClear(sdl_);
+    }
+    for (std::size_t i = 0; i < drawnCount_; ++i) Execute(cmds[i]);
+    EndFrame();
+    return;
+  }
+  partialPlanned_ = false;
+  if (!hidden) {
+    // The clear as SDL clears: the colour written, not blended.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+    for (const Box& b : changed_) {
+      const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      SDL_RenderFillRect(sdl_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+  for (std::size_t i = 0; i < drawnCount_; ++i) {
+    const Command& c = cmds[i];
+    if (c.kind == Command::Kind::PushClip) {
+      clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+      continue;
+    }
+    if (c.kind == Command::Kind::PopClip) {
+      if (!clips_.empty()) clips_.pop_back();
+      continue;
+    }
+    const Box box{c.x0, c.y0, c.x1, c.y1};
+    if (box.Empty()) continue;
+    bool drawnWhole = false, drawn = false;
+    for (const Box& b : changed_) {
+      if (!b.Overlaps(box)) continue;
+      drawn = true;
+      if (c.wholeOnly) {
+        // All of it lies in the boxes: drawn once, in its own clip only.
+        if (drawnWhole) continue;
+        drawnWhole = true;
+        redrawBox_ = nullptr;
+      } else {
+        redrawBox_ = &b;
+      }
+      ApplyClip();
+      Execute(c);
+    }
+    // A call outside every box still uses its cached pictures: now and then
+    // it is run with nothing to draw into, so they are not freed as unused.
+    if (!drawn && frame_ % kTouchFrames == 0) {
+      static constexpr Box kNowhere{};
+      redrawBox_ = &kNowhere;
+      ApplyClip();
+      Execute(c);
+    }
+    redrawBox_ = nullptr;
+  }
+  clips_.clear();
+  ApplyClip();
+  partialDrawn_ = true;
+  EndFrame();
+}
+
+bool Renderer::TakeChangedRects(std::vector<SDL_Rect>& out) {
+  if (!partialDrawn_) return false;
+  partialDrawn_ = false;
+  out.clear();
+  for (const Box& b : changed_) out.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  return true;
+}
+
+void Renderer::Execute(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::Fill: return FillRect(c.r, c.c, c.turn);
+    case Command::Kind::Gradient: return FillVerticalGradient(c.r, c.c, c.c2, c.turn);
+    case Command::Kind::Shape: return DrawShape(c.r, c.radius, c.c, c.material, c.turn);
+    case Command::Kind::Shadow: return DrawShadow(c.r, c.radius, c.blur, c.c, c.turn);
+    case Command::Kind::Sprite:
+      replayTurnUse_ = c.turnUse;
+      DrawSprite(*c.sprite, c.r, c.c, c.material, c.turn);
+      replayTurnUse_ = -1;
+      return;
+    case Command::Kind::Text: return DrawText(c.text, c.style, c.r, c.c);
+    case Command::Kind::PushClip: return PushClip(c.r);
+    case Command::Kind::PopClip: return PopClip();
+  }
+}
+
+void Renderer::ClipTo(int& x0, int& y0, int& x1, int& y1) const {
+  if (!clips_.empty()) {
+    const RectF& k = clips_.back();
+    x0 = std::max(x0, static_cast<int>(std::floor(k.x)));
+    y0 = std::max(y0, static_cast<int>(std::floor(k.y)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(k.right())));
+    y1 = std::min(y1, static_cast<int>(std::ceil(k.bottom())));
+  }
+  if (redrawBox_ != nullptr) {
+    x0 = std::max(x0, redrawBox_->x0);
+    y0 = std::max(y0, redrawBox_->y0);
+    x1 = std::min(x1, redrawBox_->x1);
+    y1 = std::min(y1, redrawBox_->y1);
+  }
 }
 
 void Renderer::NoteCover(const RectF& r, Color top, Color bottom, const Turn& turn) {
@@ -233,7 +526,13 @@ void Renderer::EndFrame() {
 void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
   if (fingerprinting_) {
     NoteCover(r, c, c, turn);
-    return MixAll(10, r, c, turn);
+    Command& cmd = Record(Command::Kind::Fill);
+    cmd.r = r;
+    cmd.c = c;
+    cmd.turn = turn;
+    cmd.wholeOnly = !turn.Upright();
+    MixAll(10, r, c, turn);
+    return Finish(cmd, r, turn, 1.0f);
   }
   if (r.Empty() || c.a <= 0.0f) return;
   if (turn.Upright()) {
@@ -252,7 +551,15 @@ void Renderer::FillRect(const RectF& r, Color c, const Turn& turn) {
 void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, const Turn& turn) {
   if (fingerprinting_) {
     NoteCover(r, top, bottom, turn);
-    return MixAll(11, r, top, bottom, turn);
+    Command& cmd = Record(Command::Kind::Gradient);
+    cmd.r = r;
+    cmd.c = top;
+    cmd.c2 = bottom;
+    cmd.turn = turn;
+    // Its picture is copied 1:1 only at whole pixels.
+    cmd.wholeOnly = !turn.Upright() || static_cast<int>(r.w) != PixelsOf(r.w) || static_cast<int>(r.h) != PixelsOf(r.h);
+    MixAll(11, r, top, bottom, turn);
+    return Finish(cmd, r, turn, 1.0f);
   }
   if (r.Empty()) return;
   SDL_Color t{ColorByte(top.r), ColorByte(top.g), ColorByte(top.b), ColorByte(top.a)};
@@ -272,6 +579,11 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
         std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
       }
       const bool opaque = t.a == 255 && b.a == 255;
+      // Each row is one colour: a frame the CPU draws into gets it as fills.
+      if (opaque) {
+        entry.rgba.resize(static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) std::memcpy(&entry.rgba[static_cast<std::size_t>(y) * 4], &px[static_cast<std::size_t>(y) * w], 4);
+      }
       entry.texture = SDL_CreateTexture(sdl_, opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_ARGB8888),
                                         SDL_TEXTUREACCESS_STATIC, w, h);
       if (entry.texture == nullptr) {
@@ -286,6 +598,23 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
       }
     }
     entry.lastUsed = frame_;
+    SDL_Surface* frame = entry.rgba.empty() ? nullptr : DirectTarget();
+    // Copied 1:1 (placed as the software renderer places a copy, truncated),
+    // each row is filled with its colour: no picture is read.
+    if (frame != nullptr && entry.texture != nullptr && static_cast<int>(r.w) == w && static_cast<int>(r.h) == h) {
+      SDL_RenderFlush(sdl_);
+      const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+      int cx0 = std::max(0, x0), cy0 = std::max(0, y0), cx1 = std::min(frame->w, x0 + w), cy1 = std::min(frame->h, y0 + h);
+      ClipTo(cx0, cy0, cx1, cy1);
+      for (int y = cy0; y < cy1; ++y) {
+        std::uint32_t colour = 0;
+        std::memcpy(&colour, &entry.rgba[static_cast<std::size_t>(y - y0) * 4], 4);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                     static_cast<std::size_t>(y) * frame->pitch);
+        if (cx0 < cx1) std::fill(row + cx0, row + cx1, colour);
+      }
+      return;
+    }
     if (entry.texture != nullptr) {
       SDL_FRect fr = ToSdl(r);
       SDL_RenderCopyF(sdl_, entry.texture, nullptr, &fr);
@@ -466,7 +795,8 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   const std::uint32_t tintKey = std::uint32_t(ColorByte(c.r)) << 24 | std::uint32_t(ColorByte(c.g)) << 16 |
                                 std::uint32_t(ColorByte(c.b)) << 8 | ColorByte(c.a);
   // The same sprite turned twice in a frame (two flakes) has an entry each.
-  auto& entry = turned_[{key, w, h, turnedUses_[{key, w, h}]++}];
+  const int use = replayTurnUse_ >= 0 ? replayTurnUse_ : turnedUses_[{key, w, h}]++;
+  auto& entry = turned_[{key, w, h, use}];
   entry.lastUsed = frame_;
   SDL_Surface* frame = DirectTarget();
   // A turn that moved less than a degree in the same tint draws the picture
@@ -480,12 +810,20 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   }
   // Into the frame the picture goes premultiplied, with each row's span.
   std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.direct.pixels : turnScratch_;
-  pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+  // Blended straight in, only each row's span is read, and the spans are
+  // found while turning: only the part turned needs clearing first.
+  if (frame != nullptr) {
+    pixels.resize(static_cast<std::size_t>(bw) * bh);
+    entry.direct.rows.assign(static_cast<std::size_t>(bh), {});
+  } else {
+    pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+  }
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
   const int tintByte[4] = {ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), ColorByte(c.a)};  // ARGB from the low byte
   for (int ch = 0; ch < 4; ++ch)
     for (int v = 0; v < 256; ++v) tint[ch][v] = static_cast<std::uint8_t>((v * tintByte[ch] + 127) / 255);
+  const bool plain = tintByte[0] == 255 && tintByte[1] == 255 && tintByte[2] == 255;
   const std::uint32_t* src = scaled.argb.data();
   // A texel of the picture, transparent outside it, so the edges blend out.
   auto texel = [&](int x, int y) -> std::uint32_t {
@@ -520,39 +858,117 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     keep(v, sn, -1.0f, static_cast<float>(h));
     if (!(from < to)) continue;
     const int xFrom = std::max(0, static_cast<int>(std::floor(from))), xTo = std::min(bw, static_cast<int>(std::ceil(to)));
+    if (frame != nullptr && xFrom < xTo) std::fill(out + xFrom, out + xTo, 0u);
+    // The row's span as DirectPicture::FindRows finds it: the pixels not
+    // clear, and the first run of opaque ones in it.
+    int first = -1, last = 0, opaqueFrom = -1, opaqueTo = -1;
     // Fixed point, 16 bits of fraction, one pixel up so it stays positive.
     constexpr float kOne = 65536.0f;
     std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
     const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
     const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
-    for (int x = xFrom; x < xTo; ++x, U += dU, V += dV) {
-      if (U <= 0 || V <= 0 || U >= uMax || V >= vMax) continue;
-      const int iu = static_cast<int>(U >> 16) - 1, iv = static_cast<int>(V >> 16) - 1;
-      const auto fu = static_cast<std::uint32_t>((U >> 8) & 0xff), fv = static_cast<std::uint32_t>((V >> 8) & 0xff);
-      std::uint32_t p00, p10, p01, p11;
-      if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
-        const std::uint32_t* row = src + static_cast<std::size_t>(iv) * w + iu;
-        p00 = row[0];
-        p10 = row[1];
-        p01 = row[w];
-        p11 = row[w + 1];
-      } else {
-        p00 = texel(iu, iv);
-        p10 = texel(iu + 1, iv);
-        p01 = texel(iu, iv + 1);
-        p11 = texel(iu + 1, iv + 1);
+    // Built once for each of the four cases, so no pixel asks which it is.
+    auto turnRow = [&](auto plainCase, auto directCase) {
+      constexpr bool kPlain = decltype(plainCase)::value, kDirect = decltype(directCase)::value;
+      // The last colour shaded and its result (a clear colour is never shaded).
+      std::uint32_t shadedFrom = 0, shaded = 0;
+      auto shade = [&](int x, std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu,
+                       std::uint32_t fv) {
+        if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
+        // Logos are mostly flat colour: four equal texels blend to
+        // themselves, and a run of one colour is shaded once.
+        const std::uint32_t value =
+            p00 == p10 && p00 == p01 && p00 == p11 ? p00 : lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+        if ((value >> 24) == 0) return;
+        if (value != shadedFrom) {
+          const std::uint32_t a = tint[3][value >> 24];
+          // A white tint leaves the colour as it is (a falling logo is only faded).
+          std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
+          if constexpr (!kPlain) {
+            rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
+            g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
+          }
+          if constexpr (kDirect) {
+            // (channel * a + 127) / 255 for red and blue at once, then green.
+            rb = rb * a + 0x800080u;
+            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+            g = (g >> 8) * a + 0x80u;
+            g = ((g + (g >> 8)) >> 8) << 8;
+          }
+          shadedFrom = value;
+          shaded = rb | g | a << 24;
+        }
+        out[x] = shaded;
+        const std::uint32_t al = shaded >> 24;
+        if (!kDirect || al == 0) return;
+        if (first < 0) first = x;
+        last = x + 1;
+        if (al == 255) {
+          if (opaqueFrom < 0) {
+            opaqueFrom = x;
+            opaqueTo = x + 1;
+          } else if (opaqueTo == x) {
+            opaqueTo = x + 1;
+          }
+        } else if (opaqueTo == x) {
+          opaqueTo = -opaqueTo;  // the first run ended; no later one counts
+        }
+      };
+      // Any sample: texels outside the picture are clear.
+      auto edge = [&](int x) {
+        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
+        if (Ux <= 0 || Vx <= 0 || Ux >= uMax || Vx >= vMax) return;
+        const int iu = static_cast<int>(Ux >> 16) - 1, iv = static_cast<int>(Vx >> 16) - 1;
+        shade(x, texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1),
+              static_cast<std::uint32_t>((Ux >> 8) & 0xff), static_cast<std::uint32_t>((Vx >> 8) & 0xff));
+      };
+      // The samples whose four texels all lie inside the picture, found from
+      // the line of samples and checked at both ends (a line enters and leaves
+      // the inside once); the rest of the row takes the edge's checks.
+      const std::int64_t wMax = static_cast<std::int64_t>(w) << 16, hMax = static_cast<std::int64_t>(h) << 16;
+      auto inside = [&](int x) {
+        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
+        return Ux >= 65536 && Vx >= 65536 && Ux < wMax && Vx < hMax;
+      };
+      int a = xFrom, b = xTo;
+      auto narrow = [&](std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high) {
+        if (step == 0) {
+          if (start < low || start >= high) b = a;
+          return;
+        }
+        double t0 = static_cast<double>(low - start) / static_cast<double>(step);
+        double t1 = static_cast<double>(high - start) / static_cast<double>(step);
+        if (step < 0) std::swap(t0, t1);
+        a = std::max(a, xFrom + static_cast<int>(std::clamp(std::floor(t0), -1.0, double(bw))));
+        b = std::min(b, xFrom + static_cast<int>(std::clamp(std::ceil(t1), -1.0, double(bw))) + 1);
+      };
+      narrow(U, dU, 65536, wMax);
+      narrow(V, dV, 65536, hMax);
+      b = std::max(a, std::min(b, xTo));
+      while (a < b && !inside(a)) ++a;
+      while (b > a && !inside(b - 1)) --b;
+      for (int x = xFrom; x < a; ++x) edge(x);
+      {
+        std::int64_t Ux = U + dU * (a - xFrom), Vx = V + dV * (a - xFrom);
+        for (int x = a; x < b; ++x, Ux += dU, Vx += dV) {
+          const std::uint32_t* row = src + static_cast<std::size_t>((Vx >> 16) - 1) * w + ((Ux >> 16) - 1);
+          shade(x, row[0], row[1], row[w], row[w + 1], static_cast<std::uint32_t>((Ux >> 8) & 0xff),
+                static_cast<std::uint32_t>((Vx >> 8) & 0xff));
+        }
       }
-      if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
-      std::uint32_t value = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
-      if ((value >> 24) == 0) continue;
-      const std::uint32_t al = tint[3][value >> 24];
-      std::uint32_t b = tint[0][value & 0xff], g = tint[1][(value >> 8) & 0xff], r = tint[2][(value >> 16) & 0xff];
-      if (frame != nullptr) {
-        b = (b * al + 127) / 255;
-        g = (g * al + 127) / 255;
-        r = (r * al + 127) / 255;
-      }
-      out[x] = b | g << 8 | r << 16 | al << 24;
+      for (int x = b; x < xTo; ++x) edge(x);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (plain) {
+      frame != nullptr ? turnRow(Yes{}, Yes{}) : turnRow(Yes{}, No{});
+    } else {
+      frame != nullptr ? turnRow(No{}, Yes{}) : turnRow(No{}, No{});
+    }
+    if (frame != nullptr && first >= 0) {
+      opaqueTo = std::abs(opaqueTo);
+      if (opaqueFrom < 0) opaqueFrom = opaqueTo = last;
+      entry.direct.rows[static_cast<std::size_t>(y)] = {first, last, opaqueFrom, opaqueTo};
     }
   }
   entry.partW = 0;
@@ -561,7 +977,6 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     entry.texture = {};
     entry.direct.w = bw;
     entry.direct.h = bh;
-    entry.direct.FindRows();
   } else {
     // One texture, square on its diagonal so every turn fits.
     if (entry.texture.texture == nullptr) {
@@ -623,13 +1038,7 @@ void Renderer::BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Sur
   // What the queued calls draw lies below: they go first.
   SDL_RenderFlush(sdl_);
   int cx0 = 0, cy0 = 0, cx1 = frame->w, cy1 = frame->h;
-  if (!clips_.empty()) {
-    const RectF& c = clips_.back();
-    cx0 = std::max(cx0, static_cast<int>(std::floor(c.x)));
-    cy0 = std::max(cy0, static_cast<int>(std::floor(c.y)));
-    cx1 = std::min(cx1, static_cast<int>(std::ceil(c.right())));
-    cy1 = std::min(cy1, static_cast<int>(std::ceil(c.bottom())));
-  }
+  ClipTo(cx0, cy0, cx1, cy1);
   for (int y = std::max(0, cy0 - y0); y < picture.h && y0 + y < cy1; ++y) {
     const DirectPicture::Row& span = picture.rows[static_cast<std::size_t>(y)];
     const int from = std::max(span.first, cx0 - x0), to = std::min(span.last, cx1 - x0);
@@ -656,24 +1065,49 @@ void Renderer::BlendDirect(const DirectPicture& picture, int x0, int y0, SDL_Sur
 
 bool Renderer::DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at) {
   SDL_Surface* frame = DirectTarget();
-  // Placed as the software renderer places a copy: the corner truncated.
-  if (frame != nullptr && static_cast<int>(at.w) == w && static_cast<int>(at.h) == h) {
+  // Placed and sized as the software renderer places a copy: truncated.
+  const int drawnW = static_cast<int>(at.w), drawnH = static_cast<int>(at.h);
+  if (frame != nullptr && drawnW >= 1 && drawnH >= 1) {
     const Uint8 t[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
     const std::uint32_t tint = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
     auto& entry = directs_[{kind, key}];
     entry.lastUsed = frame_;
     DirectPicture& pic = entry.picture;
-    if (pic.w != w || pic.h != h || entry.tint != tint || pic.pixels.empty()) {
-      pic.w = w;
-      pic.h = h;
-      pic.pixels.resize(static_cast<std::size_t>(w) * h);
-      for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+    if (pic.w != drawnW || pic.h != drawnH || entry.tint != tint || pic.pixels.empty()) {
+      pic.w = drawnW;
+      pic.h = drawnH;
+      pic.pixels.resize(static_cast<std::size_t>(drawnW) * drawnH);
+      // The tint as SDL's modulation computes it.
+      std::vector<std::uint32_t>& tinted = stretchScratch_;
+      tinted.resize(static_cast<std::size_t>(w) * h);
+      for (std::size_t i = 0; i < tinted.size(); ++i) {
         const std::uint8_t* in = rgba + i * 4;
-        // The tint as SDL's modulation computes it, then premultiplied.
-        const std::uint32_t a = in[3] * t[3] / 255u;
-        const std::uint32_t r = (in[0] * t[0] / 255u * a + 127) / 255, g = (in[1] * t[1] / 255u * a + 127) / 255,
-                            b = (in[2] * t[2] / 255u * a + 127) / 255;
-        pic.pixels[i] = a << 24 | r << 16 | g << 8 | b;
+        tinted[i] = (in[3] * t[3] / 255u) << 24 | (in[0] * t[0] / 255u) << 16 | (in[1] * t[1] / 255u) << 8 |
+                    in[2] * t[2] / 255u;
+      }
+      // Drawn at another size, it is scaled once here as SDL scales a copy
+      // on every draw; the same picture, but one a clip cannot resample.
+      const bool same = drawnW == w && drawnH == h;
+      std::vector<std::uint32_t> scaled;
+      if (!same) {
+        scaled.resize(pic.pixels.size());
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(tinted.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to =
+            SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), drawnW, drawnH, 32, drawnW * 4, SDL_PIXELFORMAT_ARGB8888);
+        const bool ok = from != nullptr && to != nullptr && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (from != nullptr) SDL_FreeSurface(from);
+        if (to != nullptr) SDL_FreeSurface(to);
+        if (!ok) {
+          Log::Error(std::string("cannot scale a picture: ") + SDL_GetError());
+          pic.pixels.clear();
+          return false;
+        }
+      }
+      const std::vector<std::uint32_t>& source = same ? tinted : scaled;
+      for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+        const std::uint32_t p = source[i], a = p >> 24;
+        pic.pixels[i] = a << 24 | (((p >> 16) & 0xff) * a + 127) / 255 << 16 | (((p >> 8) & 0xff) * a + 127) / 255 << 8 |
+                        ((p & 0xff) * a + 127) / 255;
       }
       pic.FindRows();
       entry.tint = tint;
@@ -772,8 +1206,20 @@ SDL_Texture* Renderer::Dissolved(std::uint64_t sourceKey, const Material& m, int
 
 void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* material, const Turn& turn) {
   if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::Shape);
+    cmd.r = r;
+    cmd.radius = radius;
+    cmd.c = c;
+    cmd.material = material;
+    cmd.turn = turn;
+    // Blended on the CPU at any size unless it dissolves; through SDL it is
+    // copied 1:1 only at whole pixels.
+    const bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
+    const bool wholePixels = static_cast<int>(r.w) == PixelsOf(r.w) && static_cast<int>(r.h) == PixelsOf(r.h);
+    cmd.wholeOnly = !turn.Upright() || !(wholePixels || (software_ && !dissolve && DirectTarget() != nullptr));
     MixAll(12, r, radius, c, turn);
-    return MixMaterial(material);
+    MixMaterial(material);
+    return Finish(cmd, r, turn, 1.0f);
   }
   if (r.Empty() || c.a <= 0.0f) return;
   bool dissolve = material != nullptr && material->kind() == MaterialKind::Dissolve;
@@ -808,10 +1254,22 @@ void Renderer::DrawShape(const RectF& r, float radius, Color c, const Material* 
 }
 
 void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, const Turn& turn) {
-  if (fingerprinting_) return MixAll(13, r, radius, blur, c, turn);
+  int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
+  if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::Shadow);
+    cmd.r = r;
+    cmd.radius = radius;
+    cmd.blur = blur;
+    cmd.c = c;
+    cmd.turn = turn;
+    const bool wholePixels = static_cast<int>(r.w) == PixelsOf(r.w) && static_cast<int>(r.h) == PixelsOf(r.h);
+    cmd.wholeOnly = !turn.Upright() || !(wholePixels || (software_ && DirectTarget() != nullptr));
+    MixAll(13, r, radius, blur, c, turn);
+    const RectF spread{r.x - pad, r.y - pad, r.w + 2.0f * pad, r.h + 2.0f * pad};
+    return Finish(cmd, spread, turn, 1.0f);
+  }
   if (r.Empty() || c.a <= 0.0f) return;
   int w = PixelsOf(r.w), h = PixelsOf(r.h);
-  int pad = static_cast<int>(std::ceil(std::max(blur, 0.0f)));
   const std::uint64_t key = ShapeKey(w, h, radius) ^ (std::uint64_t(pad & 0x3ff) << 30);
   auto& entry = shadows_[key];
   if (entry.tex.texture == nullptr) {
@@ -832,6 +1290,12 @@ void Renderer::DrawShadow(const RectF& r, float radius, float blur, Color c, con
 void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const Material* material,
                           const Turn& turn) {
   if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::Sprite);
+    cmd.sprite = &sprite;
+    cmd.r = dst;
+    cmd.c = c;
+    cmd.material = material;
+    cmd.turn = turn;
     MixAll(14, sprite.Id(), dst, c, turn);
     // What a frame with time to spare may prepare for this sprite: the
     // scaled copy it is drawn from, and what its dissolve will need.
@@ -841,7 +1305,25 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
       upcoming_.push_back({&sprite, w, h, c, dissolve, dissolve ? material->noiseSeed : 0u,
                            dissolve ? material->noiseScale : 0.0f});
     }
-    return MixMaterial(material);
+    MixMaterial(material);
+    // Which paths of the drawing below copy pixels 1:1 or blend them on the
+    // CPU (exact under any clip), and which leave SDL to scale or turn them.
+    const int step = dissolve ? DissolveStep(material->GetFloat(Material::kProgress, 1.0f)) : DissolveLevels::kLevels;
+    const bool ownSize = turn.Upright() && w == sprite.Width() && h == sprite.Height();
+    const bool smaller = software_ && w >= 1 && h >= 1 && w * h < area;
+    if (step < DissolveLevels::kLevels) {
+      cmd.wholeOnly = !(turn.Upright() && DirectTarget() != nullptr && w >= 1 && h >= 1 && w * h <= area) && !ownSize;
+    } else {
+      cmd.wholeOnly = !smaller && !ownSize;
+    }
+    float margin = 1.0f;
+    if (!turn.Upright()) {
+      // A turn within a degree of the last one draws the picture turned
+      // then, a pixel or two larger or smaller.
+      margin = 2.0f + 0.02f * (dst.w + dst.h);
+      cmd.turnUse = recordUses_[{sprite.Id(), w, h}]++;
+    }
+    return Finish(cmd, dst, turn, margin);
   }
   if (dst.Empty() || c.a <= 0.0f) return;
   // A sprite waiting outside the window (a card about to slide in) shows
@@ -967,13 +1449,7 @@ void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre
 
   SDL_RenderFlush(sdl_);
   int cx0 = 0, cy0 = 0, cx1 = frame->w, cy1 = frame->h;
-  if (!clips_.empty()) {
-    const RectF& k = clips_.back();
-    cx0 = std::max(cx0, static_cast<int>(std::floor(k.x)));
-    cy0 = std::max(cy0, static_cast<int>(std::floor(k.y)));
-    cx1 = std::min(cx1, static_cast<int>(std::ceil(k.right())));
-    cy1 = std::min(cy1, static_cast<int>(std::ceil(k.bottom())));
-  }
+  ClipTo(cx0, cy0, cx1, cy1);
   for (int y = std::max(0, cy0 - y0); y < h && y0 + y < cy1; ++y) {
     const DirectPicture::Row& span = pic.rows[static_cast<std::size_t>(y)];
     const int from = std::max(span.first, cx0 - x0), to = std::min(span.last, cx1 - x0);
@@ -1020,13 +1496,7 @@ void Renderer::BlendFill(const RectF& r, Color c, SDL_Surface* frame) {
   y0 = std::max(y0, 0);
   x1 = std::min(x1, frame->w);
   y1 = std::min(y1, frame->h);
-  if (!clips_.empty()) {
-    const RectF& k = clips_.back();
-    x0 = std::max(x0, static_cast<int>(std::floor(k.x)));
-    y0 = std::max(y0, static_cast<int>(std::floor(k.y)));
-    x1 = std::min(x1, static_cast<int>(std::ceil(k.right())));
-    y1 = std::min(y1, static_cast<int>(std::ceil(k.bottom())));
-  }
+  ClipTo(x0, y0, x1, y1);
   const std::uint32_t a = ColorByte(c.a), inv = 256 - a;
   const std::uint32_t s = (ColorByte(c.r) * a + 127) / 255 << 16 | (ColorByte(c.g) * a + 127) / 255 << 8 |
                           (ColorByte(c.b) * a + 127) / 255;
@@ -1109,33 +1579,62 @@ TextSize Renderer::MeasureText(std::string_view text, const TextStyle& style, in
   return t != nullptr ? TextSize{t->w, t->h} : TextSize{};
 }
 
+int Renderer::TextWrap(const TextStyle& style, const RectF& box) {
+  return style.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
+}
+
+RectF Renderer::TextPlace(const CachedTexture& t, const TextStyle& style, const RectF& box) {
+  int column = static_cast<int>(style.anchor) % 3, row = static_cast<int>(style.anchor) / 3;
+  float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - t.w) * 0.5f : box.right() - t.w;
+  float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - t.h) * 0.5f : box.bottom() - t.h;
+  // Whole pixels keep glyphs crisp.
+  return {std::round(x), std::round(y), float(t.w), float(t.h)};
+}
+
 void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box, Color c) {
   if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::Text);
+    cmd.text.assign(text);
+    cmd.style = style;
+    cmd.r = box;
+    cmd.c = c;
     MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, box, c, text.size());
-    return Mix(text.data(), text.size());
+    Mix(text.data(), text.size());
+    // The same text where the last drawn frame had it lands where it did:
+    // a still screen need not look its layout up again.
+    const std::size_t at = commandCount_ - 1;
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    if (at < drawnCount_ && drawnValid_ && w == drawnW_ && h == drawnH_ && drawnCommands_[at].kind == Command::Kind::Text &&
+        drawnCommands_[at].hash == hash_) {
+      const Command& was = drawnCommands_[at];
+      Finish(cmd, {}, {}, 0.0f);
+      cmd.x0 = was.x0;
+      cmd.y0 = was.y0;
+      cmd.x1 = was.x1;
+      cmd.y1 = was.y1;
+      return;
+    }
+    // Where the laid-out text lands: the layout is made once and kept.
+    const CachedTexture* t = c.a > 0.0f ? TextTexture(text, style, TextWrap(style, box)) : nullptr;
+    return Finish(cmd, t != nullptr ? TextPlace(*t, style, box) : RectF{}, {}, 1.0f);
   }
   if (c.a <= 0.0f) return;
-  int wrap = style.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
-  const CachedTexture* t = TextTexture(text, style, wrap);
+  const CachedTexture* t = TextTexture(text, style, TextWrap(style, box));
   if (t == nullptr) return;
-  int column = static_cast<int>(style.anchor) % 3, row = static_cast<int>(style.anchor) / 3;
-  float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - t->w) * 0.5f : box.right() - t->w;
-  float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - t->h) * 0.5f : box.bottom() - t->h;
-  // Whole pixels keep glyphs crisp.
-  const RectF at{std::round(x), std::round(y), float(t->w), float(t->h)};
+  const RectF at = TextPlace(*t, style, box);
   // As cards are: the colour baked in makes the software renderer's blend a
   // plain one.
   if (t->rgba.empty() || !DrawBaked(2, t->id, t->rgba.data(), t->w, t->h, c, at)) Blit(t->texture, at, c);
 }
 
 void Renderer::ApplyClip() {
-  if (clips_.empty()) {
+  if (clips_.empty() && redrawBox_ == nullptr) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
   }
-  const RectF& r = clips_.back();
-  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-  int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
+  int x0 = INT_MIN / 2, y0 = INT_MIN / 2, x1 = INT_MAX / 2, y1 = INT_MAX / 2;
+  ClipTo(x0, y0, x1, y1);
   // An empty clip would mean "no clip" to SDL; a zero-size rect off to the side draws nothing.
   SDL_Rect sr{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
   if (sr.w == 0 || sr.h == 0) sr = {-10, -10, 1, 1};
@@ -1143,13 +1642,26 @@ void Renderer::ApplyClip() {
 }
 
 void Renderer::PushClip(const RectF& r) {
-  if (fingerprinting_) return MixAll(16, r);
+  if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::PushClip);
+    cmd.r = r;
+    MixAll(16, r);
+    Finish(cmd, {}, {}, 0.0f);
+    recordClips_.push_back(recordClips_.empty() ? r : recordClips_.back().Intersect(r));
+    return;
+  }
   clips_.push_back(clips_.empty() ? r : clips_.back().Intersect(r));
   ApplyClip();
 }
 
 void Renderer::PopClip() {
-  if (fingerprinting_) return MixAll(17, 0);
+  if (fingerprinting_) {
+    Command& cmd = Record(Command::Kind::PopClip);
+    MixAll(17, 0);
+    Finish(cmd, {}, {}, 0.0f);
+    if (!recordClips_.empty()) recordClips_.pop_back();
+    return;
+  }
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

@@ -109,10 +109,8 @@ bool UiSystem::Draw(RenderTarget& target, int width, int height) {
   DrawUi(r, width, height, events_.pressed());
   focus_.Draw(r, width, height);
   if (!r.EndFingerprint()) return false;
-  r.BeginFrame(clearColor);
-  DrawUi(r, width, height, events_.pressed());
-  focus_.Draw(r, width, height);
-  r.EndFrame();
+  // The walk kept every call: they are drawn without walking the scene again.
+  r.DrawRecorded(clearColor);
   return true;
 }
 

@@ -28,8 +28,8 @@ struct Frame {
   Renderer* renderer;
   // `window`: the surface is in the window's format and the renderer is told
   // so, as a window's own surface is drawn into.
-  explicit Frame(bool window)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, window ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
+  explicit Frame(bool window, int w = kW, int h = kH)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, window ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
         sdl(SDL_CreateSoftwareRenderer(surface)),
         renderer(new Renderer(sdl, window ? surface : nullptr)) {}
   ~Frame() {
@@ -145,6 +145,53 @@ TEST(RenderDirect, SpritesOutsideTheWindowArriveAsTheyWouldWithoutWaiting) {
   const std::uint8_t* backdrop = &empty.rgba[(20 * kW + 5) * 4];
   EXPECT_NE(std::vector<std::uint8_t>(inside, inside + 3), std::vector<std::uint8_t>(backdrop, backdrop + 3))
       << "the part inside the window is drawn";
+}
+
+// A frame drawn again only where its calls changed, against the same frames
+// drawn whole: calls SDL scales or turns itself (a sprite drawn larger than
+// its picture, a turned card) must be drawn whole where a moving card
+// crosses them, never clipped to the part that changed.
+TEST(RenderDirect, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  SpritePtr sprite = Ramp(200);
+  // Large enough that a moving card changes a small part of it.
+  constexpr int kWide = 320, kHigh = 200;
+  Frame partial(true, kWide, kHigh), whole(true, kWide, kHigh);
+  whole.renderer->SetPartialRedraw(false);
+  int inPart = 0;
+  for (int step = 0; step < 24; ++step) {
+    auto calls = [&](Renderer& r) {
+      r.FillVerticalGradient({0, 0, kWide, kHigh}, Color::Hex(0x203040), Color::Hex(0x402030));
+      r.DrawSprite(*sprite, {10.5f, 12.25f, 70.5f, 55.0f}, Color::White().WithAlpha(0.8f));
+      r.DrawShape({60, 30, 40, 30}, 8, Color::Hex(0xffb020), nullptr, Turn{25.0f, 80.0f, 45.0f});
+      r.DrawShape({step * 5.0f, 40, 18, 14}, 4, Color::Hex(0x30c0ff).WithAlpha(0.6f));
+    };
+    PixelBuffer pictures[2];
+    for (Frame* f : {&partial, &whole}) {
+      Renderer& r = *f->renderer;
+      r.BeginFingerprint(Color::Black());
+      calls(r);
+      if (r.EndFingerprint()) r.DrawRecorded(Color::Black());
+      std::vector<SDL_Rect> rects;
+      if (f == &partial && r.TakeChangedRects(rects)) ++inPart;
+      EXPECT_TRUE(r.ReadPixels(pictures[f == &whole]));
+    }
+    ASSERT_LE(WorstDifference(pictures[0], pictures[1]), 2) << "step " << step;
+  }
+  EXPECT_GT(inPart, 15) << "the frames after the first are drawn in part";
+
+  // The clear shows where no call paints: a new clear colour with the same
+  // calls is a new picture too.
+  for (Color clear : {Color::Black(), Color::Hex(0x80ff40)}) {
+    PixelBuffer pictures[2];
+    for (Frame* f : {&partial, &whole}) {
+      Renderer& r = *f->renderer;
+      r.BeginFingerprint(clear);
+      r.FillRect({0, 0, kWide / 2.0f, kHigh}, Color::Hex(0x203040));
+      if (r.EndFingerprint()) r.DrawRecorded(clear);
+      EXPECT_TRUE(r.ReadPixels(pictures[f == &whole]));
+    }
+    EXPECT_EQ(WorstDifference(pictures[0], pictures[1]), 0) << "clear " << int(ColorByte(clear.g));
+  }
 }
 
 }  // namespace

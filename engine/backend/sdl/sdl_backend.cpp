@@ -383,7 +383,18 @@ void SdlBackend::Render(const RenderHook& hook) {
   }
   // An unchanged frame is still on the window: presenting it again would
   // only copy the same pixels out once more.
-  if (drawn) SDL_RenderPresent(renderer_);
+  if (drawn) {
+    // A frame drawn in part shows the window only the rectangles it changed.
+    if (hook && RendererFor(renderer_).TakeChangedRects(changedRects_)) {
+      SDL_RenderFlush(renderer_);
+      if (!changedRects_.empty() &&
+          SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), static_cast<int>(changedRects_.size())) != 0) {
+        SDL_RenderPresent(renderer_);
+      }
+    } else {
+      SDL_RenderPresent(renderer_);
+    }
+  }
   // The sound device and the gamepads open once the first picture is up:
   // opening the one and scanning for the other take milliseconds, which the
   // first frame should not wait for.

@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/sdl/gamepads.h"
 #include "engine/core/engine.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace vx {
@@ -117,6 +119,7 @@ private:
   };
   std::deque<Pending> injected_;
   Gamepads gamepads_;
+  std::vector<SDL_Rect> changedRects_;  // of the frame being presented
 };
 
 }  // namespace vx

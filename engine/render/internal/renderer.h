@@ -7,6 +7,7 @@
 //
 // Textures belong to the SDL_Renderer they were made for, so each Renderer
 // keeps its own caches; entries unused for a few seconds of frames are freed.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace vx {
@@ -78,6 +80,18 @@ public:
   bool EndFingerprint();
   // The window lost its picture (uncovered, resized): the next frame draws.
   void Invalidate() { drawnValid_ = false; }
+  // Draws the frame the walk just recorded, once EndFingerprint said it must
+  // be drawn. Where the frame's pixels stay from one frame to the next (the
+  // CPU draws into the window's own surface), only the boxes whose calls
+  // changed are drawn again, every call clipped to them; elsewhere, or when
+  // most of the window changed, the whole frame.
+  void DrawRecorded(Color clear);
+  // Whether the last frame drawn was drawn in part, and then the window
+  // rectangles it changed (only those need presenting). Each frame's answer
+  // is given once.
+  bool TakeChangedRects(std::vector<SDL_Rect>& out);
+  // Off, every recorded frame is drawn whole (to compare the two ways).
+  void SetPartialRedraw(bool on) { partialAllowed_ = on; }
 
   // Rectangles are given upright; `turn` then turns the drawn picture.
   void FillRect(const RectF& r, Color c, const Turn& turn = {});
@@ -103,6 +117,65 @@ public:
   bool ReadPixels(PixelBuffer& out) const;
 
 private:
+  // One drawing call of a walk with the fingerprint on, kept to be drawn
+  // afterwards: its arguments, the hash of them and of the clip it is drawn
+  // in, and the window pixels it may touch.
+  struct Command {
+    enum class Kind : std::uint8_t { Fill, Gradient, Shape, Shadow, Sprite, Text, PushClip, PopClip };
+    Kind kind = Kind::Fill;
+    RectF r;
+    Color c, c2;
+    float radius = 0.0f, blur = 0.0f;
+    Turn turn;
+    const Sprite* sprite = nullptr;  // valid only until the frame is drawn
+    const Material* material = nullptr;
+    TextStyle style;
+    std::string text;
+    int turnUse = 0;  // which of the frame's turns of this sprite at this size
+    std::uint64_t hash = 0;
+    // [x0, x1) x [y0, y1) in window pixels; empty for the clips.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Its pixels may shift when clipped (SDL scales the clipped part anew),
+    // so it is drawn only whole.
+    bool wholeOnly = false;
+    bool operator==(const Command& o) const {
+      return hash == o.hash && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+    }
+  };
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  // Starts recording a call: its kind, and the hash seeded by the clip.
+  Command& Record(Command::Kind kind);
+  // Ends it: the pixels of `area` (turned by `turn`, widened by `margin`) in the clip.
+  void Finish(Command& cmd, const RectF& area, const Turn& turn, float margin);
+  void Execute(const Command& cmd);
+  // The boxes of this frame that must be drawn again, from the calls that
+  // are not in the last drawn frame in the same order and those that are
+  // gone from it; false when the whole frame must be drawn.
+  bool FindChanged(std::vector<Box>& out) const;
+  // Narrows [x0, x1) x [y0, y1) to the clip every pixel write keeps to: the
+  // call's own clip, within the box being drawn again.
+  void ClipTo(int& x0, int& y0, int& x1, int& y1) const;
+  std::vector<Command> commands_;  // this walk's; [0, commandCount_) in use
+  std::size_t commandCount_ = 0;
+  std::vector<Command> drawnCommands_;
+  std::size_t drawnCount_ = 0;
+  std::vector<RectF> recordClips_;
+  std::map<std::tuple<std::uint64_t, int, int>, int> recordUses_;
+  std::vector<Box> changed_;
+  std::uint64_t frameHash_ = 0;
+  bool partialPlanned_ = false;  // the frame recorded last is drawn in part
+  bool partialDrawn_ = false;
+  bool partialAllowed_ = true;
+  int drawnW_ = 0, drawnH_ = 0;
+  Color recordClear_, drawnClear_;  // under the walk's calls, and under the drawn frame's
+  const void* drawnPixels_ = nullptr;  // the surface the drawn frame lies in
+  const Box* redrawBox_ = nullptr;     // while a call is drawn again within a box
+  int replayTurnUse_ = -1;
+
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -238,8 +311,9 @@ private:
   void BlendFill(const RectF& r, Color c, SDL_Surface* frame);
   void DrawTurned(const TurnedEntry& entry, int x0, int y0, SDL_Surface* frame);
   // A white picture (RGBA, w * 4 a row) in colour `c` over `at`: blended
-  // straight into the frame where it can be and `at` is its own size, else
-  // through a baked texture. False when neither can be made.
+  // straight into the frame where it can be (scaled first, as SDL would
+  // scale it, when `at` is not its own size), else through a baked texture.
+  // False when neither can be made.
   bool DrawBaked(int kind, std::uint64_t key, const std::uint8_t* rgba, int w, int h, Color c, const RectF& at);
   // The scaled sprite turned and tinted on the CPU and drawn upright: the
   // software renderer's own turn makes three passes over the picture and
@@ -253,6 +327,9 @@ private:
   void Blit(SDL_Texture* tex, const RectF& dst, Color c, const Turn& turn = {});
   TTF_Font* Font(bool bold, int px);
   const CachedTexture* TextTexture(std::string_view text, const TextStyle& style, int wrapWidth);
+  static int TextWrap(const TextStyle& style, const RectF& box);
+  // Where DrawText puts the laid-out text `t` in `box`.
+  static RectF TextPlace(const CachedTexture& t, const TextStyle& style, const RectF& box);
   SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
   void ApplyClip();
   void Mix(const void* bytes, std::size_t size);
