@@ -360,8 +360,13 @@ async function run() {
     if (await page.evaluate(() => self.crossOriginIsolated)) fail('the page is cross-origin isolated: it should not need to be');
     await until(page, 'the service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await page.waitForTimeout(1500);
-    const early = sent.paths.filter((p) => p.includes('/logos/'));
+    // The first group's logos come beside the page and the menu's falling
+    // logos start with them; no other group is fetched before it is needed.
+    const early = sent.paths.filter((p) => p.includes('/logos/') && !p.endsWith('/logos/group0.vxlogos'));
     if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
+    if (!sent.paths.some((p) => p.endsWith('/logos/group0.vxlogos'))) fail('the first visit did not fetch group 0\'s logos');
+    await until(page, 'the menu\'s falling logos to show group 0\'s logos',
+                () => { const o = window.vexmarkTest.object('CanvasNieve/copos/copo0'); return o && o.found && o.sprite; }, null, 20000);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     await page.waitForTimeout(2000);
