@@ -127,6 +127,15 @@ async function waitMainMenu(page) {
   await touchable(page, 'Canvas/menu/mainMenu/botones/buttonPlay', 60000);
 }
 
+// The main menu's falling logos show group 0's logos (which come apart from
+// the page's data).
+async function fallingLogos(page) {
+  await until(page, 'the menu\'s falling logos to show group 0\'s logos', () => {
+    const o = window.vexmarkTest.object('CanvasNieve/copos/copo0');
+    return o && o.found && o.sprite;
+  }, null, 20000);
+}
+
 async function touchable(page, path, timeoutMs) {
   return until(page, `${path} to be touchable`, objectShown, path, timeoutMs);
 }
@@ -365,8 +374,7 @@ async function run() {
     const early = sent.paths.filter((p) => p.includes('/logos/') && !p.endsWith('/logos/group0.vxlogos'));
     if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
     if (!sent.paths.some((p) => p.endsWith('/logos/group0.vxlogos'))) fail('the first visit did not fetch group 0\'s logos');
-    await until(page, 'the menu\'s falling logos to show group 0\'s logos',
-                () => { const o = window.vexmarkTest.object('CanvasNieve/copos/copo0'); return o && o.found && o.sprite; }, null, 20000);
+    await fallingLogos(page);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     await page.waitForTimeout(2000);
@@ -506,6 +514,7 @@ async function run() {
     await context.setOffline(true);
     await page.reload();
     await waitMainMenu(page);
+    await fallingLogos(page);
     const probed = await probe(page);
     if (probed !== 'OFF') fail(`the connectivity probe answered ${probed} while offline`);
     // Group 1, fetched once online, plays offline: its first turn is dealt.
@@ -519,7 +528,7 @@ async function run() {
     }, null, 30000);
     await page.screenshot({ path: join(shots, '6b-offline-group1.png') });
     await context.setOffline(false);
-    console.log('offline reload: main menu shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
+    console.log('offline reload: main menu and its falling logos shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
 
     // A stalled network (the server answers nothing): the cache starts it at once.
     server.kill('SIGSTOP');
