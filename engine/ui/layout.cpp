@@ -42,13 +42,24 @@ UiGeom ChildGeometry(const UiGeom& parent, GameObject& child) {
   return g;
 }
 
+UiGeom WholeWindowGeometry(int width, int height, float scale) {
+  UiGeom g;
+  g.size = {static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+  return g;
+}
+
 bool GeometryOf(GameObject& object, int width, int height, UiGeom& out) {
   Canvas* canvas = RootCanvasOf(&object);
   if (canvas == nullptr) return false;
   std::vector<GameObject*> chain;
   for (GameObject* o = &object; o != canvas->gameObject(); o = o->parent()) chain.push_back(o);
   out = CanvasGeometry(*canvas, width, height);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) out = ChildGeometry(out, **it);
+  const float scale = canvas->ScaleFor(width, height);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    out = ChildGeometry(out, **it);
+    // As the UI pass lays it out, so that its rectangle and hits agree with what is drawn.
+    if ((*it)->GetComponent<CoverWindow>() != nullptr) out = WholeWindowGeometry(width, height, scale);
+  }
   return true;
 }
 

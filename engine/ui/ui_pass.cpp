@@ -47,10 +47,7 @@ void Walk(GameObject& object, UiNode node, int width, int height, const std::fun
     c.geom = ChildGeometry(inner.geom, *child);
     if (child->GetComponent<CoverWindow>() != nullptr) {
       // Beyond a pillar-boxed canvas's band: the whole window, unclipped.
-      c.geom.origin = {0.0f, 0.0f};
-      c.geom.scale = {1.0f, 1.0f};
-      c.geom.pivot = {0.5f, 0.5f};
-      c.geom.size = {static_cast<float>(width) / node.scale, static_cast<float>(height) / node.scale};
+      c.geom = WholeWindowGeometry(width, height, node.scale);
       c.clip.reset();
     }
     c.rotation += child->localRotationZ();

@@ -128,17 +128,19 @@ NativeShareScript* MenuShare(const SceneServices& services, GameObject* menu, co
 // whatever panel is shown, letting taps through.
 ShareNotice* BuildShareNotice(GameObject* root, ui::TextBinding& texts) {
   GameObject* holder = ui::Stretch(root, "shareNotice");
+  holder->AddComponent<vx::CoverWindow>();
   auto* notice = holder->AddComponent<ShareNotice>();
-  GameObject* card = ui::Place(holder, "card", {0.5f, 0.0f}, {0.0f, 16.0f}, {680.0f, 128.0f});
+  GameObject* card = ui::Place(holder, "card", {0.5f, 0.0f}, {0.0f, 12.0f}, {680.0f, 120.0f});
   auto* face = card->AddComponent<vx::Image>();
   face->Card(vx::Color::Hex(0x0b0e24), 26.0f, 12.0f);  // opaque: the footer below must not show through
   face->raycastTarget = false;
-  GameObject* saved = ui::Place(card, "txtSaved", {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 40.0f});
+  // The lines span the card (120 high), which narrows to fit a narrow window.
+  GameObject* saved = ui::Stretch(card, "txtSaved", 20.0f, 66.0f, 20.0f, 14.0f);
   texts.Bind("share.saved", ui::Label(saved, 28.0f, true, ui::kAccent));
   GameObject* failed = ui::Stretch(card, "txtFailed", 18.0f, 18.0f, 18.0f, 18.0f);
   texts.Bind("share.failed", ui::Label(failed, 28.0f, true, ui::kTextLight));
   // Room for a long path to wrap onto a second line.
-  GameObject* path = ui::Place(card, "txtPath", {0.5f, 1.0f}, {0.0f, -58.0f}, {640.0f, 60.0f});
+  GameObject* path = ui::Stretch(card, "txtPath", 20.0f, 2.0f, 20.0f, 58.0f);
   notice->pathText = ui::Label(path, 22.0f, false, ui::kTextLight, vx::TextAnchor::UpperCenter);
   notice->card = card;
   notice->savedLabel = saved;

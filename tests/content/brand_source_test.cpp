@@ -193,6 +193,16 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
       {"a thicker line on a filled shape", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"stroke": {"part": 1, "width": 0.1}})",
        "high", "", "", "no line to thicken"},
       {"a pale wordmark", good, "high", "#24242c", "#b0b0b0", "wordmark L*"},
+      // Spacing is judged by how far the name runs wider: 0.01 em moves the
+      // ends of "pellomar" under 2 px, though its figure (about 24) sits in
+      // the last band; 0.1 em is seen at a glance.
+      // Families drawn to each other's widths differ only under a pixel.
+      {"a metric twin as the near typeface", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Liberation Sans"})",
+       "medium", "\"Lato\"", "\"TeX Gyre Heros\"", "Liberation Sans is a metric twin of TeX Gyre Heros"},
+      {"a spacing step too small for a careful look", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.01})",
+       "low", "", "", "spacing step is 4.5 to 7 px"},
+      {"a spacing step a glance finds in the middle section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.1})",
+       "medium", "", "", "spacing step is 7 to 14 px"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors = ErrorsOf(c.lookalikes, c.band, c.from, c.to);
@@ -202,6 +212,13 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
     for (const std::string& e : errors) all += "\n  " + e;
     EXPECT_TRUE(found) << c.what << ": expected \"" << c.message << "\" among:" << all;
   }
+}
+
+TEST(BrandSource, ASpacingLookalikeIsJudgedByItsStepNotByTheSalienceFigure) {
+  // 0.03 em widens "pellomar" by about 5.5 px, findable side by side; the
+  // figure counts the moved letters all at once (near 190, a glance's worth).
+  for (const std::string& e : ErrorsOf(R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.03})", "low"))
+    EXPECT_EQ(e.find("look-alike 3"), std::string::npos) << e;
 }
 
 // A small pack of brands made from the good one: names and emblems varied
@@ -254,6 +271,9 @@ TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
   // a single part gives a fake away without any memory.
   std::vector<std::vector<std::string>> removals(10, {"parts", "letter", "case"});
   EXPECT_TRUE(Has(CheckPack(SmallPack(removals)), "a structural tell: parts 1"));
+  // The exam shows "kellomara" among brands named "pellomar...": no genuine
+  // name of the group holds a k.
+  EXPECT_TRUE(Has(CheckPack(SmallPack(balanced)), "Pellomara: look-alike 1 shows the letter k, which no genuine name of group 0 holds"));
 }
 
 TEST(BrandSource, NamesMustBeUniqueAndSafeAsFileNames) {

@@ -1,6 +1,6 @@
 // The generated pack as the game reads it: the sprite folders in the assets
 // folder, their order rule, four distinct sprites a brand, every look-alike
-// in its section's salience band at phone size, the change list beside them,
+// in its section's band at phone size (spacing by its step), the change list beside them,
 // unique display names, and files that match the source.
 #include <gtest/gtest.h>
 
@@ -119,15 +119,26 @@ TEST_F(LogoPack, EveryBrandHasFourDistinctTransparentSprites) {
 }
 
 TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
+  Renderer renderer;
   for (const Section& s : *sections_) {
     std::vector<std::string> names = SpriteNames(s);
     ASSERT_EQ(names.size(), 4 * s.brands.size());
-    const BandRange range = RangeOf(s.band);
+    const BandRange range = RangeOf(s.band), steps = SpacingRangeOf(s.band);
     for (size_t k = 0; k < s.brands.size(); ++k) {
       Surface genuine = Load(s, names[4 * k]);
+      const std::vector<LogoSpec> variants = Resolve(s.brands[k]);
+      const double fontSize = renderer.FitFontSize(variants);
       for (size_t v = 1; v < 4; ++v) {
         Surface look = Load(s, names[4 * k + v]);
         const double figure = MeasureSalience(genuine.get(), look.get()).figure;
+        EXPECT_GE(figure, RangeOf(Band::Low).min) << names[4 * k + v];
+        // Spacing is judged by how far the name runs wider or narrower.
+        if (s.brands[k].lookalikes[v - 1].property == Property::Spacing) {
+          const double step = SpacingStep(variants[0], variants[v], fontSize, renderer);
+          EXPECT_GE(step, steps.min) << names[4 * k + v];
+          EXPECT_LT(step, steps.max) << names[4 * k + v];
+          continue;
+        }
         EXPECT_GE(figure, range.min) << names[4 * k + v];
         EXPECT_LT(figure, range.max) << names[4 * k + v];
       }

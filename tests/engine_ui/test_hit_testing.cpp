@@ -337,6 +337,8 @@ TEST(CanvasScaler, AWideWindowPillarBoxesAPortraitCanvas) {
     back->AddComponent<RectTransform>()->Stretch();
     back->AddComponent<CoverWindow>();
     back->AddComponent<Image>();
+    GameObject* corner = GameObject::Create("corner", back);
+    corner->AddComponent<RectTransform>()->Place({1.0f, 0.0f}, {-10.0f, 10.0f}, {100.0f, 50.0f});
     CountingButton(canvas, "inside", {0.5f, 0.5f}, {0, 0}, {720, 200}, inside);
   });
   Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
@@ -362,4 +364,9 @@ TEST(CanvasScaler, AWideWindowPillarBoxesAPortraitCanvas) {
     return true;
   });
   EXPECT_TRUE(seen);
+  // Asked for its rectangle, an object under it agrees with where it is drawn:
+  // in the window's corner, not the band's (scale 600 / 720).
+  const RectF corner = GameObject::Find("corner")->GetComponent<RectTransform>()->pixelRect();
+  EXPECT_NEAR(corner.right(), 1280.0f - 10.0f * 600.0f / 720.0f, 0.5f);
+  EXPECT_NEAR(corner.bottom(), 800.0f - 10.0f * 600.0f / 720.0f, 0.5f);
 }

@@ -24,6 +24,8 @@
 #include "engine/platform/opener.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/share.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/analytics/manager_zenta_analytics.h"
@@ -76,9 +78,13 @@ protected:
     fs::remove_all(folder, ec);
   }
 
-  void Start(bool uk) {
+  // `toGame`: straight into group 0's first section, as the cards need; else the main menu.
+  void Start(bool uk, int width = 720, int height = 1280, bool toGame = true) {
     keys::WriteFlag(*store, keys::kIdiomaUK, uk);
-    driver = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{});
+    vx::HeadlessConfig config;
+    config.width = width;
+    config.height = height;
+    driver = std::make_unique<vx::HeadlessDriver>(config);
     ui = std::make_unique<vx::UiSystem>(driver->engine());
     SceneServices services;
     services.store = store.get();
@@ -86,7 +92,7 @@ protected:
     services.share = shareService.get();
     services.dataFolder = folder;
     MainSceneOptions options;
-    options.play = DirectGame{0, 0};
+    if (toGame) options.play = DirectGame{0, 0};
     RegisterScenes(services, options);
     vx::SceneManager::LoadScene(kMainSceneIndex);
     driver->Step(2);
@@ -107,7 +113,8 @@ protected:
     for (const auto& e : analytics.Events()) n += e.name == "Share";
     return n;
   }
-  // Taps the card's share button, then runs frames until its share is over.
+  // Taps the card's share button, then runs frames until its share is over
+  // and its notice is up.
   void Compartir(const std::string& panel) {
     ASSERT_TRUE(driver->Tap("Canvas/game/" + panel + "/card/buttonShare").ok);
     NativeShareScript* s = Script(panel);
@@ -116,6 +123,7 @@ protected:
     EXPECT_FALSE(driver->Tap("Canvas/game/" + panel + "/card/buttonShare").ok);
     for (int i = 0; i < 300 && s->isProcessingForTests(); ++i) driver->Step(1);
     ASSERT_FALSE(s->isProcessingForTests());
+    driver->Step(2);
   }
 
   std::vector<fs::path> SavedPictures() const {
@@ -234,11 +242,58 @@ TEST_F(TarjetasShare, ANoticeSaysWhereThePictureWasKeptInTheGamesLanguage) {
     ASSERT_TRUE(driver->Tap("Canvas/game/panelWin/card/buttonShare").ok);
     EXPECT_FALSE(Notice()->activeSelf()) << "the next share's picture would show the notice";
     for (int i = 0; i < 300 && Script("panelWin")->isProcessingForTests(); ++i) driver->Step(1);
+    driver->Step(2);
     EXPECT_TRUE(Notice()->activeSelf());
     driver->Advance(ShareNotice::kSeconds);
     EXPECT_FALSE(Notice()->activeSelf());
     ui.reset();
     driver.reset();
+  }
+}
+
+// Every shown button of `root` and below, in window pixels.
+void CollectButtons(vx::GameObject* root, std::vector<std::pair<std::string, vx::RectF>>& out) {
+  if (root == nullptr || !root->activeInHierarchy()) return;
+  if (const auto* b = root->GetComponent<vx::Button>(); b != nullptr && b->focusable)
+    out.emplace_back(root->path(), root->GetComponent<vx::RectTransform>()->pixelRect());
+  for (std::size_t i = 0; i < root->childCount(); ++i) CollectButtons(root->child(i), out);
+}
+
+// The notice goes where it hides no button the player may want next: the
+// card's share and menu buttons sit low on a phone, the menu's column fills
+// the middle of a landscape window.
+TEST_F(TarjetasShare, TheNoticeHidesNoButtonOnAnyShapeOfWindow) {
+  struct Shape {
+    int width, height;
+  };
+  for (Shape shape : {Shape{720, 1280}, Shape{844, 390}, Shape{1280, 800}, Shape{480, 1280}}) {
+    for (const std::string where : {"menu", "panelLose"}) {
+      SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + where);
+      Start(true, shape.width, shape.height, where == "panelLose");
+      vx::GameObject* buttonsOf = nullptr;
+      if (where == "menu") {
+        driver->Advance(1.0);
+        ASSERT_TRUE(driver->Tap("Canvas/menu/mainMenu/botones/buttonShare").ok);
+        auto* s = vx::GameObject::Find("Canvas/menu")->GetComponent<NativeShareScript>();
+        for (int i = 0; i < 300 && s->isProcessingForTests(); ++i) driver->Step(1);
+        driver->Step(2);
+        buttonsOf = vx::GameObject::Find("Canvas/menu");
+      } else {
+        Mostrar(where);
+        Compartir(where);
+        buttonsOf = vx::GameObject::Find("Canvas/game/" + where);
+      }
+      ASSERT_TRUE(Notice()->activeInHierarchy());
+      const vx::RectF notice = Notice()->GetComponent<vx::RectTransform>()->pixelRect();
+      EXPECT_GE(notice.x, 0.0f);
+      EXPECT_LE(notice.right(), static_cast<float>(shape.width));
+      std::vector<std::pair<std::string, vx::RectF>> buttons;
+      CollectButtons(buttonsOf, buttons);
+      EXPECT_GE(buttons.size(), 3u);
+      for (const auto& [path, rect] : buttons) EXPECT_TRUE(notice.Intersect(rect).Empty()) << path;
+      ui.reset();
+      driver.reset();
+    }
   }
 }
 

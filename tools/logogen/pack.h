@@ -27,6 +27,7 @@ struct RenderedBrand {
   double fontSize = 0;
   std::vector<Surface> sprites;  // genuine first
   std::vector<double> salience;  // one a look-alike, as the rules measured it
+  std::vector<double> steps;     // a spacing look-alike's step in px at 150 px, 0 for the other kinds
   std::vector<std::string> errors;  // broken rules, visibility included
 };
 
@@ -59,8 +60,9 @@ bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& o
 // to be read only after the answers are written down.
 bool WriteBlindTry(const std::vector<RenderedBrand>& brands, const std::string& dir, unsigned seed, std::string& error);
 
-// The --report listing: one line a look-alike, then the count of every kind
-// and the salience range measured in every band.
+// The --report listing: one line a look-alike, then the count of every kind,
+// the salience range measured in every band and, apart, the range of the
+// spacing steps.
 void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out);
 
 // A make-style dependency file: the stamp depends on every brand file and

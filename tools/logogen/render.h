@@ -52,6 +52,8 @@ public:
 
   // Width of a line of the wordmark, spacing included, at a font size.
   double Advance(const std::u32string& text, const std::string& family, int weight, double spacing, double fontSize);
+  // The wordmark's lines: two in the beside layout when the name has a space.
+  std::vector<std::u32string> Lines(const LogoSpec& design);
   // Draws UTF-8 text in the label font with its left end at (x, baseline);
   // with a maxWidth, narrower or cut short so that it never runs past it.
   void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, double maxWidth = 0);
@@ -61,9 +63,6 @@ private:
   void DrawShape(cairo_t* cr, const LogoSpec& design, const Shape& s);
   void DrawEmblem(cairo_t* cr, const LogoSpec& design, int only = -1);
   void DrawWordmark(cairo_t* cr, const LogoSpec& design, double fontSize);
-  // The wordmark's lines: two in the beside layout when the name has a space.
-  std::vector<std::u32string> Lines(const LogoSpec& design);
-
   cairo_font_options_t* options_ = nullptr;
   bool ok_ = false;
   std::string error_;

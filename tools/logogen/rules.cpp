@@ -168,6 +168,20 @@ std::string PartLabel(const LogoSpec& d, size_t i) {
   return i < d.shapes.size() ? "part " + std::to_string(i) + " (" + ShapeName(d.shapes[i].kind) + ")" : std::string("the name");
 }
 
+// Whether every letter of `text` is as wide in one family as in the other,
+// within a hundredth: the mark of a family drawn to another's metrics.
+bool MetricTwins(const std::u32string& text, const std::string& a, const std::string& b, int weight, Renderer& renderer) {
+  bool any = false;
+  for (char32_t ch : text) {
+    if (ch == U' ') continue;
+    const std::u32string one(1, ch);
+    const double wa = renderer.Advance(one, a, weight, 0, 100), wb = renderer.Advance(one, b, weight, 0, 100);
+    if (wa <= 0 || std::fabs(wa - wb) > 0.01 * wa) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool WordmarkKind(Property p) {
   return p == Property::Letter || p == Property::Case || p == Property::Weight || p == Property::Spacing || p == Property::Typeface;
 }
@@ -181,6 +195,26 @@ BandRange RangeOf(Band band) {
     case Band::Low: return {18, 40};
   }
   return {0, 0};
+}
+
+BandRange SpacingRangeOf(Band band) {
+  switch (band) {
+    case Band::High: return {14, 1e9};
+    case Band::Medium: return {7, 14};
+    case Band::Low: return {4.5, 7};
+  }
+  return {0, 0};
+}
+
+double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer) {
+  const std::vector<std::u32string> before = renderer.Lines(genuine), after = renderer.Lines(lookalike);
+  double step = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    const double a = renderer.Advance(before[i], genuine.family, genuine.weight, genuine.spacing, fontSize);
+    const double b = renderer.Advance(after[i], lookalike.family, lookalike.weight, lookalike.spacing, fontSize);
+    step = std::max(step, std::fabs(b - a));
+  }
+  return step * kPhoneSize / kSpriteSize;
 }
 
 bool IsMemoryProperty(Property p) {
@@ -216,7 +250,8 @@ std::string DesignSignature(const LogoSpec& d) {
   return s;
 }
 
-std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer, std::vector<double>* salience) {
+std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Renderer& renderer, std::vector<double>* salience,
+                                    std::vector<double>* steps) {
   std::vector<std::string> errors;
   auto fail = [&](const std::string& m) { errors.push_back(brand.sourceFile + ": " + brand.name + ": " + m); };
   const LogoSpec& g = brand.genuine;
@@ -493,6 +528,11 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
         } else if (!AreNearFamilies(g.family, c.family)) {
           fail(tag + "the new typeface is not a near family of " + g.family);
         }
+        // Families drawn to one another's widths (metric twins) put every
+        // letter of the name in the same place and differ only in details
+        // finer than a pixel at 150 px: no look finds the swap.
+        if (MetricTwins(ShownText(g), g.family, c.family, g.weight, renderer))
+          fail(tag + c.family + " is a metric twin of " + g.family + ": every letter as wide, only details under a pixel at 150 px differ");
         break;
       case Property::Placement: {
         if (c.part < 0) break;
@@ -514,9 +554,16 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     // and never under the floor of what a careful look sees.
     const Salience sal = MeasureSalience(genuineSprite.get(), lookSprite.get());
     if (salience) salience->push_back(sal.figure);
+    const double step = c.property == Property::Spacing ? SpacingStep(g, v, fontSize, renderer) : 0;
+    if (steps) steps->push_back(step);
     const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);
-    if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
+    if (c.property == Property::Spacing) {
+      const BandRange want = SpacingRangeOf(sectionBand);
+      if (step < want.min || step >= want.max)
+        fail(tag + Fmt("the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g", step, want.min) +
+             (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
+    } else if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     else if (sal.figure < range.min || sal.figure >= range.max)
       fail(tag + Fmt("salience %.0f outside the band's range", sal.figure) + " (" + BandName(sectionBand) + ": " +
            Fmt("%.0f", range.min) + (range.max < 1e8 ? Fmt(" to %.0f", range.max) : std::string(" or more")) + ")");
@@ -591,6 +638,10 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
   // group -> feature -> value -> {genuine, shown look-alikes}
   std::map<int, std::map<std::string, std::map<std::string, std::pair<int, int>>>> features;
   std::map<int, std::pair<int, int>> cards;  // group -> {genuine, shown look-alikes}
+  std::map<int, std::set<char32_t>> groupLetters;  // group -> letters of its genuine names, lower case
+  for (const Section& s : sections)
+    for (const Brand& b : s.brands)
+      for (char32_t c : b.genuine.name) groupLetters[s.group].insert(ToLower(c));
   for (const Section& s : sections)
     for (const Brand& b : s.brands) {
       families.insert(b.genuine.family);
@@ -612,6 +663,14 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
         const LogoSpec v = Apply(b.genuine, b.lookalikes[k]);
         for (const auto& [name, value] : CardFeatures(v)) ++features[s.group][name][value].second;
         ++cards[s.group].second;
+        // A letter that no genuine name of the group holds marks the card as
+        // a fake to someone who never saw the group.
+        if (b.lookalikes[k].property == Property::Letter)
+          for (char32_t c : b.lookalikes[k].letterTo)
+            if (!groupLetters[s.group].count(ToLower(c)))
+              errors.push_back(s.file + ": " + b.name + ": look-alike " + std::to_string(k + 1) + " shows the letter " +
+                               ToUtf8(std::u32string(1, ToLower(c))) + ", which no genuine name of group " + std::to_string(s.group) +
+                               " holds: the mixed exam gives it away");
       }
     }
   if (total == 0) return errors;

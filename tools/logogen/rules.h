@@ -25,6 +25,14 @@ struct BandRange {
 };
 BandRange RangeOf(Band band);
 
+// A spacing look-alike is judged by its step instead: how far the ends of its
+// name move at 150 px, in pixels (the widest change of a line's width). Side
+// by side, tracking shows as a word that runs wider or narrower; the salience
+// figure forgives letters moved by a few pixels and then counts them all at
+// once, so it jumps across the bands within a thousandth of an em.
+BandRange SpacingRangeOf(Band band);
+double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer);
+
 // Properties that memory keeps; a brand's first or second look-alike (those
 // the mixed exam shows) changes one, and over the pack they are the majority.
 bool IsMemoryProperty(Property p);
@@ -37,8 +45,10 @@ double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer&
 std::string DesignSignature(const LogoSpec& design);
 
 // Every broken rule of one brand, as "file: brand: message". The salience of
-// each look-alike goes into `salience` when given.
-std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer, std::vector<double>* salience = nullptr);
+// each look-alike goes into `salience` when given, and its spacing step (0
+// for the other kinds) into `steps`.
+std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer, std::vector<double>* salience = nullptr,
+                                    std::vector<double>* steps = nullptr);
 
 // Rules across brands: names that are safe file names and unique, at most 26
 // brands a section, sections numbered from 0 in each group.
@@ -49,7 +59,8 @@ std::vector<std::string> CheckSections(const std::vector<Section>& sections);
 // typeface families and 40 emblem designs, no two brands of a group with one
 // design and layout, and no structural property (number of parts, a
 // container, a monogram, outlines, the layout, capitals) that look-alikes
-// shown in the mixed exam carry much more often than genuine logos do.
+// shown in the mixed exam carry much more often than genuine logos do, nor a
+// letter on them that no genuine name of their group holds.
 std::vector<std::string> CheckPack(const std::vector<Section>& sections);
 
 }  // namespace logogen

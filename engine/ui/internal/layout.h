@@ -31,6 +31,9 @@ UiGeom CanvasGeometry(const Canvas& canvas, int width, int height);
 // The frame of `child` inside its parent's frame; brings the child's
 // RectTransform and local position into agreement (see RectTransform).
 UiGeom ChildGeometry(const UiGeom& parent, GameObject& child);
+// The frame of an object with CoverWindow: the whole window, whatever band
+// its canvas is pillar-boxed to (`scale`: the canvas's pixels per unit).
+UiGeom WholeWindowGeometry(int width, int height, float scale);
 // The frame of any object under a canvas; false when there is no canvas.
 bool GeometryOf(GameObject& object, int width, int height, UiGeom& out);
 // Canvas units to window pixels.

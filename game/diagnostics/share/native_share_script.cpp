@@ -1,5 +1,7 @@
 #include "game/diagnostics/share/native_share_script.h"
 
+#include <optional>
+
 #include "engine/media/screen.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
@@ -53,6 +55,7 @@ vx::Sequence NativeShareScript::ShareScreenshot() {
   co_await vx::WaitEndOfFrame();
 
   const std::filesystem::path ruta = RutaCaptura();
+  std::optional<vx::ShareResult> result;
   vx::Screen::CaptureScreenshot(ruta.string(), 2);
   // The capture is written after the next frame is drawn; the desktop share
   // copies the file when asked, so it is asked once the file is there.
@@ -68,8 +71,7 @@ vx::Sequence NativeShareScript::ShareScreenshot() {
     request.content_type = "image/jpeg";
     request.chooser_title = tituloSelector;
     vx::Log::Info("NativeShareScript: ACTION_SEND file://" + ruta.string());
-    vx::ShareResult result = share->Share(request);
-    if (notice != nullptr) notice->Show(result);
+    result = share->Share(request);
   }
   // Gives the share sheet time to take the focus before waiting for it back.
   co_await vx::WaitRealSeconds(1.0f);
@@ -81,6 +83,8 @@ vx::Sequence NativeShareScript::ShareScreenshot() {
   isProcessing = false;
   ActualizarMarca();
   if (bttonShare != nullptr) bttonShare->SetActive(true);
+  // Told once the player is back, beside the button the share gave back.
+  if (notice != nullptr && result) notice->Show(*result);
   ManagerZentaAnalytics::Share();
 }
 
