@@ -588,6 +588,10 @@ async function run() {
     await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
     await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1');
     if (await latePage.evaluate(() => !!navigator.serviceWorker.controller)) fail('a service worker took over before it was let register');
+    // The page asks for its worker a little after its start; once it has, the
+    // worker is let in.
+    await until(latePage, 'the page to ask for its service worker', () => typeof window.vexmarkRegisterWorker === 'function',
+                null, 20000);
     await latePage.evaluate(() => window.vexmarkRegisterWorker());
     await until(latePage, 'the late service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await until(latePage, 'group 1 to be kept by the late service worker', async () => {
