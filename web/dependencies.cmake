@@ -9,6 +9,12 @@
 # catches exceptions in a few places, and its sequences (coroutines) hand over
 # to each other by tail calls.
 add_compile_options(-fexceptions -mtail-call)
+# Our code is built for size (after the build type's -O3, so it wins): the
+# page downloads and compiles about a tenth less code, and its frames cost
+# the same as at -O3, where -Oz made them a quarter dearer. The libraries
+# keep scripts/web's -O2.
+add_compile_options(-Os)
+add_link_options(-Os)
 # C++20 library parts the emscripten C++ library lacks (<coroutine>, atomic
 # shared_ptr, floating-point to_chars and from_chars), over what it has.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)

@@ -9,8 +9,8 @@ var VEXMARK_DATA = '/vexmark';
 // other sites' answers with their consent, and the server that served the
 // page is the internet it needs (the service worker never answers for it).
 var VEXMARK_PROBE = new URL('probe.txt', location.href).href;
-// Logo groups past the first are fetched from the page's logos/ folder when
-// the player first needs one.
+// The logo groups are fetched from the page's logos/ folder: group 0 as the
+// game starts, the others when the player first needs one.
 var VEXMARK_LOGOS = new URL('logos/', location.href).href;
 Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', VEXMARK_DATA,
     '--set', 'probe_url=' + VEXMARK_PROBE, '--set', 'probe_marker=Vexmark probe page',

@@ -4,8 +4,10 @@
 // new build is a new service worker: it fills its cache in the background,
 // takes over when ready and clears the caches of older builds. The page that
 // is running keeps what it loaded; the new build is taken at the next start.
-// The logo groups past the first (logos/) are not in the install: each is
-// kept the first time the page fetches it.
+// The logo groups (logos/) are not in the install, which would fetch group 0
+// beside the page's code on a first visit: each is kept the first time the
+// page fetches it (the page names the ones fetched before this worker took
+// over).
 const BUILD = '@VEXMARK_BUILD@';
 const CACHE = 'vexmark-' + BUILD;
 const FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg',

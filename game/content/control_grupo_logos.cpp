@@ -167,14 +167,15 @@ void ControlGrupoLogos::Update() {
     } else {
       UnpackLogoBundle(response.body, vx::Resources::Root(), RutaGrupo(g), error);
     }
-    if (error.empty()) {
-      vx::Log::Info("logo catalogue: group " + std::to_string(g) + " fetched (" + std::to_string(response.body.size()) +
-                    " bytes)");
-    } else {
+    const std::size_t bytes = response.body.size();
+    it = enCamino_.erase(it);
+    if (!error.empty()) {
       vx::Log::Error("logo catalogue: group " + std::to_string(g) + " could not be fetched (" + error +
                      "); it is asked for again when next needed");
+      continue;
     }
-    it = enCamino_.erase(it);
+    vx::Log::Info("logo catalogue: group " + std::to_string(g) + " fetched (" + std::to_string(bytes) + " bytes)");
+    if (g == esperado_) CargarImgGrupo(g);
   }
 }
 
@@ -186,9 +187,11 @@ void ControlGrupoLogos::CargarImgGrupo(int id) {
     return;
   }
   if (!GrupoListo(id) && (GrupoEnCamino(id) || (web != nullptr && !urlGrupos.empty()))) {
+    esperado_ = id;
     PedirGrupo(id);
     return;
   }
+  esperado_ = -1;
   const auto started = std::chrono::steady_clock::now();
   // The previous group goes first, so only one group's pixels are ever held.
   imgSeccion.clear();

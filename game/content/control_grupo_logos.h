@@ -24,7 +24,10 @@
 // (logo_bundle.h) from `urlGrupos` + "group<g>.vxlogos" when it is first
 // asked for, and written into the assets. Until it is there, GrupoListo is
 // false and CargarImgGrupo leaves the loaded group as it is; the callers
-// wait frame by frame. Where every folder is present (the desktop) nothing
+// wait frame by frame. The group CargarImgGrupo last asked for becomes the
+// loaded group when it arrives, unless another group was loaded meanwhile:
+// a page that fetches group 0 too starts with no group loaded, and the
+// menu's falling logos begin once it is there. Where every folder is present (the desktop) nothing
 // is fetched and every group is ready at once.
 #include <cstdint>
 #include <map>
@@ -89,7 +92,7 @@ public:
 
   // Makes group `id` the loaded group; returns at once when it already is.
   // A group not yet fetched is asked for (PedirGrupo) and the loaded group
-  // stays until it is there.
+  // stays until it is there; then it is loaded (see above).
   // A section folder with fewer sprites than the index counts is a content
   // error: logged once per load, naming the folder and both counts, and the
   // missing sprites are a visible placeholder, so every index stays valid.
@@ -120,6 +123,8 @@ private:
   std::string RutaGrupo(int g) const;
   std::map<int, std::shared_ptr<const vx::PendingWebResponse>> enCamino_;
   bool changesAhead_ = false;
+  // The group CargarImgGrupo asked for while it was on its way; -1: none.
+  int esperado_ = -1;
 };
 
 }  // namespace vexmark

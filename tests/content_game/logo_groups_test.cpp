@@ -102,9 +102,14 @@ TEST(LogoBundle, HostileOrBrokenBundlesAreRefusedWithNothingLeft) {
 class FetchedGroups : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(vexmark::WriteLogoBundle(assets.root(), "Logos/Grupo1", served.path() / "group1.vxlogos", error)) << error;
-    fs::remove_all(assets.root() / "Logos/Grupo1");
+    for (int g : servedGroups) {
+      const std::string folder = "Logos/Grupo" + std::to_string(g);
+      std::string error;
+      ASSERT_TRUE(vexmark::WriteLogoBundle(assets.root(), folder,
+                                           served.path() / ("group" + std::to_string(g) + ".vxlogos"), error))
+          << error;
+      fs::remove_all(assets.root() / folder);
+    }
     vx::SceneManager::Register(1, "main", [](vx::Scene&) {
       vx::GameObject::Create("catalogo")->AddComponent<ControlGrupoLogos>();
     });
@@ -118,6 +123,11 @@ protected:
   void TearDown() override { vx::Log::StopCapture(); }
 
   ControlGrupoLogos& catalogue() { return *ControlGrupoLogos::instance; }
+  int SpritesOf(int g) const {
+    int n = 0;
+    for (int logos : kFreshSections[g]) n += logos * 4;
+    return n;
+  }
   // Frames until group g is no longer on its way (at most a few seconds).
   void StepWhileFetching(int g) {
     for (int i = 0; i < 500 && catalogue().GrupoEnCamino(g); ++i) {
@@ -127,6 +137,8 @@ protected:
     ASSERT_FALSE(catalogue().GrupoEnCamino(g));
   }
 
+  // The groups the assets lack and the server holds.
+  std::vector<int> servedGroups = {1};
   LogoAssets assets;
   vx::test::TempDir served;
   std::atomic<bool> refuse{false};
@@ -194,6 +206,35 @@ TEST_F(FetchedGroups, AFailedFetchIsLoggedLeavesTheGroupOutAndIsAskedForAgain) {
   EXPECT_EQ(server.Requests().size(), 2u);
   catalogue().CargarImgGrupo(1);
   EXPECT_EQ(catalogue().idGrupoLoad, 1);
+}
+
+// A page that fetches group 0 as well starts with no group loaded; group 0
+// becomes the loaded group when it arrives, unless the player has loaded
+// another one meanwhile.
+class FetchedFirstGroup : public FetchedGroups {
+protected:
+  FetchedFirstGroup() { servedGroups = {0}; }
+};
+
+TEST_F(FetchedFirstGroup, TheFirstGroupIsLoadedWhenItArrives) {
+  EXPECT_EQ(catalogue().idGrupoLoad, -1);
+  EXPECT_TRUE(catalogue().imgSeccion.empty());
+  EXPECT_TRUE(catalogue().GrupoEnCamino(0));
+  StepWhileFetching(0);
+  ASSERT_EQ(catalogue().idGrupoLoad, 0);
+  ASSERT_EQ(int(catalogue().imgSeccion.size()), SpritesOf(0));
+  EXPECT_EQ(OriginOf(*catalogue().imgSeccion[0]), (Origin{0, 0, 0}));
+}
+
+TEST_F(FetchedFirstGroup, AGroupLoadedWhileTheFirstIsOnItsWayStays) {
+  catalogue().CargarImgGrupo(1);
+  ASSERT_EQ(catalogue().idGrupoLoad, 1);
+  StepWhileFetching(0);
+  EXPECT_TRUE(catalogue().GrupoListo(0));
+  EXPECT_EQ(catalogue().idGrupoLoad, 1);
+  EXPECT_EQ(int(catalogue().imgSeccion.size()), SpritesOf(1));
+  catalogue().CargarImgGrupo(0);
+  EXPECT_EQ(catalogue().idGrupoLoad, 0);
 }
 
 }  // namespace

@@ -127,6 +127,15 @@ async function waitMainMenu(page) {
   await touchable(page, 'Canvas/menu/mainMenu/botones/buttonPlay', 60000);
 }
 
+// The main menu's falling logos show group 0's logos (which come apart from
+// the page's data).
+async function fallingLogos(page) {
+  await until(page, 'the menu\'s falling logos to show group 0\'s logos', () => {
+    const o = window.vexmarkTest.object('CanvasNieve/copos/copo0');
+    return o && o.found && o.sprite;
+  }, null, 20000);
+}
+
 async function touchable(page, path, timeoutMs) {
   return until(page, `${path} to be touchable`, objectShown, path, timeoutMs);
 }
@@ -360,8 +369,12 @@ async function run() {
     if (await page.evaluate(() => self.crossOriginIsolated)) fail('the page is cross-origin isolated: it should not need to be');
     await until(page, 'the service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await page.waitForTimeout(1500);
-    const early = sent.paths.filter((p) => p.includes('/logos/'));
+    // The first group's logos come beside the page and the menu's falling
+    // logos start with them; no other group is fetched before it is needed.
+    const early = sent.paths.filter((p) => p.includes('/logos/') && !p.endsWith('/logos/group0.vxlogos'));
     if (early.length) fail(`the first visit fetched logo groups before they were needed: ${early.join(', ')}`);
+    if (!sent.paths.some((p) => p.endsWith('/logos/group0.vxlogos'))) fail('the first visit did not fetch group 0\'s logos');
+    await fallingLogos(page);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
     figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
     await page.waitForTimeout(2000);
@@ -501,6 +514,7 @@ async function run() {
     await context.setOffline(true);
     await page.reload();
     await waitMainMenu(page);
+    await fallingLogos(page);
     const probed = await probe(page);
     if (probed !== 'OFF') fail(`the connectivity probe answered ${probed} while offline`);
     // Group 1, fetched once online, plays offline: its first turn is dealt.
@@ -514,7 +528,7 @@ async function run() {
     }, null, 30000);
     await page.screenshot({ path: join(shots, '6b-offline-group1.png') });
     await context.setOffline(false);
-    console.log('offline reload: main menu shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
+    console.log('offline reload: main menu and its falling logos shown; probe ON online, OFF offline; group 1 (fetched once) plays offline');
 
     // A stalled network (the server answers nothing): the cache starts it at once.
     server.kill('SIGSTOP');
@@ -574,6 +588,10 @@ async function run() {
     await touch(latePage, 'Canvas/menu/logoMenu/bt_Grupos/buttonGrupo1');
     await waitActive(latePage, 'Canvas/menu/logoMenu/seccion1');
     if (await latePage.evaluate(() => !!navigator.serviceWorker.controller)) fail('a service worker took over before it was let register');
+    // The page asks for its worker a little after its start; once it has, the
+    // worker is let in.
+    await until(latePage, 'the page to ask for its service worker', () => typeof window.vexmarkRegisterWorker === 'function',
+                null, 20000);
     await latePage.evaluate(() => window.vexmarkRegisterWorker());
     await until(latePage, 'the late service worker to control the page', () => !!navigator.serviceWorker.controller, null, 20000);
     await until(latePage, 'group 1 to be kept by the late service worker', async () => {

@@ -39,7 +39,13 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-WebBackend::WebBackend(SdlConfig config) : SdlBackend(std::move(config)) { current = this; }
+WebBackend::WebBackend(SdlConfig config) : SdlBackend(std::move(config)) {
+  current = this;
+  // The page's sounds travel as IMA ADPCM WAV files in whole blocks, the
+  // last one filled out with silence: the count each file gives ends the
+  // clip where its sound ends.
+  SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+}
 
 WebBackend::~WebBackend() {
   if (current == this) current = nullptr;

@@ -1,5 +1,5 @@
 // What the page's end-to-end test asks the game: where an object is, whether
-// it is shown and what it says. web/test-hook.js switches it on only when the
+// it is shown, what it says and which picture it shows. web/test-hook.js switches it on only when the
 // page's address asks for the test hook; until then every answer is empty.
 // The test still taps with a real touch at the place it is told.
 #include <emscripten.h>
@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/script_runner.h"
+#include "engine/ui/image.h"
 
 namespace vx {
 namespace {
@@ -39,6 +40,9 @@ const char* Describe(GameObject* object, const std::string& problem) {
     if (engine != nullptr && engine->uiHooks().readText) {
       if (auto text = engine->uiHooks().readText(*object)) j["text"] = *text;
     }
+    // The picture an image shows ("" for none): the menu's falling logos
+    // start once the first group's logos are there.
+    if (auto* image = object->GetComponent<Image>()) j["sprite"] = image->sprite ? image->sprite->name() : "";
   }
   answer = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return answer.c_str();
