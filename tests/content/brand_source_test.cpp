@@ -203,6 +203,11 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
        "low", "", "", "spacing step is 4.5 to 7 px"},
       {"a spacing step a glance finds in the middle section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.1})",
        "medium", "", "", "spacing step is 7 to 14 px"},
+      // A part is judged by how far it moves or grows: the leaf a hundredth
+      // smaller shifts its outline under a pixel, though its figure sits
+      // near the last band's floor.
+      {"a placement step too small for a careful look", R"({"placement": {"part": 1, "size": 0.35}})" + rest,
+       "low", "", "", "placement step is 3 to 5 px"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors = ErrorsOf(c.lookalikes, c.band, c.from, c.to);

@@ -217,6 +217,56 @@ double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fo
   return step * kPhoneSize / kSpriteSize;
 }
 
+bool JudgedByStep(Property p) { return p == Property::Spacing || p == Property::Placement; }
+
+BandRange StepRangeOf(Property p, Band band) { return p == Property::Placement ? PlacementRangeOf(band) : SpacingRangeOf(band); }
+
+BandRange PlacementRangeOf(Band band) {
+  switch (band) {
+    case Band::High: return {10, 1e9};
+    case Band::Medium: return {5, 10};
+    case Band::Low: return {3, 5};
+  }
+  return {0, 0};
+}
+
+namespace {
+
+struct Box {
+  int x0 = kSpriteSize, y0 = kSpriteSize, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < x0; }
+};
+
+Box BoxOf(const Mask& m) {
+  Box b;
+  for (int y = 0; y < kSpriteSize; ++y)
+    for (int x = 0; x < kSpriteSize; ++x)
+      if (m[static_cast<size_t>(y * kSpriteSize + x)]) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+}  // namespace
+
+double PlacementStep(const LogoSpec& genuine, const LogoSpec& lookalike, int part, Renderer& renderer) {
+  if (part < 0 || static_cast<size_t>(part) >= genuine.shapes.size() || static_cast<size_t>(part) >= lookalike.shapes.size()) return 0;
+  Surface a = renderer.RenderShape(genuine, static_cast<size_t>(part)), b = renderer.RenderShape(lookalike, static_cast<size_t>(part));
+  const Box before = BoxOf(InkOf(a.get(), 0.5)), after = BoxOf(InkOf(b.get(), 0.5));
+  if (before.Empty() || after.Empty()) return 0;
+  // A part that moves shifts its centre; one that grows or shrinks pushes its
+  // edges out or in. Either way the eye compares where its outline sits.
+  const double cx = (after.x0 + after.x1 - before.x0 - before.x1) / 2.0;
+  const double cy = (after.y0 + after.y1 - before.y0 - before.y1) / 2.0;
+  double step = std::hypot(cx, cy);
+  for (int d : {after.x0 - before.x0, after.x1 - before.x1, after.y0 - before.y0, after.y1 - before.y1})
+    step = std::max(step, static_cast<double>(std::abs(d)));
+  return step * kPhoneSize / kSpriteSize;
+}
+
 bool IsMemoryProperty(Property p) {
   return p == Property::Letter || p == Property::Orientation || p == Property::Parts || p == Property::Case ||
          p == Property::Placement;
@@ -554,15 +604,20 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     // and never under the floor of what a careful look sees.
     const Salience sal = MeasureSalience(genuineSprite.get(), lookSprite.get());
     if (salience) salience->push_back(sal.figure);
-    const double step = c.property == Property::Spacing ? SpacingStep(g, v, fontSize, renderer) : 0;
+    const double step = c.property == Property::Spacing     ? SpacingStep(g, v, fontSize, renderer)
+                        : c.property == Property::Placement ? PlacementStep(g, v, c.part, renderer)
+                                                            : 0;
     if (steps) steps->push_back(step);
     const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);
-    if (c.property == Property::Spacing) {
-      const BandRange want = SpacingRangeOf(sectionBand);
+    if (c.property == Property::Placement && sal.figure < low.min)
+      fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
+    if (JudgedByStep(c.property)) {
+      const BandRange want = StepRangeOf(c.property, sectionBand);
+      const std::string what = c.property == Property::Spacing ? "the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g"
+                                                               : "the part moves or grows %.1f px at 150 px; the band's placement step is %g";
       if (step < want.min || step >= want.max)
-        fail(tag + Fmt("the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g", step, want.min) +
-             (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
+        fail(tag + Fmt(what.c_str(), step, want.min) + (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
     } else if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     else if (sal.figure < range.min || sal.figure >= range.max)
       fail(tag + Fmt("salience %.0f outside the band's range", sal.figure) + " (" + BandName(sectionBand) + ": " +

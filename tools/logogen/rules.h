@@ -33,6 +33,15 @@ BandRange RangeOf(Band band);
 BandRange SpacingRangeOf(Band band);
 double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer);
 
+// A placement look-alike too: how far its part moves, or its outline grows or
+// shrinks, at 150 px (the larger of the centre's shift and any edge's). Like
+// tracking, a move forgiven up to a few pixels and then counted whole makes
+// the figure jump between bands.
+BandRange PlacementRangeOf(Band band);
+double PlacementStep(const LogoSpec& genuine, const LogoSpec& lookalike, int part, Renderer& renderer);
+bool JudgedByStep(Property p);                // spacing and placement
+BandRange StepRangeOf(Property p, Band band);  // the step range of a kind JudgedByStep
+
 // Properties that memory keeps; a brand's first or second look-alike (those
 // the mixed exam shows) changes one, and over the pack they are the majority.
 bool IsMemoryProperty(Property p);
@@ -45,8 +54,8 @@ double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer&
 std::string DesignSignature(const LogoSpec& design);
 
 // Every broken rule of one brand, as "file: brand: message". The salience of
-// each look-alike goes into `salience` when given, and its spacing step (0
-// for the other kinds) into `steps`.
+// each look-alike goes into `salience` when given, and its step (spacing
+// and placement; 0 for the other kinds) into `steps`.
 std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer, std::vector<double>* salience = nullptr,
                                     std::vector<double>* steps = nullptr);
 
