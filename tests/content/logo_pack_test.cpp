@@ -133,12 +133,15 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
         const double figure = MeasureSalience(genuine.get(), look.get()).figure;
         EXPECT_GE(figure, RangeOf(Band::Low).min) << names[4 * k + v];
         // Spacing is judged by how far the name runs wider or narrower, a
-        // placement by how far its part moves or grows.
+        // placement by how far its part moves or grows, a weight by how much
+        // thicker its strokes run (in the last band alone; a floor in all).
         const Change& c = s.brands[k].lookalikes[v - 1];
-        if (JudgedByStep(c.property)) {
+        const double step = StepOf(variants[0], variants[v], c, fontSize, renderer);
+        if (c.property == Property::Weight) {
+          EXPECT_GE(step, kWeightStepFloor) << names[4 * k + v];
+        }
+        if (JudgedByStep(c.property, s.band)) {
           const BandRange steps = StepRangeOf(c.property, s.band);
-          const double step = c.property == Property::Spacing ? SpacingStep(variants[0], variants[v], fontSize, renderer)
-                                                              : PlacementStep(variants[0], variants[v], c.part, renderer);
           EXPECT_GE(step, steps.min) << names[4 * k + v];
           EXPECT_LT(step, steps.max) << names[4 * k + v];
           continue;
