@@ -76,6 +76,10 @@ void Engine::Frame() {
   m.RunSystems(FramePhase::AfterSequences);
 
   m.phase = EnginePhase::Render;
+  // A scene let in at a real time arrives in the frame that starts then,
+  // not on the pacing's next tick after it.
+  const double activation = m.NextActivationTime();
+  if (activation > m.realNow) m.backend.WakeBy(activation);
   m.backend.Render(m.render);
 
   m.phase = EnginePhase::EndOfFrame;

@@ -57,6 +57,10 @@ public:
   // Draws and shows the frame (and takes a pending screenshot); the windowed
   // backend also paces frames here.
   virtual void Render(const RenderHook& hook) = 0;
+  // The next frame is wanted by this RealSeconds() time: a backend that
+  // paces frames starts it then rather than on its next tick. Asked for
+  // again each frame; a backend with a virtual clock ignores it.
+  virtual void WakeBy(double realSeconds) { (void)realSeconds; }
   // Queues input as if it came from the device; it is seen the next frame.
   virtual void InjectPointer(PointerEvent event) = 0;
   virtual void InjectKey(Key key) = 0;

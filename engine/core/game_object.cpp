@@ -26,7 +26,11 @@ std::vector<GameObject*> ChildPointers(GameObject& o) {
   return out;
 }
 
-bool InBuild(const Engine::Impl& m, const GameObject& o) { return m.building && o.scene() == m.building; }
+// Objects of a scene being built, or built ahead and not yet activated,
+// stay asleep.
+bool InBuild(const Engine::Impl& m, const GameObject& o) {
+  return (m.building && o.scene() == m.building) || (m.held && o.scene() == m.held.get());
+}
 
 std::vector<std::unique_ptr<GameObject>>& Siblings(GameObject& o) {
   if (o.parent()) return ObjectAccess::children(*o.parent());
@@ -262,6 +266,9 @@ template <class F>
 void ForEachScene(Engine::Impl& m, F&& f) {
   for (auto& s : m.scenes) f(*s);
   f(*m.persistent);
+  // A scene built ahead of its activation, not yet loaded, is seen by its
+  // own builder only.
+  if (m.building && (m.scenes.empty() || m.scenes.back().get() != m.building)) f(*m.building);
 }
 
 template <class F>

@@ -34,6 +34,8 @@ Scene* Engine::Impl::ActiveScene() { return scenes.empty() ? persistent.get() : 
 void Engine::Impl::UnloadAll(bool includePersistent) {
   std::vector<Scene*> doomed;
   for (auto& s : scenes) doomed.push_back(s.get());
+  // A scene built ahead and never activated goes with the engine.
+  if (includePersistent && held) doomed.push_back(held.get());
   if (includePersistent) doomed.push_back(persistent.get());
   for (Scene* s : doomed) {
     std::vector<GameObject*> roots;
@@ -43,9 +45,27 @@ void Engine::Impl::UnloadAll(bool includePersistent) {
     // OnDestroy steps may have created objects in a scene that is going away.
     while (s->rootCount() > 0) DestroyNow(*s->root(s->rootCount() - 1));
   }
-  if (includePersistent) persistent.reset();
+  if (includePersistent) {
+    persistent.reset();
+    held.reset();
+    heldFor = nullptr;
+  }
   scenes.clear();
 }
+
+namespace {
+
+// The whole scene exists now: wake it, root by root, parent before child.
+void Wake(Engine::Impl& m, Scene& scene) {
+  std::vector<GameObject*> roots;
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) roots.push_back(scene.root(i));
+  // A builder may have kept objects with DontDestroyOnLoad; they wake too.
+  for (std::size_t i = 0; i < m.persistent->rootCount(); ++i) roots.push_back(m.persistent->root(i));
+  for (GameObject* r : roots)
+    if (m.alive.count(r)) m.Refresh(*r);
+}
+
+}  // namespace
 
 void Engine::Impl::SwapTo(int buildIndex) {
   auto found = registry.find(buildIndex);
@@ -58,13 +78,33 @@ void Engine::Impl::SwapTo(int buildIndex) {
   SceneBuilder builder = found->second.builder;  // the builder may register scenes
   builder(*scene);
   building = nullptr;
-  // The whole scene exists now: wake it, root by root, parent before child.
-  std::vector<GameObject*> roots;
-  for (std::size_t i = 0; i < scene->rootCount(); ++i) roots.push_back(scene->root(i));
-  // A builder may have kept objects with DontDestroyOnLoad; they wake too.
-  for (std::size_t i = 0; i < persistent->rootCount(); ++i) roots.push_back(persistent->root(i));
-  for (GameObject* r : roots)
-    if (alive.count(r)) Refresh(*r);
+  Wake(*this, *scene);
+}
+
+std::unique_ptr<Scene> Engine::Impl::Build(int buildIndex) {
+  auto found = registry.find(buildIndex);
+  if (found == registry.end()) return nullptr;
+  auto scene = std::make_unique<Scene>(found->second.name, buildIndex);
+  building = scene.get();
+  SceneBuilder builder = found->second.builder;  // the builder may register scenes
+  builder(*scene);
+  building = nullptr;
+  return scene;
+}
+
+void Engine::Impl::Activate(std::unique_ptr<Scene> scene) {
+  if (!scene) return;
+  ProcessDestroyQueue();
+  UnloadAll(false);
+  scenes.push_back(std::move(scene));
+  Wake(*this, *scenes.back());
+}
+
+double Engine::Impl::NextActivationTime() const {
+  if (asyncLoads.empty()) return -1.0;
+  const AsyncOperation& op = *asyncLoads.front();
+  if (op.isDone() || op.progress_ < kLoadReady || !op.allowSceneActivation) return -1.0;
+  return op.activateAtRealTime;
 }
 
 void Engine::Impl::ApplySceneChanges() {
@@ -77,12 +117,25 @@ void Engine::Impl::ApplySceneChanges() {
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncOperation>& op) { return op->isDone(); });
   if (asyncLoads.empty()) return;
   std::shared_ptr<AsyncOperation> op = asyncLoads.front();
-  if (op->progress_ >= kLoadReady && op->allowSceneActivation) {
-    SwapTo(op->buildIndex);
+  // A microsecond's grace: the backend's wake-up and this clock round apart.
+  const bool due = op->activateAtRealTime < 0 || realNow + 1e-6 >= op->activateAtRealTime;
+  if (op->progress_ >= kLoadReady && op->allowSceneActivation && due) {
+    std::unique_ptr<Scene> scene;
+    if (held && heldFor == op.get()) scene = std::move(held);
+    heldFor = nullptr;
+    // Built ahead unless it was let in before it was ready.
+    if (!scene) scene = Build(op->buildIndex);
+    Activate(std::move(scene));
     op->progress_ = 1.0f;
     op->done_ = true;
-  } else {
+  } else if (op->progress_ < kLoadReady) {
     op->progress_ = std::min(kLoadReady, op->progress_ + kLoadStep);
+    // The scene's objects are made now, while the old scenes still run, so
+    // the frame it arrives in only wakes them.
+    if (op->progress_ >= kLoadReady && !held) {
+      held = Build(op->buildIndex);
+      heldFor = op.get();
+    }
   }
 }
 

@@ -36,8 +36,10 @@ private:
 // returns, and their Start in the frame the scene appears.
 using SceneBuilder = std::function<void(Scene& scene)>;
 
-// A scene loading in the background. Unloading the old scenes and building
-// the new one happen at the start of a frame once activation is allowed.
+// A scene loading in the background. Its objects are built, asleep and
+// unseen, in the frame the load becomes ready (0.9), while the old scenes
+// still run; once activation is allowed, the old scenes are unloaded and the
+// built one wakes at the start of a frame.
 class AsyncOperation {
 public:
   // 0 .. 0.9 while loading or held back, 1 once the scene is in place.
@@ -45,6 +47,10 @@ public:
   bool isDone() const { return done_; }
   // false holds the scene back at progress 0.9 until set to true.
   bool allowSceneActivation = true;
+  // With activation allowed, the scene comes at the start of the first frame
+  // whose real time (Time::realtimeSinceStartup) has reached this, and the
+  // backend is asked for a frame right then; below 0, at the next frame.
+  double activateAtRealTime = -1.0;
 
   // Engine internals.
   int buildIndex = -1;

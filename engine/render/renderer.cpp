@@ -7,12 +7,34 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "engine/media/resources.h"
 #include "engine/platform/log.h"
 
 namespace vx {
 namespace {
+
+// A face file's bytes, read once for the process: the window's renderer and
+// the one that measures texts open their fonts from the same bytes. An
+// unreadable file is tried again next time.
+std::shared_ptr<const std::vector<char>> FaceFile(const std::string& path) {
+  static std::mutex lock;
+  static std::map<std::string, std::shared_ptr<const std::vector<char>>> files;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = files.find(path);
+  if (it != files.end()) return it->second;
+  std::size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (data == nullptr) return nullptr;
+  auto bytes = std::make_shared<const std::vector<char>>(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+  SDL_free(data);
+  files[path] = bytes;
+  return bytes;
+}
 
 // Frames an unused cached texture survives (about five seconds at 60 Hz).
 constexpr std::uint64_t kKeepFrames = 300;
@@ -1026,15 +1048,9 @@ TTF_Font* Renderer::Font(bool bold, int px) {
   if (ttfInit_) {
     std::string path = Resources::PathOf(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
     // Each face's file is read once; every size opens from those bytes.
-    std::vector<char>& bytes = faceFiles_[bold ? 1 : 0];
-    if (bytes.empty()) {
-      std::size_t size = 0;
-      if (void* data = SDL_LoadFile(path.c_str(), &size)) {
-        bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-        SDL_free(data);
-      }
-    }
-    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    std::shared_ptr<const std::vector<char>>& face = faceFiles_[bold ? 1 : 0];
+    if (face == nullptr) face = FaceFile(path);
+    SDL_RWops* rw = face == nullptr || face->empty() ? nullptr : SDL_RWFromConstMem(face->data(), static_cast<int>(face->size()));
     font = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     // One line per missing face, not one per size.
     bool reported = false;

@@ -81,11 +81,18 @@ void ControlGrupoLogos::IniciarCarga(const NivelControl& record) {
       }
     }
   }
-  LoadChanges();
+  if (!changesAhead_) LoadChanges();
+  changesAhead_ = false;
   CargarImgGrupo(0);
 }
 
+void ControlGrupoLogos::ReadChangesAhead() {
+  LoadChanges();
+  changesAhead_ = true;
+}
+
 void ControlGrupoLogos::LoadChanges(const std::string& path) {
+  changesAhead_ = false;
   changes.clear();
   std::ifstream in(vx::Resources::PathOf(path), std::ios::binary);
   if (!in) {

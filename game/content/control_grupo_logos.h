@@ -73,6 +73,9 @@ public:
   static constexpr const char* kChangesPath = "Logos/changes.json";
   // Reads the list from `path` under the assets folder into `changes`.
   void LoadChanges(const std::string& path = kChangesPath);
+  // Reads the list now; the next IniciarCarga takes it instead of reading
+  // the file again (the main scene reads it as it is built).
+  void ReadChangesAhead();
 
   // The change that sprite `index` of the loaded group shows; null for a
   // genuine logo, an index outside imgSeccion or a sprite the list lacks.
@@ -116,6 +119,7 @@ private:
   // Group folder, relative to the assets root ("Logos/Grupo1").
   std::string RutaGrupo(int g) const;
   std::map<int, std::shared_ptr<const vx::PendingWebResponse>> enCamino_;
+  bool changesAhead_ = false;
 };
 
 }  // namespace vexmark

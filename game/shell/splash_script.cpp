@@ -76,8 +76,9 @@ vx::Sequence SplashScript::DisplayLoadingScreen() {
 }
 
 vx::Sequence SplashScript::EsperarCargarTienda() {
-  // Both waits count from the splash's start, so the second one does not
-  // add the first one's rounding to whole frames.
+  // The hand-over is one deadline from the splash's start: the main scene
+  // (built by then in an idle frame) arrives in the frame that starts at
+  // 0.12 s, which the window wakes for instead of waiting for its next tick.
   const double inicio = vx::Time::realtimeSinceStartup();
   co_await vx::WaitRealSeconds(0.1f);
   if (ManagerAdControler::instance != nullptr) {
@@ -85,12 +86,8 @@ vx::Sequence SplashScript::EsperarCargarTienda() {
   } else {
     vx::Log::Warning("splash: no ad manager; the game runs without ads");
   }
-  // The scene swap happens at the start of the frame after the one that
-  // lets it in: let it in from the frame before the one that reaches
-  // 0.12 s, so the main scene arrives in the frame the wait ends.
-  const double fin = inicio + 0.12;
-  while (vx::Time::realtimeSinceStartup() + vx::Time::unscaledDeltaTime() < fin - 1e-6) co_await vx::NextFrame();
   if (barraCarga != nullptr) barraCarga->SetValue(1.0f);
+  async->activateAtRealTime = inicio + 0.12;
   async->allowSceneActivation = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/platform/log.h"
 #include "recorder.h"
 
@@ -56,6 +57,54 @@ TEST_F(Scenes, ABackgroundLoadAppearsOnlyAfterActivationIsAllowed) {
   // The bare name reaches the kept object too.
   EXPECT_NE(GameObject::Find("manager"), nullptr);
   EXPECT_NE(GameObject::Find("Canvas/menu"), nullptr);
+}
+
+// The held-back scene is built in the frame its load is ready, while the old
+// scene runs: asleep (no step of its components runs) and unseen by lookups
+// until it is let in, when it wakes as a scene built then would.
+TEST_F(Scenes, ABackgroundLoadIsBuiltAheadAsleepAndUnseen) {
+  int builds = 0;
+  SceneManager::Register(3, "menu", [this, &builds](Scene&) {
+    ++builds;
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* menu = GameObject::Create("menu", canvas);
+    menu->AddComponent<Recorder>(log);
+    EXPECT_EQ(GameObject::Find("Canvas/menu"), menu) << "the builder finds what it made";
+  });
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(3);
+  op->allowSceneActivation = false;
+  driver.Step(3);
+  EXPECT_EQ(builds, 1);
+  driver.Step(10);
+  EXPECT_EQ(builds, 1);
+  for (const std::string& step : log) EXPECT_NE(step.rfind("menu:", 0), 0u) << step << " ran before the scene came";
+  EXPECT_EQ(GameObject::Find("Canvas/menu"), nullptr);
+  EXPECT_TRUE(GameObject::FindAllNamed("menu").empty());
+
+  log.clear();
+  op->allowSceneActivation = true;
+  driver.Step(1);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(log, (Journal{"splash:OnDisable", "splash:OnDestroy", "menu:Awake", "menu:OnEnable", "menu:Start",
+                          "manager:Update", "menu:Update"}));
+  EXPECT_NE(GameObject::Find("Canvas/menu"), nullptr);
+}
+
+// Let in at a real time, the scene arrives in the first frame that starts
+// at or after it.
+TEST_F(Scenes, ABackgroundLoadLetInAtARealTimeArrivesInTheFrameThatReachesIt) {
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(1);
+  driver.Step(3);
+  const double due = Time::realtimeSinceStartup() + 0.1;
+  op->activateAtRealTime = due;
+  double arrived = 0;
+  for (int frame = 0; frame < 60 && SceneManager::GetActiveScene()->buildIndex() != 1; ++frame) {
+    driver.Step(1);
+    arrived = Time::realtimeSinceStartup();
+  }
+  ASSERT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_GE(arrived, due - 1e-6);
+  EXPECT_LT(arrived, due + Time::unscaledDeltaTime());
 }
 
 TEST_F(Scenes, ASecondCopyThatDestroysItselfInAwakeIsNeverEnabled) {

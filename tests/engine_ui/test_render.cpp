@@ -324,8 +324,9 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
   }
 }
 
-// A face's file is read once: texts of new sizes still draw after the file
-// is gone, from the bytes read for the first size.
+// A face's file is read once: texts of new sizes, and of another renderer
+// (the one that measures), still draw after the file is gone, from the bytes
+// read for the first size.
 TEST(RenderText, EachFaceFileIsReadOnceForEverySize) {
   const std::string oldRoot = Resources::Root();
   const std::filesystem::path fonts = Resources::PathOf("fonts/DejaVuSans.ttf");
@@ -344,6 +345,8 @@ TEST(RenderText, EachFaceFileIsReadOnceForEverySize) {
     std::filesystem::remove_all(dir);
     style.sizePx = 31;
     EXPECT_GT(r.MeasureText("Vexmark", style, 0).w, 0) << "a new size opened the file again";
+    Renderer other(sdl);
+    EXPECT_GT(other.MeasureText("Vexmark", style, 0).w, 0) << "another renderer opened the file again";
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

@@ -165,7 +165,8 @@ Uint32 PixelAt(SDL_Renderer* r, int x, int y) {
 }  // namespace
 
 // A window's game has sound: the device opens with the first frame shown
-// (not before, so the first picture waits for nothing) and closes with the window.
+// (not before, so the first picture waits for nothing) and closes with the
+// window. The gamepads are looked for then too.
 TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlConfig config;
@@ -175,10 +176,33 @@ TEST(SdlBackendWindow, TheSoundDeviceOpensAfterTheFirstFrame) {
     SdlBackend backend(config);
     ASSERT_TRUE(backend.Open()) << SDL_GetError();
     EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     backend.Render({});
     EXPECT_TRUE(Audio::IsOpen());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   }
   EXPECT_FALSE(Audio::IsOpen());
+}
+
+// A frame wanted by a given time starts then, not on the pacing's next tick.
+TEST(SdlBackendWindow, AFrameWantedSoonerThanTheNextTickStartsThen) {
+  SdlConfig config;
+  config.width = 200;
+  config.height = 200;
+  config.vsync = false;
+  config.frameRate = 2.0;  // ticks half a second apart
+  SdlBackend backend(config);
+  ASSERT_TRUE(backend.Open()) << SDL_GetError();
+  backend.Render({});
+  const double wanted = backend.RealSeconds() + 0.05;
+  backend.WakeBy(wanted);
+  backend.Render({});
+  const double woke = backend.RealSeconds();
+  EXPECT_GE(woke, wanted);
+  EXPECT_LT(woke, wanted + 0.3) << "slept to the next tick";
+  // Asked once: the frame after it keeps the ordinary pace.
+  backend.Render({});
+  EXPECT_GE(backend.RealSeconds() - woke, 0.45);
 }
 
 // A frame identical to the one on the window is neither drawn nor shown

@@ -19,6 +19,7 @@
 #include "game/progress/static_values.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/process_values.h"
+#include "game/scenes/splash_scene.h"
 #include "game/shell/canvas_control.h"
 #include "game/shell/canvas_menu.h"
 #include "game/shell/rating.h"
@@ -82,7 +83,16 @@ void Menus::Start(const std::string& systemLanguage, int width, int height) {
   services.files = files;
   services.dataFolder = dir;
   RegisterScenes(services, options);
-  vx::SceneManager::LoadScene(kMainSceneIndex);
+  if (throughSplash) {
+    vx::SceneManager::LoadScene(kSplashSceneIndex);
+    for (int frame = 0; frame < 120 && (vx::SceneManager::GetActiveScene() == nullptr ||
+                                        vx::SceneManager::GetActiveScene()->buildIndex() != kMainSceneIndex);
+         ++frame) {
+      driver_->Step(1);
+    }
+  } else {
+    vx::SceneManager::LoadScene(kMainSceneIndex);
+  }
   driver_->Step(3);
   clicks = 0;
 }

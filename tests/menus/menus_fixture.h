@@ -71,6 +71,9 @@ public:
 
   int clicks = 0;
   MainSceneOptions options;  // of the next Start
+  // The next Start opens on the splash, which hands over to the main scene
+  // loaded in the background, as the game does; else the main scene at once.
+  bool throughSplash = false;
   bool canQuit = true;  // false: the backend of a page, which never quits
   std::filesystem::path dir;
   std::unique_ptr<vx::KeyValueStore> store;

@@ -158,7 +158,6 @@ bool SdlBackend::Open() {
     return false;
   }
   videoInit_ = true;
-  gamepads_.Open();
   int w = config_.width, h = config_.height;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (config_.placement) {
@@ -385,11 +384,15 @@ void SdlBackend::Render(const RenderHook& hook) {
   // An unchanged frame is still on the window: presenting it again would
   // only copy the same pixels out once more.
   if (drawn) SDL_RenderPresent(renderer_);
-  // The sound device opens once the first picture is up: opening it can take
-  // tens of milliseconds, which the first frame should not wait for.
+  // The sound device and the gamepads open once the first picture is up:
+  // opening the one and scanning for the other take milliseconds, which the
+  // first frame should not wait for.
   OpenSoundOnce();
+  OpenGamepadsOnce();
   Pace();
 }
+
+void SdlBackend::OpenGamepadsOnce() { gamepads_.Open(); }
 
 void SdlBackend::OpenSoundOnce() {
   if (audioOpened_) return;
@@ -397,16 +400,27 @@ void SdlBackend::OpenSoundOnce() {
   Audio::Open();
 }
 
+void SdlBackend::WakeBy(double realSeconds) {
+  using namespace std::chrono;
+  // A little past the time, so the next frame's clock has surely reached it.
+  const double ahead = std::max(0.0, realSeconds - RealSeconds()) + 20e-6;
+  wakeBy_ = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(ahead));
+}
+
 void SdlBackend::Pace() {
   using namespace std::chrono;
   auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / std::max(config_.frameRate, 1.0)));
   auto next = lastPresent_ + frame;
+  const bool early = wakeBy_ && *wakeBy_ < next;
+  if (early) next = *wakeBy_;
+  wakeBy_.reset();
   // Vsync normally holds the present until the display's refresh; when it
   // does not (no compositor, a virtual display), sleep the rest of the frame.
   if (steady_clock::now() < next) std::this_thread::sleep_until(next);
   auto now = steady_clock::now();
-  // A frame that ran late starts a new schedule rather than rushing to catch up.
-  lastPresent_ = now - next > frame ? now : next;
+  // A frame that ran late, or was woken early, starts a new schedule rather
+  // than rushing to catch up.
+  lastPresent_ = early || now - next > frame ? now : next;
 }
 
 void SdlBackend::InjectPointer(PointerEvent event) { injected_.push_back({false, event, Key::Back}); }

@@ -66,6 +66,7 @@ public:
   int LocalMillisecond() override;
   std::int64_t TickCount() override;
   void Render(const RenderHook& hook) override;
+  void WakeBy(double realSeconds) override;
   void InjectPointer(PointerEvent event) override;
   void InjectKey(Key key) override;
   bool QuitRequested() override { return quit_; }
@@ -88,6 +89,9 @@ protected:
   // Opens the sound device once; closed with the backend. The window opens it
   // after its first frame, the page at the player's first touch.
   void OpenSoundOnce();
+  // Starts looking for gamepads (those plugged in arrive as events); after
+  // the first frame, on every backend.
+  void OpenGamepadsOnce();
 
 private:
   void UpdateSize();
@@ -105,6 +109,7 @@ private:
   WindowPlacement windowed_;
   std::uint64_t startCounter_ = 0;
   std::chrono::steady_clock::time_point lastPresent_;
+  std::optional<std::chrono::steady_clock::time_point> wakeBy_;  // this frame's, from WakeBy
   struct Pending {
     bool isKey = false;
     PointerEvent pointer;

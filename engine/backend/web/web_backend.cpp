@@ -106,6 +106,7 @@ void WebBackend::Render(const RenderHook& hook) {
   }
   // An unchanged frame draws nothing, and the canvas keeps what it shows.
   if (drawn) SDL_RenderPresent(r);
+  OpenGamepadsOnce();
 }
 
 void RunBrowserLoop(Engine& engine, std::function<void()> onQuit) {

@@ -66,6 +66,9 @@ struct Engine::Impl {
   std::vector<std::unique_ptr<Scene>> scenes;
   std::unique_ptr<Scene> persistent;
   Scene* building = nullptr;
+  // The front background load's scene, built and asleep until it activates.
+  std::unique_ptr<Scene> held;
+  const AsyncOperation* heldFor = nullptr;
   struct Registered {
     std::string name;
     SceneBuilder builder;
@@ -117,6 +120,10 @@ struct Engine::Impl {
   // Scenes (scene_manager.cpp).
   void ApplySceneChanges();
   void SwapTo(int buildIndex);
+  std::unique_ptr<Scene> Build(int buildIndex);
+  void Activate(std::unique_ptr<Scene> scene);
+  // When a background load waits for a real time, that time; else below 0.
+  double NextActivationTime() const;
   void UnloadAll(bool includePersistent);
   Scene* ActiveScene();
 

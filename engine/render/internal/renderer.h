@@ -299,7 +299,8 @@ private:
   std::map<DissolveKey, DissolveEntry> dissolves_;
   std::map<LevelsKey, LevelsEntry> levels_;
   std::unordered_map<int, TTF_Font*> fonts_;
-  std::vector<char> faceFiles_[2];  // regular, bold; the fonts read from them
+  // Regular, bold: the bytes the fonts are opened from (the process's, see FaceFile).
+  std::shared_ptr<const std::vector<char>> faceFiles_[2];
   std::vector<RectF> clips_;
 };
 
