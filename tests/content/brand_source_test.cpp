@@ -203,6 +203,16 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
        "low", "", "", "spacing step is 4.5 to 7 px"},
       {"a spacing step a glance finds in the middle section", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"spacing": 0.1})",
        "medium", "", "", "spacing step is 7 to 14 px"},
+      // A part is judged by how far it moves or grows: the leaf a hundredth
+      // smaller shifts its outline under a pixel, though its figure sits
+      // near the last band's floor.
+      // Regular to medium thickens the strokes of "pellomar" by about a third
+      // of a pixel: its figure passes the last band's floor, but no look
+      // finds a bolder name.
+      {"a weight step too thin for a careful look", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"weight": "medium"})",
+       "low", "", "", "a careful look needs 0.4"},
+      {"a placement step too small for a careful look", R"({"placement": {"part": 1, "size": 0.35}})" + rest,
+       "low", "", "", "placement step is 3 to 5 px"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors = ErrorsOf(c.lookalikes, c.band, c.from, c.to);

@@ -1,6 +1,6 @@
 // The generated pack as the game reads it: the sprite folders in the assets
 // folder, their order rule, four distinct sprites a brand, every look-alike
-// in its section's band at phone size (spacing by its step), the change list beside them,
+// in its section's band at phone size (spacing and placement by their step), the change list beside them,
 // unique display names, and files that match the source.
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
   for (const Section& s : *sections_) {
     std::vector<std::string> names = SpriteNames(s);
     ASSERT_EQ(names.size(), 4 * s.brands.size());
-    const BandRange range = RangeOf(s.band), steps = SpacingRangeOf(s.band);
+    const BandRange range = RangeOf(s.band);
     for (size_t k = 0; k < s.brands.size(); ++k) {
       Surface genuine = Load(s, names[4 * k]);
       const std::vector<LogoSpec> variants = Resolve(s.brands[k]);
@@ -132,9 +132,16 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
         Surface look = Load(s, names[4 * k + v]);
         const double figure = MeasureSalience(genuine.get(), look.get()).figure;
         EXPECT_GE(figure, RangeOf(Band::Low).min) << names[4 * k + v];
-        // Spacing is judged by how far the name runs wider or narrower.
-        if (s.brands[k].lookalikes[v - 1].property == Property::Spacing) {
-          const double step = SpacingStep(variants[0], variants[v], fontSize, renderer);
+        // Spacing is judged by how far the name runs wider or narrower, a
+        // placement by how far its part moves or grows, a weight by how much
+        // thicker its strokes run (in the last band alone; a floor in all).
+        const Change& c = s.brands[k].lookalikes[v - 1];
+        const double step = StepOf(variants[0], variants[v], c, fontSize, renderer);
+        if (c.property == Property::Weight) {
+          EXPECT_GE(step, kWeightStepFloor) << names[4 * k + v];
+        }
+        if (JudgedByStep(c.property, s.band)) {
+          const BandRange steps = StepRangeOf(c.property, s.band);
           EXPECT_GE(step, steps.min) << names[4 * k + v];
           EXPECT_LT(step, steps.max) << names[4 * k + v];
           continue;

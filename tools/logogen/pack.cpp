@@ -217,14 +217,14 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
       cairo_set_source_rgb(cr, 0.25, 0.25, 0.3);
       renderer.Label(cr, Describe(*b.brand, c), x, ty + kTile + 28, 10, false, kLabelWidth);
       if (k - 1 < b.salience.size() && k - 1 < b.steps.size()) {
-        // Spacing is judged by its step, every other kind by its salience.
-        const bool spacing = c.property == Property::Spacing;
-        const BandRange r = spacing ? SpacingRangeOf(b.band) : RangeOf(b.band);
+        // Spacing, placement and a last-band weight are judged by their step, every other kind by its salience.
+        const bool spacing = JudgedByStep(c.property, b.band);
+        const BandRange r = spacing ? StepRangeOf(c.property, b.band) : RangeOf(b.band);
         const double sal = spacing ? b.steps[k - 1] : b.salience[k - 1];
         const bool in = sal >= r.min && sal < r.max;
         cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);
         char buf[64];
-        if (spacing) std::snprintf(buf, sizeof buf, "step %.1f px (salience %.0f)", sal, b.salience[k - 1]);
+        if (spacing) std::snprintf(buf, sizeof buf, c.property == Property::Weight ? "step %.2f px (salience %.0f)" : "step %.1f px (salience %.0f)", sal, b.salience[k - 1]);
         else std::snprintf(buf, sizeof buf, "salience %.0f", sal);
         renderer.Label(cr, buf, x, ty + kTile + 42, 10, !in, kLabelWidth);
       }
@@ -392,7 +392,8 @@ bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& o
 
 void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
   std::map<Property, int> kinds;
-  std::map<Band, std::pair<double, double>> ranges, steps;
+  std::map<Band, std::pair<double, double>> ranges;
+  std::map<Property, std::map<Band, std::pair<double, double>>> steps;
   int total = 0;
   for (const RenderedBrand& r : brands)
     for (size_t k = 0; k < r.brand->lookalikes.size(); ++k) {
@@ -401,13 +402,13 @@ void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
       const double step = k < r.steps.size() ? r.steps[k] : 0;
       std::fprintf(out, "g%d s%d\t%s\t%s\t%zu\t%s\t%s\t%.1f", r.group, r.section, BandName(r.band), r.brand->name.c_str(), k + 1,
                    PropertyName(c.property), Describe(*r.brand, c).c_str(), s);
-      if (c.property == Property::Spacing) std::fprintf(out, "\tstep %.1f px", step);
+      if (JudgedByStep(c.property, r.band) || c.property == Property::Weight) std::fprintf(out, "\tstep %.2f px", step);
       std::fputc('\n', out);
       ++kinds[c.property];
       ++total;
-      // Spacing is judged by its step, so its figure stays out of the band's range.
-      auto& into = c.property == Property::Spacing ? steps : ranges;
-      const double value = c.property == Property::Spacing ? step : s;
+      // Kinds judged by their step keep their figures out of the band's range.
+      auto& into = JudgedByStep(c.property, r.band) ? steps[c.property] : ranges;
+      const double value = JudgedByStep(c.property, r.band) ? step : s;
       auto [it, fresh] = into.insert({r.band, {value, value}});
       if (!fresh) it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
     }
@@ -417,8 +418,9 @@ void PrintReport(const std::vector<RenderedBrand>& brands, std::FILE* out) {
   }
   for (const auto& [band, range] : ranges)
     std::fprintf(out, "band %-7s salience %.1f to %.1f\n", BandName(band), range.first, range.second);
-  for (const auto& [band, range] : steps)
-    std::fprintf(out, "band %-7s spacing step %.1f to %.1f px\n", BandName(band), range.first, range.second);
+  for (const auto& [property, bands] : steps)
+    for (const auto& [band, range] : bands)
+      std::fprintf(out, "band %-7s %s step %.2f to %.2f px\n", BandName(band), PropertyName(property), range.first, range.second);
 }
 
 bool WriteDepfile(const std::string& file, const std::string& target, const std::vector<std::string>& sources, std::string& error) {

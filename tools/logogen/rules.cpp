@@ -217,6 +217,101 @@ double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fo
   return step * kPhoneSize / kSpriteSize;
 }
 
+bool JudgedByStep(Property p, Band band) {
+  return p == Property::Spacing || p == Property::Placement || (p == Property::Weight && band == Band::Low);
+}
+
+BandRange StepRangeOf(Property p, Band band) {
+  if (p == Property::Weight) return {kWeightStepFloor, 0.8};
+  return p == Property::Placement ? PlacementRangeOf(band) : SpacingRangeOf(band);
+}
+
+BandRange PlacementRangeOf(Band band) {
+  switch (band) {
+    case Band::High: return {10, 1e9};
+    case Band::Medium: return {5, 10};
+    case Band::Low: return {3, 5};
+  }
+  return {0, 0};
+}
+
+namespace {
+
+struct Box {
+  int x0 = kSpriteSize, y0 = kSpriteSize, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < x0; }
+};
+
+Box BoxOf(const Mask& m) {
+  Box b;
+  for (int y = 0; y < kSpriteSize; ++y)
+    for (int x = 0; x < kSpriteSize; ++x)
+      if (m[static_cast<size_t>(y * kSpriteSize + x)]) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+}  // namespace
+
+double PlacementStep(const LogoSpec& genuine, const LogoSpec& lookalike, int part, Renderer& renderer) {
+  if (part < 0 || static_cast<size_t>(part) >= genuine.shapes.size() || static_cast<size_t>(part) >= lookalike.shapes.size()) return 0;
+  Surface a = renderer.RenderShape(genuine, static_cast<size_t>(part)), b = renderer.RenderShape(lookalike, static_cast<size_t>(part));
+  const Box before = BoxOf(InkOf(a.get(), 0.5)), after = BoxOf(InkOf(b.get(), 0.5));
+  if (before.Empty() || after.Empty()) return 0;
+  // A part that moves shifts its centre; one that grows or shrinks pushes its
+  // edges out or in. Either way the eye compares where its outline sits.
+  const double cx = (after.x0 + after.x1 - before.x0 - before.x1) / 2.0;
+  const double cy = (after.y0 + after.y1 - before.y0 - before.y1) / 2.0;
+  double step = std::hypot(cx, cy);
+  for (int d : {after.x0 - before.x0, after.x1 - before.x1, after.y0 - before.y0, after.y1 - before.y1})
+    step = std::max(step, static_cast<double>(std::abs(d)));
+  return step * kPhoneSize / kSpriteSize;
+}
+
+namespace {
+
+// The mean stem of a drawing's ink, in pixels: twice its area (in coverage,
+// so that a stem a fraction of a pixel thicker counts) over its outline's
+// length, for strokes much longer than they are thick.
+double MeanStem(cairo_surface_t* s) {
+  const int n = kSpriteSize;
+  const Mask m = InkOf(s, 0.5);
+  const Pixels p(s);
+  double area = 0, edges = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) area += Alpha(p.At(x, y));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      if (!m[static_cast<size_t>(y * n + x)]) continue;
+      if (x + 1 >= n || !m[static_cast<size_t>(y * n + x + 1)]) ++edges;
+      if (x == 0 || !m[static_cast<size_t>(y * n + x - 1)]) ++edges;
+      if (y + 1 >= n || !m[static_cast<size_t>((y + 1) * n + x)]) ++edges;
+      if (y == 0 || !m[static_cast<size_t>((y - 1) * n + x)]) ++edges;
+    }
+  // Pixel edges overstate a slanted outline's length by about 4/pi.
+  return edges > 0 ? 2 * area / (edges * 3.14159265 / 4) : 0;
+}
+
+}  // namespace
+
+double WeightStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer) {
+  Surface a = renderer.RenderWordmark(genuine, fontSize), b = renderer.RenderWordmark(lookalike, fontSize);
+  return std::fabs(MeanStem(b.get()) - MeanStem(a.get())) * kPhoneSize / kSpriteSize;
+}
+
+double StepOf(const LogoSpec& genuine, const LogoSpec& lookalike, const Change& change, double fontSize, Renderer& renderer) {
+  switch (change.property) {
+    case Property::Spacing: return SpacingStep(genuine, lookalike, fontSize, renderer);
+    case Property::Placement: return PlacementStep(genuine, lookalike, change.part, renderer);
+    case Property::Weight: return WeightStep(genuine, lookalike, fontSize, renderer);
+    default: return 0;
+  }
+}
+
 bool IsMemoryProperty(Property p) {
   return p == Property::Letter || p == Property::Orientation || p == Property::Parts || p == Property::Case ||
          p == Property::Placement;
@@ -554,15 +649,21 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     // and never under the floor of what a careful look sees.
     const Salience sal = MeasureSalience(genuineSprite.get(), lookSprite.get());
     if (salience) salience->push_back(sal.figure);
-    const double step = c.property == Property::Spacing ? SpacingStep(g, v, fontSize, renderer) : 0;
+    const double step = StepOf(g, v, c, fontSize, renderer);
     if (steps) steps->push_back(step);
+    if (c.property == Property::Weight && step < kWeightStepFloor)
+      fail(tag + Fmt("the strokes grow or thin by %.2f px at 150 px; a careful look needs %.1f", step, kWeightStepFloor));
     const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);
-    if (c.property == Property::Spacing) {
-      const BandRange want = SpacingRangeOf(sectionBand);
+    if (c.property == Property::Placement && sal.figure < low.min)
+      fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
+    if (JudgedByStep(c.property, sectionBand)) {
+      const BandRange want = StepRangeOf(c.property, sectionBand);
+      const std::string what = c.property == Property::Spacing ? "the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g"
+                               : c.property == Property::Weight ? "the strokes grow or thin by %.2f px at 150 px; the band's weight step is %g"
+                                                                : "the part moves or grows %.1f px at 150 px; the band's placement step is %g";
       if (step < want.min || step >= want.max)
-        fail(tag + Fmt("the name runs %.1f px wider or narrower at 150 px; the band's spacing step is %g", step, want.min) +
-             (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
+        fail(tag + Fmt(what.c_str(), step, want.min) + (want.max < 1e8 ? Fmt(" to %g px", want.max) : std::string(" px or more")));
     } else if (sal.figure < low.min) fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     else if (sal.figure < range.min || sal.figure >= range.max)
       fail(tag + Fmt("salience %.0f outside the band's range", sal.figure) + " (" + BandName(sectionBand) + ": " +

@@ -33,6 +33,27 @@ BandRange RangeOf(Band band);
 BandRange SpacingRangeOf(Band band);
 double SpacingStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer);
 
+// A placement look-alike too: how far its part moves, or its outline grows or
+// shrinks, at 150 px (the larger of the centre's shift and any edge's). Like
+// tracking, a move forgiven up to a few pixels and then counted whole makes
+// the figure jump between bands.
+BandRange PlacementRangeOf(Band band);
+double PlacementStep(const LogoSpec& genuine, const LogoSpec& lookalike, int part, Renderer& renderer);
+// A weight look-alike's step: how much thicker or thinner the name's strokes
+// run at 150 px (its mean stem, from ink area over outline length). Under
+// 0.4 px, as from regular to medium in some families, the figure still
+// counts the many edge pixels while a careful look sees no bolder name.
+constexpr double kWeightStepFloor = 0.4;
+double WeightStep(const LogoSpec& genuine, const LogoSpec& lookalike, double fontSize, Renderer& renderer);
+// Spacing and placement in every band, and weight in the last one, where the
+// figure jumps past the band at the first weight whose strokes a careful look
+// sees thicker.
+bool JudgedByStep(Property p, Band band);
+BandRange StepRangeOf(Property p, Band band);
+// The step of a look-alike of a kind that has one (spacing, placement,
+// weight), 0 for the others.
+double StepOf(const LogoSpec& genuine, const LogoSpec& lookalike, const Change& change, double fontSize, Renderer& renderer);
+
 // Properties that memory keeps; a brand's first or second look-alike (those
 // the mixed exam shows) changes one, and over the pack they are the majority.
 bool IsMemoryProperty(Property p);
@@ -45,8 +66,8 @@ double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer&
 std::string DesignSignature(const LogoSpec& design);
 
 // Every broken rule of one brand, as "file: brand: message". The salience of
-// each look-alike goes into `salience` when given, and its spacing step (0
-// for the other kinds) into `steps`.
+// each look-alike goes into `salience` when given, and its step (StepOf)
+// into `steps`.
 std::vector<std::string> CheckBrand(const Brand& brand, Band band, Renderer& renderer, std::vector<double>* salience = nullptr,
                                     std::vector<double>* steps = nullptr);
 
