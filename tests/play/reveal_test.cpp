@@ -100,6 +100,8 @@ protected:
     j.Start();
     j.BeginGame(g, s);
     ASSERT_TRUE(j.UntilTappable());
+    // Read as the game starts, not in the frame the loss card opens.
+    EXPECT_TRUE(ControlGrupoLogos::instance->ChangesRead());
     ASSERT_EQ(ChangeListFor(j.dir / "changes.json", g).size(), ControlGrupoLogos::instance->imgSeccion.size() / 4 * 3);
   }
   Reveal* reveal() const { return j.Find(kRow)->GetComponent<Reveal>(); }
