@@ -2,9 +2,6 @@
 
 #include "engine/render/internal/render_target.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -66,33 +63,16 @@ void HeadlessBackend::Render(const RenderHook& hook) {
   // Nothing is drawn unless a picture was asked for.
   Screen::ScreenshotRequest request;
   if (!Screen::TakeScreenshotRequest(request)) return;
-  int scale = std::max(1, request.superSize);
-  int w = config_.width * scale, h = config_.height * scale;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Error("Screenshot " + request.path + ": cannot make a surface: " + SDL_GetError());
-    Screen::ScreenshotFailed();
-    return;
-  }
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (!renderer) {
-    Log::Error("Screenshot " + request.path + ": no software renderer: " + SDL_GetError());
-    SDL_FreeSurface(surface);
-    Screen::ScreenshotFailed();
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  RenderTarget target{renderer};
-  if (hook) hook(target, w, h);
-  SDL_RenderPresent(renderer);
-  if (!WritePngFile(surface, request.path)) {
-    Screen::ScreenshotFailed();
-  } else {
+  // Drawn and written as the window's screenshots are; without a hook the
+  // picture is the empty screen.
+  DrawFunction draw = [&hook](RenderTarget& target, int w, int h) {
+    if (hook) hook(target, w, h);
+  };
+  if (SaveScreenshot(draw, config_.width, config_.height, request.superSize, request.path)) {
     Log::Info("Screenshot written: " + request.path);
+  } else {
+    Screen::ScreenshotFailed();
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 HeadlessDriver::HeadlessDriver(HeadlessConfig config, EngineConfig engineConfig)
