@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/page_options.h"
 #include "app/placeholder_scene.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -29,6 +30,13 @@
 int main(int argc, char** argv) {
   vx::AppOptions options;
   std::string error;
+#ifdef __EMSCRIPTEN__
+  // The page passes only its start-up script's few flags.
+  if (!vx::ParsePageOptions(argc, argv, options, error)) {
+    std::cerr << "vexmark: " << error << "\n";
+    return 2;
+  }
+#else
   if (!vx::ParseAppOptions(argc, argv, options, error)) {
     std::cerr << "vexmark: " << error << "\nTry 'vexmark --help'.\n";
     return 2;
@@ -41,6 +49,7 @@ int main(int argc, char** argv) {
     std::cout << vx::AppVersion() << "\n";
     return 0;
   }
+#endif
   vx::Log::SetLevel(options.logLevel);
 
   if (options.monkey > 0) {

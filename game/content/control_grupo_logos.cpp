@@ -81,19 +81,17 @@ void ControlGrupoLogos::IniciarCarga(const NivelControl& record) {
       }
     }
   }
-  if (!changesAhead_) LoadChanges();
-  changesAhead_ = false;
   CargarImgGrupo(0);
 }
 
-void ControlGrupoLogos::ReadChangesAhead() {
-  LoadChanges();
-  changesAhead_ = true;
+const LogoChanges& ControlGrupoLogos::Changes() {
+  if (!changesRead_) LoadChanges();
+  return changes_;
 }
 
 void ControlGrupoLogos::LoadChanges(const std::string& path) {
-  changesAhead_ = false;
-  changes.clear();
+  changesRead_ = true;
+  changes_.clear();
   std::ifstream in(vx::Resources::PathOf(path), std::ios::binary);
   if (!in) {
     // A pack without the list is a pack without explanations, not a fault.
@@ -104,21 +102,21 @@ void ControlGrupoLogos::LoadChanges(const std::string& path) {
   text << in.rdbuf();
   std::string error;
   int skipped = 0;
-  if (in.bad() || !changes.Parse(text.str(), error, skipped)) {
+  if (in.bad() || !changes_.Parse(text.str(), error, skipped)) {
     vx::Log::Error("logo catalogue: " + path + ": " + (in.bad() ? std::string("cannot be read") : error));
     return;
   }
   if (skipped > 0)
     vx::Log::Error("logo catalogue: " + path + ": " + std::to_string(skipped) +
                    " entries lack a field (a group, a sprite, a kind, the values before and after) or hold one of the wrong type; left out");
-  if (changes.repeated() > 0)
-    vx::Log::Error("logo catalogue: " + path + ": " + std::to_string(changes.repeated()) +
+  if (changes_.repeated() > 0)
+    vx::Log::Error("logo catalogue: " + path + ": " + std::to_string(changes_.repeated()) +
                    " entries repeat a sprite of their group; the first one stands");
 }
 
-const LogoChange* ControlGrupoLogos::ChangeOf(int index) const {
+const LogoChange* ControlGrupoLogos::ChangeOf(int index) {
   if (index < 0 || index >= int(imgSeccion.size()) || !imgSeccion[index]) return nullptr;
-  return changes.Find(idGrupoLoad, imgSeccion[index]->name());
+  return Changes().Find(idGrupoLoad, imgSeccion[index]->name());
 }
 
 std::string ControlGrupoLogos::RutaCarpeta(int g, int s) const {

@@ -68,21 +68,23 @@ public:
   std::string urlGrupos;
   vx::WebClient* web = nullptr;
 
-  // What every look-alike of the pack changes (Logos/changes.json), read
-  // once, with the index; the only reader of that file (the loss card's
-  // reveal asks here). A missing or unreadable list is logged and left
-  // empty: the game plays on without it.
-  LogoChanges changes;
+  // What every look-alike of the pack changes (Logos/changes.json). Read
+  // when first asked for, not at start-up: parsing it costs a start that
+  // never shows a loss card (a game's start reads it ahead). The catalogue
+  // is the only reader of that file (the loss card's reveal asks here). A
+  // missing or unreadable list is logged and left empty: the game plays on
+  // without it.
   static constexpr const char* kChangesPath = "Logos/changes.json";
-  // Reads the list from `path` under the assets folder into `changes`.
+  // The list, read from kChangesPath on the first call.
+  const LogoChanges& Changes();
+  // Whether the list has been read (or found missing) yet.
+  bool ChangesRead() const { return changesRead_; }
+  // Reads the list from `path` under the assets folder, replacing the one held.
   void LoadChanges(const std::string& path = kChangesPath);
-  // Reads the list now; the next IniciarCarga takes it instead of reading
-  // the file again (the main scene reads it as it is built).
-  void ReadChangesAhead();
 
   // The change that sprite `index` of the loaded group shows; null for a
   // genuine logo, an index outside imgSeccion or a sprite the list lacks.
-  const LogoChange* ChangeOf(int index) const;
+  const LogoChange* ChangeOf(int index);
 
   // Builds the index from the progress record in SaveLoad and loads group 0.
   // Called once by start-up after the record exists.
@@ -122,7 +124,8 @@ private:
   // Group folder, relative to the assets root ("Logos/Grupo1").
   std::string RutaGrupo(int g) const;
   std::map<int, std::shared_ptr<const vx::PendingWebResponse>> enCamino_;
-  bool changesAhead_ = false;
+  LogoChanges changes_;
+  bool changesRead_ = false;
   // The group CargarImgGrupo asked for while it was on its way; -1: none.
   int esperado_ = -1;
 };

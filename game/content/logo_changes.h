@@ -10,8 +10,8 @@
 // the values before and after ("K" and "Z", "Lato" and "Open Sans", "regular"
 // and "bold"), a one-word detail ("bolder", "mirrored", "added") and the logo
 // it imitates, found by group and sprite name (unique within a group).
-// Genuine sprites have no entry. The catalogue reads the list once, with its
-// index; the loss card's reveal asks the catalogue.
+// Genuine sprites have no entry. The catalogue reads the list when it is first
+// asked for; the loss card's reveal asks the catalogue.
 #include <map>
 #include <string>
 #include <utility>

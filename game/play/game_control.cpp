@@ -121,6 +121,8 @@ void GameControl::Button_IniciarGame(int g, int s, bool hayIntento) {
     return;
   }
   if (g != catalogo->idGrupoLoad) catalogo->CargarImgGrupo(g);
+  // Read here, with the group, rather than in the frame the loss card opens.
+  catalogo->Changes();
 
   sumarIntentoExamen = hayIntento;
   seccion = s;

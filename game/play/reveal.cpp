@@ -231,7 +231,7 @@ void Reveal::Fill() {
     genuine->GetComponent<vx::RectTransform>()->SetAnchoredPosition({timedOut_ ? 0.0f : -kColumnX, 0.0f});
   }
   // The logo catalogue holds the pack's change list; empty: the line is left out.
-  const LogoChanges* changes = ControlGrupoLogos::instance != nullptr ? &ControlGrupoLogos::instance->changes : nullptr;
+  const LogoChanges* changes = ControlGrupoLogos::instance != nullptr ? &ControlGrupoLogos::instance->Changes() : nullptr;
   if (pickedSprite && changes != nullptr && !changes->empty()) {
     exam2_ = game->seccion == -2;
     change_ = changes->Find(game->idGrupo, pickedSprite->name());

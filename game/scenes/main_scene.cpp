@@ -63,9 +63,6 @@ void BuildManagers(const SceneServices& services) {
   catalogue->rutaSeccion = "Seccion";
   catalogue->web = services.web;
   if (services.settings != nullptr) catalogue->urlGrupos = services.settings->GetString(vx::setting::kLogoGroupsUrl);
-  // Read now: a scene loaded in the background is built while the splash
-  // waits, so the frame the menu arrives in does not parse the list.
-  catalogue->ReadChangesAhead();
   // The splash made the process's ad manager when the game opened on it; a
   // main scene loaded first (tests, benchmarks) makes and starts its own.
   if (ManagerAdControler::instance == nullptr && services.ads != nullptr && services.reachability != nullptr &&

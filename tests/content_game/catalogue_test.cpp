@@ -189,7 +189,9 @@ TEST_F(Catalogue, TheSimpleLoaderJoinsTheNumberedFolders) {
 
 // The change list beside the sprites: each look-alike's kind and values,
 // found by the loaded group's sprite index; genuine sprites have none.
-TEST_F(Catalogue, TheChangeListIsLoadedWithTheIndexAndFollowsTheLoadedGroup) {
+TEST_F(Catalogue, TheChangeListIsReadWhenFirstAskedForAndFollowsTheLoadedGroup) {
+  catalogue().IniciarCarga(FreshRecord());
+  EXPECT_FALSE(catalogue().ChangesRead()) << "loading the index does not parse the list";
   {
     std::ofstream out(assets.root() / "Logos" / "changes.json");
     out << R"({"lookalikes": [
@@ -201,8 +203,7 @@ TEST_F(Catalogue, TheChangeListIsLoadedWithTheIndexAndFollowsTheLoadedGroup) {
     ]})";
   }
   vx::Log::StartCapture();
-  catalogue().IniciarCarga(FreshRecord());
-  EXPECT_EQ(catalogue().changes.size(), 3u);
+  EXPECT_EQ(catalogue().Changes().size(), 3u) << "the list written after the index is the one read";
   EXPECT_TRUE(vx::Log::CapturedContains("2 entries lack a field"));
   ASSERT_NE(catalogue().ChangeOf(1), nullptr);
   EXPECT_EQ(*catalogue().ChangeOf(1), (vexmark::LogoChange{"letter", "K", "Z", "letter 1", 120.5, "", 0}));
@@ -222,16 +223,15 @@ TEST_F(Catalogue, TheChangeListIsLoadedWithTheIndexAndFollowsTheLoadedGroup) {
 TEST_F(Catalogue, AMissingOrBrokenChangeListIsLoggedAndTheGroupStillLoads) {
   vx::Log::StartCapture();
   catalogue().IniciarCarga(FreshRecord());
+  EXPECT_EQ(catalogue().ChangeOf(1), nullptr);
   EXPECT_TRUE(vx::Log::CapturedContains("no change list at Logos/changes.json"));
   EXPECT_EQ(catalogue().idGrupoLoad, 0);
-  EXPECT_EQ(catalogue().ChangeOf(1), nullptr);
 
   std::ofstream(assets.root() / "Logos" / "changes.json") << "{\"lookalikes\": 3}";
   vx::Log::StartCapture();
-  catalogue().idGrupoLoad = -1;
-  catalogue().IniciarCarga(FreshRecord());
+  catalogue().LoadChanges();
   EXPECT_TRUE(vx::Log::CapturedContains("not a change list"));
-  EXPECT_EQ(catalogue().changes.size(), 0u);
+  EXPECT_EQ(catalogue().Changes().size(), 0u);
   EXPECT_EQ(catalogue().imgSeccion.size(), 176u);
 }
 

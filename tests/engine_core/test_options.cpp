@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/page_options.h"
 
 using namespace vx;
 
@@ -122,6 +123,53 @@ TEST(AppOptions, HelpIsMadeFromTheFlags) {
                            "--reduced-motion", "--monkey-from E L",
                            "-h,--help"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " missing from\n" << help;
+  }
+}
+
+// The page reads its own few flags without the parser: what it reads must be
+// what the desktop's parser reads from the same words.
+TEST(PageOptions, ThePagesFlagsMeanWhatTheyMeanOnTheDesktop) {
+  const std::vector<std::vector<const char*>> lines = {
+      {},
+      {"--data-dir", "/vexmark", "--set", "probe_url=http://127.0.0.1:8765/probe.txt", "--set",
+       "probe_marker=Vexmark probe page", "--set", "logo_groups_url=http://127.0.0.1:8765/logos/", "--reduced-motion"},
+      {"--set", "analytics_upload_url=http://h/analytics-upload", "--set", "analytics_upload_batch_size=5",
+       "--data-dir=/a", "--data-dir", "/b", "--set=ads_app_id=a=b", "--set", "probe_url="},
+  };
+  for (std::vector<const char*> args : lines) {
+    args.insert(args.begin(), "vexmark");
+    AppOptions desktop, page;
+    std::string error;
+    ASSERT_TRUE(ParseAppOptions(int(args.size()), args.data(), desktop, error)) << error;
+    page.frames = 99;  // a value left from before is not kept
+    ASSERT_TRUE(ParsePageOptions(int(args.size()), args.data(), page, error)) << error;
+    const std::string line = args.size() > 1 ? args[1] : "(none)";
+    EXPECT_EQ(page.platform.data_dir, desktop.platform.data_dir) << line;
+    EXPECT_EQ(page.platform.settings_overrides, desktop.platform.settings_overrides) << line;
+    EXPECT_EQ(page.reducedMotion, desktop.reducedMotion) << line;
+    EXPECT_EQ(page.frames, desktop.frames) << line;
+    EXPECT_EQ(page.logLevel, desktop.logLevel) << line;
+    EXPECT_EQ(page.platform.online, desktop.platform.online) << line;
+  }
+
+  struct Case {
+    std::vector<const char*> args;
+    const char* fragment;
+  };
+  const std::vector<Case> bad = {
+      {{"--frames", "3"}, "--frames"},
+      {{"--data-dir"}, "--data-dir: needs a value"},
+      {{"--data-dir="}, "--data-dir: needs a non-empty value"},
+      {{"--set", "novalue"}, "--set: needs key=value"},
+      {{"--reduced-motion=1"}, "--reduced-motion takes no value"},
+      {{"extra"}, "extra"},
+  };
+  for (Case c : bad) {
+    c.args.insert(c.args.begin(), "vexmark");
+    AppOptions o;
+    std::string error;
+    EXPECT_FALSE(ParsePageOptions(int(c.args.size()), c.args.data(), o, error)) << c.args[1];
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.args[1] << ": " << error;
   }
 }
 

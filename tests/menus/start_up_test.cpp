@@ -40,15 +40,16 @@ TEST_F(MenusTest, TheMenuBuiltDuringTheSplashIsTheOneBuiltAtOnce) {
     m.throughSplash = false;
     m.Start(language);
     const std::vector<std::string> atOnce = Hierarchy();
-    const std::size_t changes = ControlGrupoLogos::instance->changes.size();
+    ASSERT_NE(ControlGrupoLogos::instance, nullptr);
+    EXPECT_FALSE(ControlGrupoLogos::instance->ChangesRead()) << "the look-alikes' change list waits for a game";
     m.Stop();
 
     m.throughSplash = true;
     m.Start(language);
     EXPECT_EQ(Hierarchy(), atOnce);
     ASSERT_NE(ControlGrupoLogos::instance, nullptr);
-    EXPECT_EQ(ControlGrupoLogos::instance->changes.size(), changes);
-    EXPECT_GT(changes, 0u) << "the look-alikes' change list was read";
+    EXPECT_FALSE(ControlGrupoLogos::instance->ChangesRead()) << "the look-alikes' change list waits for a game";
+    EXPECT_GT(ControlGrupoLogos::instance->Changes().size(), 0u) << "and is there when asked for";
     EXPECT_EQ(ControlGrupoLogos::instance->idGrupoLoad, 0);
     m.Stop();
   }

@@ -73,7 +73,7 @@ const LogoChanges& ChangeListFor(const std::filesystem::path& file, int group) {
   }
   std::ofstream(file) << nlohmann::json{{"lookalikes", list}}.dump(1);
   ControlGrupoLogos::instance->LoadChanges(file.string());
-  return ControlGrupoLogos::instance->changes;
+  return ControlGrupoLogos::instance->Changes();
 }
 
 // The line the row must show for sprite index `i` of the loaded group.
@@ -100,6 +100,8 @@ protected:
     j.Start();
     j.BeginGame(g, s);
     ASSERT_TRUE(j.UntilTappable());
+    // Read as the game starts, not in the frame the loss card opens.
+    EXPECT_TRUE(ControlGrupoLogos::instance->ChangesRead());
     ASSERT_EQ(ChangeListFor(j.dir / "changes.json", g).size(), ControlGrupoLogos::instance->imgSeccion.size() / 4 * 3);
   }
   Reveal* reveal() const { return j.Find(kRow)->GetComponent<Reveal>(); }
@@ -197,7 +199,7 @@ TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
   j.Start();
   const std::string missing = (j.dir / "nothing.json").string();
   ControlGrupoLogos::instance->LoadChanges(missing);
-  EXPECT_TRUE(ControlGrupoLogos::instance->changes.empty());
+  EXPECT_TRUE(ControlGrupoLogos::instance->Changes().empty());
   EXPECT_TRUE(vx::Log::CapturedContains("no change list at " + missing));
   j.BeginGame(0, 0);
   ASSERT_TRUE(j.UntilTappable());
@@ -206,7 +208,7 @@ TEST_F(RevealTest, WithoutTheChangeListOrItsEntryTheLineIsLeftOutAndToldOnce) {
       << R"({"lookalikes": [{"group": 1, "section": 0, "sprite": "aNone1", "logo": "None", "kind": "parts",
              "before": "none", "after": "ring", "detail": "added", "salience": 1}]})";
   ControlGrupoLogos::instance->LoadChanges((j.dir / "other.json").string());
-  ASSERT_EQ(ControlGrupoLogos::instance->changes.size(), 1u);
+  ASSERT_EQ(ControlGrupoLogos::instance->Changes().size(), 1u);
   for (int round = 0; round < 2; ++round) {
     const vx::SpritePtr wrong = j.gc().imgButtons[j.WrongButton()]->sprite;
     j.Answer(j.WrongButton());
