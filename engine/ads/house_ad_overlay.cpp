@@ -116,6 +116,7 @@ void HouseAdOverlay::Build() {
                               true, kCreativeTable[n].headline);
     tagline_[n] = PosterText(poster, "tagline" + suffix, {0.5f, 0.0f}, {0.0f, 180.0f}, {520.0f, 90.0f}, 32.0f,
                              false, kCreativeTable[n].tagline);
+    tagline_[n]->balanceLines = true;
   }
 
   GameObject* cta = Child(poster, "cta");

@@ -53,6 +53,51 @@ std::uint64_t ShapeKey(int w, int h, float radius) {
   return (std::uint64_t(1) << 63) | (std::uint64_t(w & 0xffffff) << 40) | (std::uint64_t(h & 0xffffff) << 16) | r;
 }
 
+// The lines `text` takes broken at spaces to fit `wrap` pixels (newlines
+// always break), measured as the library measures a line.
+int CountLines(TTF_Font* font, const std::string& text, int wrap) {
+  int lines = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line;
+    int inParagraph = 1;
+    for (std::size_t word = start; word < end;) {
+      std::size_t next = std::min(text.find(' ', word), end);
+      std::string tried = line.empty() ? text.substr(word, next - word) : line + ' ' + text.substr(word, next - word);
+      int w = 0;
+      TTF_SizeUTF8(font, tried.c_str(), &w, nullptr);
+      if (w > wrap && !line.empty()) {
+        ++inParagraph;
+        line = text.substr(word, next - word);
+      } else {
+        line = std::move(tried);
+      }
+      word = next + 1;
+    }
+    lines += inParagraph;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The narrowest width, down to half of `wrap`, that breaks `text` into no
+// more lines than `wrap` does.
+int BalancedWrap(TTF_Font* font, const std::string& text, int wrap) {
+  const int lines = CountLines(font, text, wrap);
+  if (lines <= 1) return wrap;
+  int lo = wrap / 2, hi = wrap;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (CountLines(font, text, mid) <= lines) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return hi;
+}
+
 template <class Map>
 void Evict(Map& map, std::uint64_t frame) {
   for (auto it = map.begin(); it != map.end();) {
@@ -1182,8 +1227,8 @@ const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, cons
   if (text.empty()) return nullptr;
   int px = PixelsOf(style.sizePx);
   int column = static_cast<int>(style.anchor) % 3;
-  std::string key = std::to_string(px) + (style.bold ? "b" : "r") + std::to_string(column) + ':' +
-                    std::to_string(wrapWidth) + ':' + std::string(text);
+  std::string key = std::to_string(px) + (style.bold ? "b" : "r") + std::to_string(column) +
+                    (style.balance ? "e" : "") + ':' + std::to_string(wrapWidth) + ':' + std::string(text);
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -1196,8 +1241,27 @@ const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, cons
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     std::string owned(text);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    const auto render = [&](int wrap) {
+      return TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
+                                            static_cast<Uint32>(std::max(wrap, 0)));
+    };
+    SDL_Surface* s = nullptr;
+    if (style.balance && wrapWidth > 0) {
+      // The library breaks a little sooner than our count of its lines: a
+      // few widths up from the even one, the first that keeps the box's
+      // number of lines is used, else the box's own width.
+      const int lines = CountLines(font, owned, wrapWidth);
+      const int step = std::max(2, wrapWidth / 25);
+      for (int w = BalancedWrap(font, owned, wrapWidth), tries = 0; s == nullptr && w < wrapWidth && tries < 4;
+           w += step, ++tries) {
+        s = render(w);
+        if (s != nullptr && s->h > lines * TTF_FontLineSkip(font)) {
+          SDL_FreeSurface(s);
+          s = nullptr;
+        }
+      }
+    }
+    if (s == nullptr) s = render(wrapWidth);
     if (s != nullptr) {
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);
@@ -1245,7 +1309,7 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
     cmd.style = style;
     cmd.r = box;
     cmd.c = c;
-    MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, box, c, text.size());
+    MixAll(15, style.sizePx, style.bold, style.anchor, style.wrap, style.balance, box, c, text.size());
     Mix(text.data(), text.size());
     // The same text where the last drawn frame had it lands where it did:
     // a still screen need not look its layout up again.

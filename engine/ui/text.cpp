@@ -37,6 +37,7 @@ Vec2 MeasureText(const Text& text, float pixelsPerUnit, float wrapPixels) {
   style.bold = text.bold;
   style.anchor = text.alignment;
   style.wrap = text.wrap;
+  style.balance = text.balanceLines;
   const int wrap = text.wrap ? std::max(1, int(std::floor(wrapPixels))) : 0;
   const TextSize size = measurer->MeasureText(text.text, style, wrap);
   return {float(size.w), float(size.h)};

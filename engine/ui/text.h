@@ -20,6 +20,7 @@ public:
   Color color = Color::White();
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;          // false: one line per newline, may run past the rect
+  bool balanceLines = false;  // wrapped lines as even as the width allows (no lone last word)
   bool raycastTarget = false;  // labels let taps through to what lies below
 
   // Canvas units of height the text takes wrapped at `width` canvas units

@@ -96,6 +96,7 @@ void DrawText(Renderer& r, const Text& t, const UiNode& node) {
   style.bold = t.bold;
   style.anchor = t.alignment;
   style.wrap = t.wrap;
+  style.balance = t.balanceLines;
   r.DrawText(t.text, style, node.pixels, c);
 }
 

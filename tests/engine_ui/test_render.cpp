@@ -324,6 +324,34 @@ TEST(RenderDissolve, ADissolvingSpriteShowsTintedUnderAHalfTransparentBackdrop) 
   }
 }
 
+// A balanced text keeps the lines the box gives it but breaks them evenly:
+// no word alone on the last line, and a one-line text is left as it is.
+TEST(RenderText, ABalancedTextBreaksIntoEvenLines) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    Renderer r(sdl);
+    TextStyle plain;
+    plain.sizePx = 32;
+    plain.anchor = TextAnchor::MiddleCenter;
+    TextStyle even = plain;
+    even.balance = true;
+    const std::string words = "Spot the real logo. Beat the clock.";
+    const TextSize greedy = r.MeasureText(words, plain, 520);
+    const TextSize balanced = r.MeasureText(words, even, 520);
+    ASSERT_GT(greedy.w, 0);
+    EXPECT_EQ(balanced.h, greedy.h) << "as many lines as the box gives";
+    // The greedy break fills the first line nearly to the box; the even one
+    // ends near half the text's one-line width.
+    const TextSize oneLine = r.MeasureText(words, plain, 0);
+    EXPECT_GT(greedy.w, oneLine.w * 3 / 4);
+    EXPECT_LT(balanced.w, oneLine.w * 3 / 5);
+    EXPECT_EQ(r.MeasureText("Beat the clock.", even, 520).w, r.MeasureText("Beat the clock.", plain, 520).w);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 // A face's file is read once: texts of new sizes, and of another renderer
 // (the one that measures), still draw after the file is gone, from the bytes
 // read for the first size.

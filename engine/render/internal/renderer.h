@@ -36,6 +36,10 @@ struct TextStyle {
   bool bold = false;
   TextAnchor anchor = TextAnchor::UpperLeft;
   bool wrap = true;  // break lines at the box's width (newlines always break)
+  // A wrapped text is broken into lines as even as the box allows (the same
+  // number of lines, the narrowest width that keeps it), so no word is left
+  // alone on a last line.
+  bool balance = false;
 };
 
 struct TextSize {
