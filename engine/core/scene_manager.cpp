@@ -65,6 +65,14 @@ void Wake(Engine::Impl& m, Scene& scene) {
     if (m.alive.count(r)) m.Refresh(*r);
 }
 
+// Runs the registered builder with the objects it makes going into `scene`.
+void RunBuilder(Engine::Impl& m, Scene& scene, const Engine::Impl::Registered& entry) {
+  m.building = &scene;
+  SceneBuilder builder = entry.builder;  // the builder may register scenes
+  builder(scene);
+  m.building = nullptr;
+}
+
 }  // namespace
 
 void Engine::Impl::SwapTo(int buildIndex) {
@@ -74,10 +82,7 @@ void Engine::Impl::SwapTo(int buildIndex) {
   UnloadAll(false);
   scenes.push_back(std::make_unique<Scene>(found->second.name, buildIndex));
   Scene* scene = scenes.back().get();
-  building = scene;
-  SceneBuilder builder = found->second.builder;  // the builder may register scenes
-  builder(*scene);
-  building = nullptr;
+  RunBuilder(*this, *scene, found->second);
   Wake(*this, *scene);
 }
 
@@ -85,10 +90,7 @@ std::unique_ptr<Scene> Engine::Impl::Build(int buildIndex) {
   auto found = registry.find(buildIndex);
   if (found == registry.end()) return nullptr;
   auto scene = std::make_unique<Scene>(found->second.name, buildIndex);
-  building = scene.get();
-  SceneBuilder builder = found->second.builder;  // the builder may register scenes
-  builder(*scene);
-  building = nullptr;
+  RunBuilder(*this, *scene, found->second);
   return scene;
 }
 

@@ -82,9 +82,8 @@ int CountLines(TTF_Font* font, const std::string& text, int wrap) {
 }
 
 // The narrowest width, down to half of `wrap`, that breaks `text` into no
-// more lines than `wrap` does.
-int BalancedWrap(TTF_Font* font, const std::string& text, int wrap) {
-  const int lines = CountLines(font, text, wrap);
+// more than the `lines` it takes at `wrap`.
+int BalancedWrap(TTF_Font* font, const std::string& text, int wrap, int lines) {
   if (lines <= 1) return wrap;
   int lo = wrap / 2, hi = wrap;
   while (lo < hi) {
@@ -1252,7 +1251,7 @@ const Renderer::CachedTexture* Renderer::TextTexture(std::string_view text, cons
       // number of lines is used, else the box's own width.
       const int lines = CountLines(font, owned, wrapWidth);
       const int step = std::max(2, wrapWidth / 25);
-      for (int w = BalancedWrap(font, owned, wrapWidth), tries = 0; s == nullptr && w < wrapWidth && tries < 4;
+      for (int w = BalancedWrap(font, owned, wrapWidth, lines), tries = 0; s == nullptr && w < wrapWidth && tries < 4;
            w += step, ++tries) {
         s = render(w);
         if (s != nullptr && s->h > lines * TTF_FontLineSkip(font)) {

@@ -130,7 +130,7 @@ ShareNotice* BuildShareNotice(GameObject* root, ui::TextBinding& texts) {
   GameObject* holder = ui::Stretch(root, "shareNotice");
   holder->AddComponent<vx::CoverWindow>();
   auto* notice = holder->AddComponent<ShareNotice>();
-  GameObject* card = ui::Place(holder, "card", {0.5f, 0.0f}, {0.0f, 12.0f}, {680.0f, 120.0f});
+  GameObject* card = ui::Place(holder, "card", {0.5f, 0.0f}, {0.0f, 12.0f}, {notice->width, 120.0f});
   auto* face = card->AddComponent<vx::Image>();
   face->Card(vx::Color::Hex(0x0b0e24), 26.0f, 12.0f);  // opaque: the footer below must not show through
   face->raycastTarget = false;

@@ -44,14 +44,14 @@ void WritePcm(const std::filesystem::path& file, const std::vector<std::int16_t>
 }
 
 std::vector<std::int16_t> Read(const std::filesystem::path& file, Uint16& format) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audio;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.string().c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(file.string().c_str(), &audio, &data, &length) == nullptr) {
     ADD_FAILURE() << file << ": " << SDL_GetError();
     return {};
   }
-  format = spec.format;
+  format = audio.format;
   std::vector<std::int16_t> samples(length / 2);
   SDL_memcpy(samples.data(), data, samples.size() * 2);
   SDL_FreeWAV(data);

@@ -97,13 +97,10 @@ void ShareNotice::Hide() {
 }
 
 vx::Sequence ShareNotice::ShowAndHide() {
-  // A frame for the panels to lay out the button the share gave back; the
-  // buttons are taken before the notice shows, as under it they would not
-  // count as reachable.
+  // A frame for the panels to lay out the button the share gave back.
   co_await vx::NextFrame();
-  const std::vector<vx::RectF> buttons = ButtonsToKeepClear();
   if (card != nullptr) card->SetActive(true);
-  PlaceClearOf(buttons);
+  PlaceClearOf(ButtonsToKeepClear());
   co_await vx::WaitRealSeconds(kSeconds);
   if (card != nullptr) card->SetActive(false);
 }
