@@ -243,52 +243,94 @@ void Renderer::DrawRecorded(Color clear) {
     return;
   }
   partialPlanned_ = false;
-  if (!hidden) {
-    // The clear as SDL clears: the colour written, not blended.
+  // The clear as SDL clears: the colour written, not blended.
+  auto clearBox = [&](const Box& b) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
-    for (const Box& b : changed_) {
-      const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-      SDL_RenderFillRect(sdl_, &r);
-    }
+    const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderFillRect(sdl_, &r);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  }
-  for (std::size_t i = 0; i < drawnCount_; ++i) {
-    const Command& c = cmds[i];
-    if (c.kind == Command::Kind::PushClip) {
-      clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
-      continue;
-    }
-    if (c.kind == Command::Kind::PopClip) {
-      if (!clips_.empty()) clips_.pop_back();
-      continue;
-    }
-    const Box box{c.x0, c.y0, c.x1, c.y1};
-    if (box.Empty()) continue;
-    bool drawnWhole = false, drawn = false;
+  };
+  auto overlapsAny = [this](const Box& box) {
     for (const Box& b : changed_) {
-      if (!b.Overlaps(box)) continue;
-      drawn = true;
-      if (c.wholeOnly) {
-        // All of it lies in the boxes: drawn once, in its own clip only.
-        if (drawnWhole) continue;
-        drawnWhole = true;
-        redrawBox_ = nullptr;
-      } else {
-        redrawBox_ = &b;
-      }
-      ApplyClip();
-      Execute(c);
+      if (b.Overlaps(box)) return true;
     }
-    // A call outside every box still uses its cached pictures: now and then
-    // it is run with nothing to draw into, so they are not freed as unused.
-    if (!drawn && frame_ % kTouchFrames == 0) {
-      static constexpr Box kNowhere{};
+    return false;
+  };
+  bool wholeDrawn = false;
+  for (std::size_t i = 0; i < drawnCount_ && !wholeDrawn; ++i) {
+    const Command& c = cmds[i];
+    wholeDrawn = c.wholeOnly && c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip &&
+                 overlapsAny({c.x0, c.y0, c.x1, c.y1});
+  }
+  // The boxes are disjoint, so each can be drawn on its own with every call
+  // in order: its pixels stay in the cache from the backdrop to the top
+  // call. A call drawn whole would paint over boxes not drawn yet, so such
+  // a frame goes call by call.
+  std::vector<const Box*> order;
+  if (wholeDrawn) {
+    if (!hidden) {
+      for (const Box& b : changed_) clearBox(b);
+    }
+    order.push_back(nullptr);
+  } else {
+    for (const Box& b : changed_) order.push_back(&b);
+  }
+  for (const Box* only : order) {
+    clips_.clear();
+    if (only != nullptr && !hidden) clearBox(*only);
+    for (std::size_t i = 0; i < drawnCount_; ++i) {
+      const Command& c = cmds[i];
+      if (c.kind == Command::Kind::PushClip) {
+        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+        continue;
+      }
+      if (c.kind == Command::Kind::PopClip) {
+        if (!clips_.empty()) clips_.pop_back();
+        continue;
+      }
+      const Box box{c.x0, c.y0, c.x1, c.y1};
+      if (box.Empty()) continue;
+      bool drawnWhole = false;
+      for (const Box& b : changed_) {
+        if (only != nullptr && &b != only) continue;
+        if (!b.Overlaps(box)) continue;
+        if (c.wholeOnly) {
+          // All of it lies in the boxes: drawn once, in its own clip only.
+          if (drawnWhole) continue;
+          drawnWhole = true;
+          redrawBox_ = nullptr;
+        } else {
+          redrawBox_ = &b;
+        }
+        ApplyClip();
+        Execute(c);
+      }
+      redrawBox_ = nullptr;
+    }
+  }
+  // A call outside every box still uses its cached pictures: now and then
+  // it is run with nothing to draw into, so they are not freed as unused.
+  if (frame_ % kTouchFrames == 0) {
+    clips_.clear();
+    static constexpr Box kNowhere{};
+    for (std::size_t i = 0; i < drawnCount_; ++i) {
+      const Command& c = cmds[i];
+      if (c.kind == Command::Kind::PushClip) {
+        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+        continue;
+      }
+      if (c.kind == Command::Kind::PopClip) {
+        if (!clips_.empty()) clips_.pop_back();
+        continue;
+      }
+      const Box box{c.x0, c.y0, c.x1, c.y1};
+      if (box.Empty() || overlapsAny(box)) continue;
       redrawBox_ = &kNowhere;
       ApplyClip();
       Execute(c);
+      redrawBox_ = nullptr;
     }
-    redrawBox_ = nullptr;
   }
   clips_.clear();
   ApplyClip();
