@@ -170,6 +170,10 @@ private:
   std::vector<RectF> recordClips_;
   std::map<std::tuple<std::uint64_t, int, int>, int> recordUses_;
   std::vector<Box> changed_;
+  // For each drawn call, the pixels it surely paints opaque (empty when it
+  // may not paint any so): calls below it need not be drawn there.
+  void FindCovers();
+  std::vector<Box> covers_;
   std::uint64_t frameHash_ = 0;
   bool partialPlanned_ = false;  // the frame recorded last is drawn in part
   bool partialDrawn_ = false;
