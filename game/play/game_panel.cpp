@@ -12,7 +12,7 @@
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
-#include "game/play/fit_width.h"
+#include "game/ui/fit_width.h"
 #include "game/play/game_control.h"
 #include "game/play/game_keys.h"
 #include "game/play/game_values.h"
@@ -100,7 +100,7 @@ void AnswerCards(GameObject* game, GameControl* gc) {
   const float step = GamePanelValues::kCardStep, side = GamePanelValues::kCardSide;
   GameObject* panelGame = ui::Place(game, "panelGame", {0.5f, 0.5f}, {0.0f, 10.0f}, {660.0f, 660.0f});
   panelGame->SetActive(false);  // shown by each turn's set-up, which starts the entrance
-  panelGame->AddComponent<FitWidth>()->designWidth = 2.0f * step + side;
+  panelGame->AddComponent<ui::FitWidth>()->designWidth = 2.0f * step + side;
   const vx::SpritePtr cardSprite = ui::CardSprite(int(side), int(kCardShadow), 36.0f, 8.0f, ui::kCard);
   const std::vector<Vec3> rest = {{-step, step, 0}, {step, step, 0}, {-step, -step, 0}, {step, -step, 0}};
   for (int k = 0; k < GamePanelValues::kTotalImgBt; ++k) {
@@ -149,6 +149,8 @@ void HelpButton(GameObject* game, GameControl* gc, CanvasGame* controls, ui::Tex
 void PausePanel(GameObject* game, GameControl* gc, CanvasGame* controls, const std::function<void()>& onMainMenu,
                 ui::TextBinding& texts) {
   ui::PanelParts p = ui::Panel(game, "panelPause", {660.0f, 600.0f});
+  // It narrows with the grid in a narrow window; its buttons need less.
+  p.fit->minWidth = kButtonWidth + 80.0f;
   texts.Bind("game.pause.title", CardText(p.card, "txtTitulo", -44.0f, {500.0f, 72.0f}, 42.0f, true, ui::kTextDark));
   gc->txtPauseAcierto = CardText(p.card, "txtPauseAcierto", -132.0f, {480.0f, 56.0f}, 32.0f, false, ui::kTextSoft);
   GameObject* resume =

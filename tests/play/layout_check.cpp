@@ -1,5 +1,6 @@
 #include "tests/play/layout_check.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -66,6 +67,13 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height) 
             << " px in a box of " << boxW << "x" << boxH << " px";
         problems.push_back(out.str());
       }
+    }
+    // A panel's card is whole on screen: none of its edge is cut off.
+    if (o.name() == "card" && o.activeInHierarchy()) {
+      const float halfWidth = float(width) / scale / 2.0f;
+      if (rect.x < -halfWidth - 0.5f || rect.x + rect.w > halfWidth + 0.5f)
+        problems.push_back("card " + o.path() + " is " + Rect(rect) + " canvas units, wider than the window's " +
+                           std::to_string(int(std::lround(2.0f * halfWidth))));
     }
     if (auto* button = o.GetComponent<vx::Button>(); button != nullptr && button->isActiveAndEnabled() &&
                                                        button->IsInteractable()) {
