@@ -103,6 +103,24 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height) 
   return problems;
 }
 
+std::vector<std::string> StickingOut(const std::string& cover, const std::vector<std::string>& below, int width,
+                                     int height) {
+  vx::GameObject* top = vx::GameObject::Find(cover);
+  vx::UiGeom topGeom;
+  if (top == nullptr || !vx::GeometryOf(*top, width, height, topGeom)) return {"no " + cover + " drawn"};
+  const vx::CanvasRect c = topGeom.rect();
+  std::vector<std::string> out;
+  for (const std::string& path : below) {
+    vx::GameObject* o = vx::GameObject::Find(path);
+    vx::UiGeom g;
+    if (o == nullptr || !vx::GeometryOf(*o, width, height, g)) continue;
+    const vx::CanvasRect r = g.rect();
+    if (r.x < c.x - 0.5f || r.y < c.y - 0.5f || r.x + r.w > c.x + c.w + 0.5f || r.y + r.h > c.y + c.h + 0.5f)
+      out.push_back(path + " (" + Rect(r) + ") sticks out around " + cover + " (" + Rect(c) + ")");
+  }
+  return out;
+}
+
 std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height) {
   std::vector<std::string> problems;
   const auto& hooks = engine.uiHooks();
