@@ -426,9 +426,9 @@ Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* row = entry.argb.data() + static_cast<std::size_t>(y) * w;
       int first = 0, last = w;
-      while (first < w && row[first] == 0) ++first;
+      while (first < w && (row[first] >> 24) == 0) ++first;
       if (first == w) continue;
-      while (row[last - 1] == 0) --last;
+      while ((row[last - 1] >> 24) == 0) --last;
       entry.inkX0 = std::min(entry.inkX0, first);
       entry.inkX1 = std::max(entry.inkX1, last);
       entry.inkY0 = std::min(entry.inkY0, y);

@@ -249,8 +249,8 @@ private:
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning and dissolving them
-    // The box of the pixels that are not 0 (x1 <= x0 when none): a logo is
-    // mostly clear, and only this box is turned.
+    // The box of the pixels that are not clear (x1 <= x0 when none): a logo
+    // is mostly clear, and only this box is turned.
     int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
     Premultiplied premultiplied;
   };
