@@ -122,10 +122,14 @@ void Row(const TurnSource& s, std::int64_t U, std::int64_t V, std::int64_t dU, s
                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
       const __m128i bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + w)),
                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + w)));
-      const short fu0 = static_cast<short>((Ux >> 8) & 0xff), fu1 = static_cast<short>((U1 >> 8) & 0xff);
-      const short fv0 = static_cast<short>((Vx >> 8) & 0xff), fv1 = static_cast<short>((V1 >> 8) & 0xff);
-      const __m128i fu = _mm_set_epi16(fu1, fu1, fu1, fu1, fu0, fu0, fu0, fu0);
-      const __m128i fv = _mm_set_epi16(fv1, fv1, fv1, fv1, fv0, fv0, fv0, fv0);
+      // The four weights in one word, then each spread over its pixel's lanes.
+      const std::uint64_t weights = static_cast<std::uint64_t>((Ux >> 8) & 0xff) |
+                                    static_cast<std::uint64_t>((U1 >> 8) & 0xff) << 16 |
+                                    static_cast<std::uint64_t>((Vx >> 8) & 0xff) << 32 |
+                                    static_cast<std::uint64_t>((V1 >> 8) & 0xff) << 48;
+      const __m128i paired = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(weights)),
+                                                _mm_cvtsi64_si128(static_cast<long long>(weights)));
+      const __m128i fu = _mm_unpacklo_epi32(paired, paired), fv = _mm_unpackhi_epi32(paired, paired);
       const __m128i upper = lerp(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), fu);
       const __m128i lower = lerp(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), fu);
       const __m128i value = lerp(upper, lower, fv);
