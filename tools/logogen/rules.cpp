@@ -321,6 +321,11 @@ bool KeptByMemory(Property p) {
   return p == Property::Letter || p == Property::Case || p == Property::Orientation || p == Property::Parts;
 }
 
+BandRange LookalikeRangeOf(Band band, Property p, size_t k) {
+  if (k < 2 && band == Band::Low && KeptByMemory(p)) return {RangeOf(Band::Low).min, RangeOf(Band::Medium).max};
+  return RangeOf(band);
+}
+
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer) {
   if (index < 0 || index >= static_cast<int>(genuine.palette.size())) return 0;
   Surface a = renderer.Render(genuine, fontSize);
@@ -664,8 +669,7 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     if (c.property == Property::Weight && step < kWeightStepFloor)
       fail(tag + Fmt("the strokes grow or thin by %.2f px at 150 px; a careful look needs %.1f", step, kWeightStepFloor));
     const BandRange low = RangeOf(Band::Low);
-    const BandRange range = k < 2 && sectionBand == Band::Low && KeptByMemory(c.property) ? BandRange{low.min, RangeOf(Band::Medium).max}
-                                                                                         : RangeOf(sectionBand);
+    const BandRange range = LookalikeRangeOf(sectionBand, c.property, k);
     if (c.property == Property::Placement && sal.figure < low.min)
       fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     if (JudgedByStep(c.property, sectionBand)) {

@@ -72,6 +72,11 @@ bool IsMemoryProperty(Property p);
 // turned, added or removed (the smallest part allowed counts 45 or more), so
 // those two kinds are held to the middle band's top there instead.
 bool KeptByMemory(Property p);
+// The salience range look-alike `k` (0, 1 or 2) of a kind judged by its
+// figure is held to: its section's band, or for the exam's two of a last
+// section that change a part or the name, the last band's floor to the
+// middle band's top.
+BandRange LookalikeRangeOf(Band band, Property p, size_t k);
 constexpr double kExamPlacementStep = 8.0;
 constexpr double kExamForgettableShare = 0.125;
 
