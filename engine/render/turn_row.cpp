@@ -105,6 +105,7 @@ void Row(const TurnSource& s, std::int64_t U, std::int64_t V, std::int64_t dU, s
     const short tb = tint[0][255], tg = tint[1][255], tr = tint[2][255], ta = tint[3][255];
     const __m128i tints = _mm_set_epi16(ta, tr, tg, tb, ta, tr, tg, tb);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
     auto divide255 = [k128](__m128i v) {
       const __m128i n = _mm_add_epi16(v, k128);
       return _mm_srli_epi16(_mm_add_epi16(n, _mm_srli_epi16(n, 8)), 8);
@@ -122,6 +123,11 @@ void Row(const TurnSource& s, std::int64_t U, std::int64_t V, std::int64_t dU, s
                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
       const __m128i bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + w)),
                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + w)));
+      // Eight clear texels (most of a logo's box) sample to nothing.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(top, bottom), alphaBytes), zero)) == 0xffff) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), zero);
+        continue;
+      }
       // The four weights in one word, then each spread over its pixel's lanes.
       const std::uint64_t weights = static_cast<std::uint64_t>((Ux >> 8) & 0xff) |
                                     static_cast<std::uint64_t>((U1 >> 8) & 0xff) << 16 |
