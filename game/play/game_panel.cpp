@@ -12,7 +12,7 @@
 #include "game/effects/transicion_resto_menus_game.h"
 #include "game/play/canvas_game.h"
 #include "game/play/efecto_transicion_imagenes.h"
-#include "game/play/fit_width.h"
+#include "game/ui/fit_width.h"
 #include "game/play/game_control.h"
 #include "game/play/game_keys.h"
 #include "game/play/game_values.h"
@@ -32,6 +32,7 @@ using vx::Vec2;
 using vx::Vec3;
 
 constexpr float kCardShadow = 22.0f;  // room for the answer card's baked shadow
+constexpr float kGridRaise = 10.0f;   // the answer grid's centre above the canvas's
 constexpr float kButtonHeight = 104.0f, kButtonStep = 120.0f, kButtonWidth = 460.0f;
 // The win and loss cards sit below the centre by half the mark's overhang,
 // so that mark and card together stay inside a short canvas.
@@ -98,9 +99,9 @@ void TopBar(GameObject* game, GameControl* gc, CanvasGame* controls) {
 // is where the chosen card glides to.
 void AnswerCards(GameObject* game, GameControl* gc) {
   const float step = GamePanelValues::kCardStep, side = GamePanelValues::kCardSide;
-  GameObject* panelGame = ui::Place(game, "panelGame", {0.5f, 0.5f}, {0.0f, 10.0f}, {660.0f, 660.0f});
+  GameObject* panelGame = ui::Place(game, "panelGame", {0.5f, 0.5f}, {0.0f, kGridRaise}, {660.0f, 660.0f});
   panelGame->SetActive(false);  // shown by each turn's set-up, which starts the entrance
-  panelGame->AddComponent<FitWidth>()->designWidth = 2.0f * step + side;
+  panelGame->AddComponent<ui::FitWidth>()->designWidth = 2.0f * step + side;
   const vx::SpritePtr cardSprite = ui::CardSprite(int(side), int(kCardShadow), 36.0f, 8.0f, ui::kCard);
   const std::vector<Vec3> rest = {{-step, step, 0}, {step, step, 0}, {-step, -step, 0}, {step, -step, 0}};
   for (int k = 0; k < GamePanelValues::kTotalImgBt; ++k) {
@@ -145,19 +146,22 @@ void HelpButton(GameObject* game, GameControl* gc, CanvasGame* controls, ui::Tex
   controls->buttonBomba = b.object;
 }
 
-// Pause: wide as the card grid, so no card edge sticks out beside it.
+// Pause: over the card grid and as large, so no card edge sticks out around it.
 void PausePanel(GameObject* game, GameControl* gc, CanvasGame* controls, const std::function<void()>& onMainMenu,
                 ui::TextBinding& texts) {
-  ui::PanelParts p = ui::Panel(game, "panelPause", {660.0f, 600.0f});
-  texts.Bind("game.pause.title", CardText(p.card, "txtTitulo", -44.0f, {500.0f, 72.0f}, 42.0f, true, ui::kTextDark));
-  gc->txtPauseAcierto = CardText(p.card, "txtPauseAcierto", -132.0f, {480.0f, 56.0f}, 32.0f, false, ui::kTextSoft);
+  ui::PanelParts p = ui::Panel(game, "panelPause", {660.0f, 660.0f});
+  ui::Rect(p.card)->SetAnchoredPosition({0.0f, kGridRaise});
+  // It narrows with the grid in a narrow window; its buttons need less.
+  p.fit->minWidth = kButtonWidth + 80.0f;
+  texts.Bind("game.pause.title", CardText(p.card, "txtTitulo", -74.0f, {500.0f, 72.0f}, 42.0f, true, ui::kTextDark));
+  gc->txtPauseAcierto = CardText(p.card, "txtPauseAcierto", -162.0f, {480.0f, 56.0f}, 32.0f, false, ui::kTextSoft);
   GameObject* resume =
       CardButton(p.card, "buttonSeguirPause", "game.pause.resume", true, [controls] { controls->ButtonPause(); }, texts);
   // The keyboard's and gamepad's way through the game panel.
   auto* keys = game->AddComponent<GameKeys>();
   keys->game = gc;
   keys->resumeButton = resume;
-  Rows(p.card, 238.0f,
+  Rows(p.card, 268.0f,
        {resume,
         CardButton(p.card, "buttonReiniciarPause", "game.pause.restart", false,
                    [controls] { controls->ButtonReiniciar(); }, texts),

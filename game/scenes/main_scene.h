@@ -7,7 +7,7 @@
 //     menu                         the menu panel (menu_panel.h)
 //     game                         GameControl (and the built-in player)
 //       buttonPause txtAciertoActuales txtCountExamen txtNameLogo
-//       panelGame                  EfectoTransicionImagenes, FitWidth
+//       panelGame                  EfectoTransicionImagenes, ui::FitWidth
 //         bt0..bt3                 card (img_ButtonGlobal) / imgLogo (imgButtons) / imgStado
 //       buttonBomba
 //       panelPause panelWin panelLose panelError   backdrop + centred card

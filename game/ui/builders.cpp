@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/ui/fit_width.h"
 #include "game/ui/palette.h"
 #include "game/ui/scroll_cue.h"
 
@@ -114,6 +115,9 @@ PanelParts Panel(vx::GameObject* parent, const std::string& name, vx::Vec2 cardS
   p.panel->AddComponent<vx::CoverWindow>();
   p.panel->AddComponent<vx::Image>()->color = kVeil;
   p.card = Card(p.panel, "card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize, 40.0f, 26.0f);
+  // A card laid out for the design width stays whole in a narrower window.
+  p.fit = p.card->AddComponent<FitWidth>();
+  p.fit->designWidth = cardSize.x;
   p.panel->SetActive(false);
   return p;
 }

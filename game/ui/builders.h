@@ -22,6 +22,8 @@ class Text;
 
 namespace vexmark::ui {
 
+class FitWidth;
+
 // An object with a rectangle (the parent's centre, 100 x 100).
 vx::GameObject* Node(vx::GameObject* parent, const std::string& name);
 vx::RectTransform* Rect(vx::GameObject* object);
@@ -70,9 +72,10 @@ vx::GameObject* Card(vx::GameObject* parent, const std::string& name, vx::Vec2 a
 struct PanelParts {
   vx::GameObject* panel = nullptr;  // stretched, dimmed; hidden
   vx::GameObject* card = nullptr;   // centred, named "card"
+  FitWidth* fit = nullptr;          // the card's fit to a narrow window
 };
 // A centred card over a dimmed backdrop that keeps taps from what lies below;
-// the panel starts hidden.
+// the panel starts hidden. The card shrinks to fit a narrower window.
 PanelParts Panel(vx::GameObject* parent, const std::string& name, vx::Vec2 cardSize);
 
 // A picture that lets taps through, kept in proportion.

@@ -144,6 +144,10 @@ std::vector<std::string> ErrorsOf(const std::string& lookalikes, const std::stri
   return CheckBrand(s.brands.at(0), s.band, renderer);
 }
 
+bool Has(const std::vector<std::string>& errors, const std::string& what) {
+  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(what) != std::string::npos; });
+}
+
 TEST(BrandSource, RulesCatchUnfairLookalikes) {
   const std::string good = R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"typeface": "Roboto Slab"})";
   ASSERT_EQ(ErrorsOf(good), std::vector<std::string>{});
@@ -164,6 +168,18 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
        "high", "", "", "ALL CAPS"},
       {"nothing memory keeps in the mixed exam's two", R"({"weight": "bold"}, {"spacing": 0.2}, {"case": "upper"})",
        "high", "", "", "look-alike 1 or 2 changes what memory keeps"},
+      // After a group's first section, the two the mixed exam shows are what
+      // a studied player remembers: a move and a spacing step both pass for
+      // the remembered logo, and a middle section's move is a large one.
+      {"nothing a studied player remembers among the mixed exam's two in a middle section",
+       R"({"placement": {"part": 1, "size": 0.2}}, {"spacing": 0.06}, {"letter": {"at": 4, "from": "o", "to": "a"}})", "medium", "", "",
+       "look-alike 1 or 2 changes what a player who studied the gallery remembers"},
+      {"nothing a studied player remembers among the mixed exam's two in a last section",
+       R"({"placement": {"part": 1, "size": 0.33}}, {"weight": "bold"}, {"letter": {"at": 4, "from": "o", "to": "a"}})", "low", "", "",
+       "look-alike 1 or 2 changes what a player who studied the gallery remembers"},
+      {"a small move among the mixed exam's two in a middle section",
+       R"({"placement": {"part": 1, "size": 0.31}}, {"letter": {"at": 4, "from": "o", "to": "a"}}, {"weight": "bold"})", "medium", "", "",
+       "after a group's first section it moves or grows 8 px or more"},
       {"a change outside the section's band", good, "low", "", "", "outside the band's range"},
       {"a change too faint to see", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"colour": {"index": 1, "lightness": 62}})",
        "high", "", "", "not visible at 150 px"},
@@ -224,6 +240,24 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
   }
 }
 
+TEST(BrandSource, ALastSectionsExamLookalikeMayAddOrTurnAPartUpToTheMiddleBand) {
+  // No part of the smallest size allowed is added, removed or turned within
+  // the last band, so the two the mixed exam shows go up to the middle band's
+  // top; the third keeps to the last band, and a glance's worth stays out.
+  const std::string dot = R"({"parts": {"add": {"shape": "circle", "at": [-0.78, 0.78], "size": 0.2, "colour": 1}}})";  // about 74
+  const std::string letter = R"({"letter": {"at": 4, "from": "o", "to": "a"}})", weight = R"({"weight": "bold"})";
+  auto salienceErrors = [](const std::vector<std::string>& errors) {
+    std::vector<std::string> found;
+    for (const std::string& e : errors)
+      if (e.find("outside the band's range") != std::string::npos) found.push_back(e);
+    return found;
+  };
+  EXPECT_EQ(salienceErrors(ErrorsOf(dot + ", " + letter + ", " + weight, "low")), std::vector<std::string>{});
+  EXPECT_TRUE(Has(salienceErrors(ErrorsOf(letter + ", " + weight + ", " + dot, "low")), "look-alike 3 (parts)"));
+  EXPECT_TRUE(Has(salienceErrors(ErrorsOf(R"({"parts": {"remove": 1}}, )" + letter + ", " + weight, "low")), "low: 18 to 110"))
+      << "the leaf removed (about 151) is seen at a glance";
+}
+
 TEST(BrandSource, ASpacingLookalikeIsJudgedByItsStepNotByTheSalienceFigure) {
   // 0.03 em widens "pellomar" by about 5.5 px, findable side by side; the
   // figure counts the moved letters all at once (near 190, a glance's worth).
@@ -233,7 +267,7 @@ TEST(BrandSource, ASpacingLookalikeIsJudgedByItsStepNotByTheSalienceFigure) {
 
 // A small pack of brands made from the good one: names and emblems varied
 // by the caller, look-alikes of the kinds given, all in one group.
-std::vector<Section> SmallPack(const std::vector<std::vector<std::string>>& kinds, bool sameDesign = false) {
+std::vector<Section> SmallPack(const std::vector<std::vector<std::string>>& kinds, bool sameDesign = false, const std::string& band = "high") {
   const std::map<std::string, std::string> change = {
       {"letter", R"({"letter": {"at": 0, "to": "k"}})"}, {"orientation", R"({"orientation": {"op": "rotate180"}})"},
       {"parts", R"({"parts": {"remove": 1}})"}, {"case", R"({"case": "upper"})"}, {"placement", R"({"placement": {"part": 1, "size": 0.3}})"},
@@ -252,12 +286,8 @@ std::vector<Section> SmallPack(const std::vector<std::vector<std::string>>& kind
   }
   Section s;
   std::vector<std::string> errors;
-  EXPECT_TRUE(ParseSection(R"({"group": 0, "section": 0, "band": "high", "brands": [)" + brands + "]}", "pack.json", s, errors));
+  EXPECT_TRUE(ParseSection(R"({"group": 0, "section": 0, "band": ")" + band + R"(", "brands": [)" + brands + "]}", "pack.json", s, errors));
   return {s};
-}
-
-bool Has(const std::vector<std::string>& errors, const std::string& what) {
-  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(what) != std::string::npos; });
 }
 
 TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
@@ -277,6 +307,16 @@ TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
   EXPECT_TRUE(Has(CheckPack(SmallPack(balanced, true)), "the same emblem design and layout as Pellomara"));
   std::vector<std::vector<std::string>> appearance(10, {"colour", "weight", "spacing"});
   EXPECT_TRUE(Has(CheckPack(SmallPack(appearance)), "changes that memory keeps are 0 of 30"));
+  // After a group's first section, a spacing step shown by the mixed exam
+  // passes for the remembered logo: one brand in ten showing one is fine
+  // (one in twenty of the shown look-alikes), three are too many.
+  std::vector<std::vector<std::string>> later(10, {"letter", "orientation", "colour"});
+  EXPECT_FALSE(Has(CheckPack(SmallPack(later, false, "medium")), "does not remember"));
+  later[0] = {"letter", "spacing", "colour"};
+  EXPECT_FALSE(Has(CheckPack(SmallPack(later, false, "medium")), "does not remember"));
+  later[1] = later[2] = later[0];
+  EXPECT_TRUE(Has(CheckPack(SmallPack(later, false, "medium")), "group 0: 3 of the 20 look-alikes the mixed exam shows"));
+  EXPECT_FALSE(Has(CheckPack(SmallPack(later, false, "high")), "does not remember")) << "a first section's changes are seen at a glance";
   // Every genuine logo has two parts, and the exam's look-alikes lose one:
   // a single part gives a fake away without any memory.
   std::vector<std::vector<std::string>> removals(10, {"parts", "letter", "case"});

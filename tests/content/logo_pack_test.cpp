@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tools/logogen/brand.h"
@@ -123,7 +125,6 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
   for (const Section& s : *sections_) {
     std::vector<std::string> names = SpriteNames(s);
     ASSERT_EQ(names.size(), 4 * s.brands.size());
-    const BandRange range = RangeOf(s.band);
     for (size_t k = 0; k < s.brands.size(); ++k) {
       Surface genuine = Load(s, names[4 * k]);
       const std::vector<LogoSpec> variants = Resolve(s.brands[k]);
@@ -146,6 +147,7 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
           EXPECT_LT(step, steps.max) << names[4 * k + v];
           continue;
         }
+        const BandRange range = LookalikeRangeOf(s.band, c.property, v - 1);
         EXPECT_GE(figure, range.min) << names[4 * k + v];
         EXPECT_LT(figure, range.max) << names[4 * k + v];
       }
@@ -194,6 +196,37 @@ TEST_F(LogoPack, SpritesOnDiskMatchAFreshRenderOfTheSource) {
       }
     }
   }
+}
+
+TEST_F(LogoPack, ABlindTryWritesItsSheetsAndEachGroupsGallery) {
+  // Two brands of every section keep the render short; the mixed exam still
+  // finds four logos in each group.
+  std::vector<Section> few = *sections_;
+  for (Section& s : few) s.brands.resize(2);
+  std::vector<std::string> errors;
+  const std::vector<RenderedBrand> brands = RenderAll(few, 4, errors);
+  const fs::path dir = fs::temp_directory_path() / ("vexmark-blind-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::string error;
+  ASSERT_TRUE(WriteBlindTry(brands, dir.string(), 7, error)) << error;
+  for (const char* sheet : {"first-1", "middle-1", "last-1", "last-grey-1", "mixed-1"})
+    EXPECT_TRUE(fs::exists(dir / (std::string(sheet) + ".png"))) << sheet;
+  EXPECT_TRUE(fs::exists(dir / "key.txt"));
+  for (int group : {0, 1}) {
+    Surface gallery(cairo_image_surface_create_from_png((dir / ("gallery-" + std::to_string(group) + ".png")).c_str()));
+    ASSERT_EQ(cairo_surface_status(gallery.get()), CAIRO_STATUS_SUCCESS) << "group " << group;
+    // Three sections of two logos: one row of 150 px tiles under each header.
+    EXPECT_EQ(cairo_image_surface_get_height(gallery.get()), 16 + 3 * (30 + 150 + 26 + 12) + 8);
+    // The first tile holds the group's first logo, not an empty card.
+    cairo_surface_flush(gallery.get());
+    const unsigned char* data = cairo_image_surface_get_data(gallery.get());
+    const int stride = cairo_image_surface_get_stride(gallery.get());
+    int ink = 0;
+    for (int y = 16 + 30; y < 16 + 30 + 150; ++y)
+      for (int x = 12; x < 12 + 150; ++x) ink += data[y * stride + x * 4] < 200;
+    EXPECT_GT(ink, 100) << "group " << group << ": the first tile is blank";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/play/layout_check.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -67,6 +68,13 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height) 
         problems.push_back(out.str());
       }
     }
+    // A panel's card is whole on screen: none of its edge is cut off.
+    if (o.name() == "card" && o.activeInHierarchy()) {
+      const float halfWidth = float(width) / scale / 2.0f;
+      if (rect.x < -halfWidth - 0.5f || rect.x + rect.w > halfWidth + 0.5f)
+        problems.push_back("card " + o.path() + " is " + Rect(rect) + " canvas units, wider than the window's " +
+                           std::to_string(int(std::lround(2.0f * halfWidth))));
+    }
     if (auto* button = o.GetComponent<vx::Button>(); button != nullptr && button->isActiveAndEnabled() &&
                                                        button->IsInteractable()) {
       const auto& hooks = engine.uiHooks();
@@ -93,6 +101,24 @@ std::vector<std::string> CheckLayout(vx::Engine& engine, int width, int height) 
     }
   }
   return problems;
+}
+
+std::vector<std::string> StickingOut(const std::string& cover, const std::vector<std::string>& below, int width,
+                                     int height) {
+  vx::GameObject* top = vx::GameObject::Find(cover);
+  vx::UiGeom topGeom;
+  if (top == nullptr || !vx::GeometryOf(*top, width, height, topGeom)) return {"no " + cover + " drawn"};
+  const vx::CanvasRect c = topGeom.rect();
+  std::vector<std::string> out;
+  for (const std::string& path : below) {
+    vx::GameObject* o = vx::GameObject::Find(path);
+    vx::UiGeom g;
+    if (o == nullptr || !vx::GeometryOf(*o, width, height, g)) continue;
+    const vx::CanvasRect r = g.rect();
+    if (r.x < c.x - 0.5f || r.y < c.y - 0.5f || r.x + r.w > c.x + c.w + 0.5f || r.y + r.h > c.y + c.h + 0.5f)
+      out.push_back(path + " (" + Rect(r) + ") sticks out around " + cover + " (" + Rect(c) + ")");
+  }
+  return out;
 }
 
 std::vector<std::string> UnreachableButtons(vx::Engine& engine, int width, int height) {

@@ -52,6 +52,12 @@ TEST_P(LayoutTest, GamePanelInEveryState) {
   gc.ButtonPause();
   Check("pause");
   CheckAtRest("pause");
+  // The paused cards stay hidden: none peeks out around the pause card.
+  for (const std::string& p : StickingOut(kGame + "panelPause/card",
+                                          {kGame + "panelGame/bt0", kGame + "panelGame/bt1", kGame + "panelGame/bt2",
+                                           kGame + "panelGame/bt3"},
+                                          c.w, c.h))
+    ADD_FAILURE() << c.w << "x" << c.h << ", pause: " << p;
   gc.ButtonPause();
   gc.MostrarPanelLose();
   gc.butonContinuarVideo->SetActive(true);

@@ -219,7 +219,7 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
       if (k - 1 < b.salience.size() && k - 1 < b.steps.size()) {
         // Spacing, placement and a last-band weight are judged by their step, every other kind by its salience.
         const bool spacing = JudgedByStep(c.property, b.band);
-        const BandRange r = spacing ? StepRangeOf(c.property, b.band) : RangeOf(b.band);
+        const BandRange r = spacing ? StepRangeOf(c.property, b.band) : LookalikeRangeOf(b.band, c.property, k - 1);
         const double sal = spacing ? b.steps[k - 1] : b.salience[k - 1];
         const bool in = sal >= r.min && sal < r.max;
         cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);
@@ -353,6 +353,49 @@ bool WriteBlindTry(const std::vector<RenderedBrand>& brands, const std::string& 
   if (!key) {
     error = dir + "/key.txt: cannot write the key";
     return false;
+  }
+  // Each group's genuine logos as the game's gallery shows them, the name
+  // under each: what a player who studied the gallery has seen before the
+  // mixed exam.
+  std::map<int, std::vector<const RenderedBrand*>> groups;
+  for (const RenderedBrand& b : brands)
+    if (!b.sprites.empty()) groups[b.group].push_back(&b);
+  constexpr int kColumns = 6, kNameH = 26, kSectionH = 30;
+  for (const auto& [group, list] : groups) {
+    std::vector<std::pair<int, std::vector<const RenderedBrand*>>> sections;
+    for (const RenderedBrand* b : list) {
+      if (sections.empty() || sections.back().first != b->section) sections.push_back({b->section, {}});
+      sections.back().second.push_back(b);
+    }
+    int height = kTop;
+    for (const auto& [section, members] : sections)
+      height += kSectionH + static_cast<int>((members.size() + kColumns - 1) / kColumns) * (kTile + kNameH + kGap);
+    Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kGap + kColumns * (kTile + kGap), height + 8));
+    cairo_t* cr = cairo_create(sheet.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    double y = kTop;
+    for (const auto& [section, members] : sections) {
+      cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+      renderer.Label(cr, "Group " + std::to_string(group) + ", section " + std::to_string(section), kGap, y + 20, 15, true);
+      y += kSectionH;
+      for (size_t i = 0; i < members.size(); ++i) {
+        const double x = kGap + static_cast<double>(i % kColumns) * (kTile + kGap);
+        const double ty = y + static_cast<double>(i / kColumns) * (kTile + kNameH + kGap);
+        const Surface tile = PhoneTile(members[i]->sprites[0].get());
+        cairo_set_source_surface(cr, tile.get(), x, ty);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+        renderer.Label(cr, members[i]->brand->name, x + 4, ty + kTile + 18, 14, false, kTile - 8);
+      }
+      y += static_cast<double>((members.size() + kColumns - 1) / kColumns) * (kTile + kNameH + kGap);
+    }
+    cairo_destroy(cr);
+    const fs::path file = fs::u8path(dir) / ("gallery-" + std::to_string(group) + ".png");
+    if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+      error = file.string() + ": cannot write the gallery sheet";
+      return false;
+    }
   }
   return true;
 }

@@ -57,7 +57,9 @@ bool WriteChanges(const std::vector<RenderedBrand>& brands, const std::string& o
 // sections (the last once more in greyscale) and 20 of the mixed exam (a
 // genuine logo among look-alikes of three other logos of its group), five
 // turns a sheet (<set>-<n>.png). Which card is genuine goes to key.txt alone,
-// to be read only after the answers are written down.
+// to be read only after the answers are written down. Beside them, each
+// group's genuine logos at 150 px with their names, as the game's gallery
+// shows them (gallery-<group>.png), for a player to study before the exam.
 bool WriteBlindTry(const std::vector<RenderedBrand>& brands, const std::string& dir, unsigned seed, std::string& error);
 
 // The --report listing: one line a look-alike, then the count of every kind,

@@ -317,6 +317,15 @@ bool IsMemoryProperty(Property p) {
          p == Property::Placement;
 }
 
+bool KeptByMemory(Property p) {
+  return p == Property::Letter || p == Property::Case || p == Property::Orientation || p == Property::Parts;
+}
+
+BandRange LookalikeRangeOf(Band band, Property p, size_t k) {
+  if (k < 2 && band == Band::Low && KeptByMemory(p)) return {RangeOf(Band::Low).min, RangeOf(Band::Medium).max};
+  return RangeOf(band);
+}
+
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer) {
   if (index < 0 || index >= static_cast<int>(genuine.palette.size())) return 0;
   Surface a = renderer.Render(genuine, fontSize);
@@ -399,6 +408,9 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
   // what memory keeps.
   if (!IsMemoryProperty(brand.lookalikes[0].property) && !IsMemoryProperty(brand.lookalikes[1].property))
     fail("look-alike 1 or 2 changes what memory keeps: a letter, the orientation, a part, the case or a placement");
+  else if (sectionBand != Band::High && !KeptByMemory(brand.lookalikes[0].property) && !KeptByMemory(brand.lookalikes[1].property))
+    fail("after a group's first section look-alike 1 or 2 changes what a player who studied the gallery remembers: "
+         "a letter or the case of the name, which way a part turns, a part added or removed");
 
   const Surface genuineSprite = renderer.Render(g, fontSize);
   std::set<Property> seen;
@@ -651,10 +663,13 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     if (salience) salience->push_back(sal.figure);
     const double step = StepOf(g, v, c, fontSize, renderer);
     if (steps) steps->push_back(step);
+    if (k < 2 && sectionBand == Band::Medium && c.property == Property::Placement && step < kExamPlacementStep)
+      fail(tag + Fmt("the mixed exam shows it beside genuine logos, where a move of %.1f px passes for the remembered logo; "
+                     "after a group's first section it moves or grows %g px or more", step, kExamPlacementStep));
     if (c.property == Property::Weight && step < kWeightStepFloor)
       fail(tag + Fmt("the strokes grow or thin by %.2f px at 150 px; a careful look needs %.1f", step, kWeightStepFloor));
-    const BandRange range = RangeOf(sectionBand);
     const BandRange low = RangeOf(Band::Low);
+    const BandRange range = LookalikeRangeOf(sectionBand, c.property, k);
     if (c.property == Property::Placement && sal.figure < low.min)
       fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     if (JudgedByStep(c.property, sectionBand)) {
@@ -740,6 +755,7 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
   std::map<int, std::map<std::string, std::map<std::string, std::pair<int, int>>>> features;
   std::map<int, std::pair<int, int>> cards;  // group -> {genuine, shown look-alikes}
   std::map<int, std::set<char32_t>> groupLetters;  // group -> letters of its genuine names, lower case
+  std::map<int, int> forgettable;  // group -> shown look-alikes of later sections that memory does not keep
   for (const Section& s : sections)
     for (const Brand& b : s.brands)
       for (char32_t c : b.genuine.name) groupLetters[s.group].insert(ToLower(c));
@@ -761,6 +777,8 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
       ++cards[s.group].first;
       // The mixed exam shows other brands' first and second look-alikes.
       for (size_t k = 0; k < 2 && k < b.lookalikes.size(); ++k) {
+        const Property p = b.lookalikes[k].property;
+        if (s.band != Band::High && !KeptByMemory(p) && !(s.band == Band::Medium && p == Property::Placement)) ++forgettable[s.group];
         const LogoSpec v = Apply(b.genuine, b.lookalikes[k]);
         for (const auto& [name, value] : CardFeatures(v)) ++features[s.group][name][value].second;
         ++cards[s.group].second;
@@ -789,6 +807,11 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
     errors.push_back(Fmt("pack: the wordmarks use %.0f typeface families; at least 8", static_cast<double>(families.size())));
   if (designs.size() < 40)
     errors.push_back(Fmt("pack: %.0f distinct emblem designs; at least 40", static_cast<double>(designs.size())));
+  for (const auto& [group, count] : forgettable)
+    if (count > kExamForgettableShare * cards[group].second + 1e-9)
+      errors.push_back("group " + std::to_string(group) + Fmt(": %.0f of the %.0f look-alikes the mixed exam shows", count, cards[group].second) +
+                       " change what a player who studied the gallery does not remember (spacing, stroke, weight, lightness, typeface, a small move); " +
+                       Fmt("at most %.1f%%", kExamForgettableShare * 100));
   for (const auto& [group, byFeature] : features) {
     const auto [genuine, shown] = cards[group];
     if (genuine == 0 || shown == 0) continue;

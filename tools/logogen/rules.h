@@ -58,6 +58,28 @@ double StepOf(const LogoSpec& genuine, const LogoSpec& lookalike, const Change& 
 // the mixed exam shows) changes one, and over the pack they are the majority.
 bool IsMemoryProperty(Property p);
 
+// The mixed exam shows look-alike 1 or 2 of other brands beside a genuine
+// logo, where only the remembered logo tells them apart. What a player who
+// studied the gallery still has in mind is the name's spelling and case,
+// which way a part turns and how many parts there are; spacing, stroke,
+// weight, lightness, a near typeface and a small move pass for the
+// remembered logo. After a group's first section (whose changes are seen at
+// a glance) one of a brand's two is of these kinds, a middle section's move
+// among them is of kExamPlacementStep or more, and over a group at most
+// kExamForgettableShare of the look-alikes the exam shows are of the others:
+// the pack's kind shares leave no room for fewer, and a name alone has no
+// part to turn. The last section's band holds a letter swap but no part
+// turned, added or removed (the smallest part allowed counts 45 or more), so
+// those two kinds are held to the middle band's top there instead.
+bool KeptByMemory(Property p);
+// The salience range look-alike `k` (0, 1 or 2) of a kind judged by its
+// figure is held to: its section's band, or for the exam's two of a last
+// section that change a part or the name, the last band's floor to the
+// middle band's top.
+BandRange LookalikeRangeOf(Band band, Property p, size_t k);
+constexpr double kExamPlacementStep = 8.0;
+constexpr double kExamForgettableShare = 0.125;
+
 // Share of the genuine logo's ink drawn in palette colour `index` (0..1).
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer);
 
