@@ -261,34 +261,36 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
   if (turn.Upright()) {
     // A backdrop fills the window every frame: shading it once and copying
-    // the picture costs a fraction of interpolating every pixel again.
+    // the picture costs a fraction of interpolating every pixel again. Each
+    // row is one colour, so the picture is one pixel wide and stretched
+    // across: the same pixels, without a whole window's texture to make and
+    // upload (a GPU's first frame pays for that).
     int w = PixelsOf(r.w), h = PixelsOf(r.h);
     auto pack = [](SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; };
     auto& entry = gradients_[{w, h, pack(t), pack(b)}];
     if (entry.texture == nullptr) {
-      std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+      std::vector<Uint32> px(static_cast<std::size_t>(h));
       for (int y = 0; y < h; ++y) {
         float k = (y + 0.5f) / static_cast<float>(h);
         auto mix = [k](Uint8 a, Uint8 z) { return static_cast<Uint32>(std::lround(a + (z - a) * k)); };
-        Uint32 argb = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
-        std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
+        px[static_cast<std::size_t>(y)] = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
       }
       const bool opaque = t.a == 255 && b.a == 255;
-      // Each row is one colour: a frame the CPU draws into gets it as fills.
+      // A frame the CPU draws into gets the rows as fills.
       if (opaque) {
         entry.rgba.resize(static_cast<std::size_t>(h) * 4);
-        for (int y = 0; y < h; ++y) std::memcpy(&entry.rgba[static_cast<std::size_t>(y) * 4], &px[static_cast<std::size_t>(y) * w], 4);
+        std::memcpy(entry.rgba.data(), px.data(), entry.rgba.size());
       }
       entry.texture = SDL_CreateTexture(sdl_, opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_ARGB8888),
-                                        SDL_TEXTUREACCESS_STATIC, w, h);
+                                        SDL_TEXTUREACCESS_STATIC, 1, h);
       if (entry.texture == nullptr) {
         Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
       } else {
-        SDL_UpdateTexture(entry.texture, nullptr, px.data(), w * 4);
+        SDL_UpdateTexture(entry.texture, nullptr, px.data(), 4);
         // Opaque ends make an opaque picture: a plain copy, no blending.
         SDL_SetTextureBlendMode(entry.texture, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.w = w;
+        entry.w = 1;
         entry.h = h;
       }
     }
