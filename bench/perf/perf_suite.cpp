@@ -9,6 +9,7 @@
 //   CPU of the idle main menu over ten seconds in a window (goal at most 8 %
 //     of one core), less the same launch without the ten seconds;
 //   CPU of a still screen (a paused game) over ten seconds (goal at most 2 %);
+//     these two are medians of three rounds whose launches take turns;
 //   peak resident memory with one group loaded, against the empty program.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -184,19 +185,11 @@ int main(int argc, char** argv) {
   std::printf("the same to the process's exit: %.1f ms against %.1f ms (%.1f ms of start-up CPU)\n",
               Median(gameExit) * 1e3, Median(emptyExit) * 1e3, Median(gameCpu) * 1e3);
 
-  // Against the same launch without the 10 s.
-  Run quick = gameRun(IdleScript(scripts, 0), false);
-  Run idle = gameRun(IdleScript(scripts, 10), false);
-  if (quick.exitCode != 0 || idle.exitCode != 0) {
-    std::fprintf(stderr, "perf: the idle-menu run failed (%d)\n", idle.exitCode);
-    return 1;
-  }
-  double idleShare = (idle.cpuSeconds - quick.cpuSeconds) / 10.0;
-  std::printf("CPU of the idle main menu over 10 s in a window: %.1f %% of one core (goal <= 8 %%: %s)\n",
-              idleShare * 100.0, Verdict(idleShare <= 0.08));
-
-  // A still screen: a game paused, its card up, for 10 s, less the same
-  // launch that quits as soon as the card is up.
+  // The idle menu against the same launch without the 10 s, and a still
+  // screen (a game paused, its card up, for 10 s) against the same launch
+  // that quits as soon as the card is up. On a shared machine one launch's
+  // CPU swings by half either way: each figure is the median of three, the
+  // launches of both figures taking turns so a busy spell falls on both.
   auto pauseScript = [&](double idleSeconds) {
     std::string path = scripts + "/pause_" + std::to_string(static_cast<int>(idleSeconds)) + ".txt";
     std::ofstream out(path);
@@ -205,19 +198,38 @@ int main(int argc, char** argv) {
     out << "quit\n";
     return path;
   };
-  Run pausedQuick = gameRun(pauseScript(0), false, {"--play", "0", "0"});
-  Run paused = gameRun(pauseScript(10), false, {"--play", "0", "0"});
-  if (pausedQuick.exitCode != 0 || paused.exitCode != 0) {
-    std::fprintf(stderr, "perf: the pause-card run failed (%d, %d)\n", pausedQuick.exitCode, paused.exitCode);
-    return 1;
+  constexpr int kIdleRounds = 3;
+  std::vector<double> idleShares, stillShares, idleRss;
+  for (int round = 0; round < kIdleRounds; ++round) {
+    Run quick = gameRun(IdleScript(scripts, 0), false);
+    Run idle = gameRun(IdleScript(scripts, 10), false);
+    if (quick.exitCode != 0 || idle.exitCode != 0) {
+      std::fprintf(stderr, "perf: the idle-menu run failed (%d)\n", idle.exitCode);
+      return 1;
+    }
+    Run pausedQuick = gameRun(pauseScript(0), false, {"--play", "0", "0"});
+    Run paused = gameRun(pauseScript(10), false, {"--play", "0", "0"});
+    if (pausedQuick.exitCode != 0 || paused.exitCode != 0) {
+      std::fprintf(stderr, "perf: the pause-card run failed (%d, %d)\n", pausedQuick.exitCode, paused.exitCode);
+      return 1;
+    }
+    idleShares.push_back((idle.cpuSeconds - quick.cpuSeconds) / 10.0);
+    stillShares.push_back((paused.cpuSeconds - pausedQuick.cpuSeconds) / 10.0);
+    idleRss.push_back(static_cast<double>(idle.maxRssKb));
   }
-  double stillShare = (paused.cpuSeconds - pausedQuick.cpuSeconds) / 10.0;
-  std::printf("CPU of a still screen (a game paused, its card up) over 10 s in a window: %.1f %% of one core (goal <= 2 %%: %s)\n",
-              stillShare * 100.0, Verdict(stillShare <= 0.02));
+  const double idleShare = Median(idleShares), stillShare = Median(stillShares);
+  std::printf("CPU of the idle main menu over 10 s in a window: %.1f %% of one core (goal <= 8 %%: %s; median of %d, %.1f-%.1f %%)\n",
+              idleShare * 100.0, Verdict(idleShare <= 0.08), kIdleRounds,
+              *std::min_element(idleShares.begin(), idleShares.end()) * 100.0,
+              *std::max_element(idleShares.begin(), idleShares.end()) * 100.0);
+  std::printf("CPU of a still screen (a game paused, its card up) over 10 s in a window: %.1f %% of one core (goal <= 2 %%: %s; median of %d, %.1f-%.1f %%)\n",
+              stillShare * 100.0, Verdict(stillShare <= 0.02), kIdleRounds,
+              *std::min_element(stillShares.begin(), stillShares.end()) * 100.0,
+              *std::max_element(stillShares.begin(), stillShares.end()) * 100.0);
 
   Run headless = gameRun(IdleScript(scripts, 0), true);
   std::printf("peak resident memory with group 0 loaded: %.1f MB windowed, %.1f MB headless; empty SDL2 program %.1f MB\n",
-              static_cast<double>(idle.maxRssKb) / 1024.0, static_cast<double>(headless.maxRssKb) / 1024.0,
+              Median(idleRss) / 1024.0, static_cast<double>(headless.maxRssKb) / 1024.0,
               static_cast<double>(emptyRss) / 1024.0);
   std::filesystem::remove_all(data);
   std::filesystem::remove_all(scripts);

@@ -8,8 +8,11 @@
 namespace vx {
 
 namespace {
-// How far a background load climbs each frame before it is ready (0.9).
+// How far a background load climbs each sixtieth of a second before it is
+// ready (0.9): a frame at 60 Hz is one step, a slower frame as many as it
+// lasted, so a page drawing 60-200 ms frames is not held three frames.
 constexpr float kLoadStep = 0.3f;
+constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr float kLoadReady = 0.9f;
 }  // namespace
 
@@ -131,7 +134,10 @@ void Engine::Impl::ApplySceneChanges() {
     op->progress_ = 1.0f;
     op->done_ = true;
   } else if (op->progress_ < kLoadReady) {
-    op->progress_ = std::min(kLoadReady, op->progress_ + kLoadStep);
+    // A millisecond's grace, as frames of exactly 50 ms are three steps.
+    const int steps = std::max(1, static_cast<int>((realNow - op->steppedAt + 1e-3) / kStepSeconds));
+    op->steppedAt = realNow;
+    op->progress_ = std::min(kLoadReady, op->progress_ + static_cast<float>(steps) * kLoadStep);
     // The scene's objects are made now, while the old scenes still run, so
     // the frame it arrives in only wakes them.
     if (op->progress_ >= kLoadReady && !held) {
@@ -171,6 +177,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     op->done_ = true;
     return op;
   }
+  op->steppedAt = m->realNow;
   m->asyncLoads.push_back(op);
   return op;
 }

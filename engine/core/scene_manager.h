@@ -56,6 +56,7 @@ public:
   int buildIndex = -1;
   float progress_ = 0.0f;
   bool done_ = false;
+  double steppedAt = 0.0;  // real time of the load's last climb
 };
 
 class SceneManager {
@@ -65,8 +66,8 @@ public:
   // Replaces the loaded scenes with the one at `buildIndex` at the start of
   // the next frame. An unregistered index is logged and ignored.
   static void LoadScene(int buildIndex);
-  // The same in the background: progress climbs to 0.9 over a few frames,
-  // then waits for allowSceneActivation.
+  // The same in the background: progress climbs to 0.9 over three frames at
+  // 60 Hz (over 50 ms of slower frames), then waits for allowSceneActivation.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
   // Moves a root object (or the root above `object`) into the scene that is

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -243,57 +244,176 @@ void Renderer::DrawRecorded(Color clear) {
     return;
   }
   partialPlanned_ = false;
-  if (!hidden) {
-    // The clear as SDL clears: the colour written, not blended.
+  // The clear as SDL clears: the colour written, not blended.
+  auto clearBox = [&](const Box& b) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
-    for (const Box& b : changed_) {
-      const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-      SDL_RenderFillRect(sdl_, &r);
-    }
+    const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderFillRect(sdl_, &r);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  }
-  for (std::size_t i = 0; i < drawnCount_; ++i) {
-    const Command& c = cmds[i];
-    if (c.kind == Command::Kind::PushClip) {
-      clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
-      continue;
-    }
-    if (c.kind == Command::Kind::PopClip) {
-      if (!clips_.empty()) clips_.pop_back();
-      continue;
-    }
-    const Box box{c.x0, c.y0, c.x1, c.y1};
-    if (box.Empty()) continue;
-    bool drawnWhole = false, drawn = false;
+  };
+  auto overlapsAny = [this](const Box& box) {
     for (const Box& b : changed_) {
-      if (!b.Overlaps(box)) continue;
-      drawn = true;
-      if (c.wholeOnly) {
-        // All of it lies in the boxes: drawn once, in its own clip only.
-        if (drawnWhole) continue;
-        drawnWhole = true;
-        redrawBox_ = nullptr;
-      } else {
-        redrawBox_ = &b;
-      }
-      ApplyClip();
-      Execute(c);
+      if (b.Overlaps(box)) return true;
     }
-    // A call outside every box still uses its cached pictures: now and then
-    // it is run with nothing to draw into, so they are not freed as unused.
-    if (!drawn && frame_ % kTouchFrames == 0) {
-      static constexpr Box kNowhere{};
+    return false;
+  };
+  bool wholeDrawn = false;
+  for (std::size_t i = 0; i < drawnCount_ && !wholeDrawn; ++i) {
+    const Command& c = cmds[i];
+    wholeDrawn = c.wholeOnly && c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip &&
+                 overlapsAny({c.x0, c.y0, c.x1, c.y1});
+  }
+  // The boxes are disjoint, so each can be drawn on its own with every call
+  // in order: its pixels stay in the cache from the backdrop to the top
+  // call. A call drawn whole would paint over boxes not drawn yet, so such
+  // a frame goes call by call.
+  std::vector<const Box*> order;
+  if (wholeDrawn) {
+    if (!hidden) {
+      for (const Box& b : changed_) clearBox(b);
+    }
+    order.push_back(nullptr);
+  } else {
+    for (const Box& b : changed_) order.push_back(&b);
+  }
+  // Drawn box by box, a call is left out where a later opaque call paints
+  // over it (a button over its shadow and the logos behind it); it still
+  // runs with nothing to draw into, so its cached pictures and turns go on
+  // as in a frame drawn whole.
+  if (!wholeDrawn) FindCovers();
+  std::vector<Box> parts, pieces;
+  static constexpr Box kNowhere{};
+  for (const Box* only : order) {
+    clips_.clear();
+    if (only != nullptr && !hidden) clearBox(*only);
+    for (std::size_t i = 0; i < drawnCount_; ++i) {
+      const Command& c = cmds[i];
+      if (c.kind == Command::Kind::PushClip) {
+        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+        continue;
+      }
+      if (c.kind == Command::Kind::PopClip) {
+        if (!clips_.empty()) clips_.pop_back();
+        continue;
+      }
+      const Box box{c.x0, c.y0, c.x1, c.y1};
+      if (box.Empty()) continue;
+      if (only != nullptr) {
+        if (!only->Overlaps(box)) continue;
+        parts.assign(1, {std::max(only->x0, box.x0), std::max(only->y0, box.y0), std::min(only->x1, box.x1),
+                         std::min(only->y1, box.y1)});
+        for (std::size_t j = i + 1; j < drawnCount_ && !parts.empty() && parts.size() <= 16; ++j) {
+          const Box& cover = covers_[j];
+          if (cover.Empty()) continue;
+          pieces.clear();
+          for (const Box& p : parts) {
+            if (!p.Overlaps(cover)) {
+              pieces.push_back(p);
+              continue;
+            }
+            // What is left of p around the cover: above, below, then beside it.
+            const int y0 = std::max(p.y0, cover.y0), y1 = std::min(p.y1, cover.y1);
+            if (p.y0 < y0) pieces.push_back({p.x0, p.y0, p.x1, y0});
+            if (y1 < p.y1) pieces.push_back({p.x0, y1, p.x1, p.y1});
+            if (p.x0 < cover.x0) pieces.push_back({p.x0, y0, cover.x0, y1});
+            if (cover.x1 < p.x1) pieces.push_back({cover.x1, y0, p.x1, y1});
+          }
+          std::swap(parts, pieces);
+        }
+        if (parts.empty()) parts.push_back(kNowhere);
+        for (const Box& p : parts) {
+          redrawBox_ = &p;
+          ApplyClip();
+          Execute(c);
+        }
+        redrawBox_ = nullptr;
+        continue;
+      }
+      bool drawnWhole = false;
+      for (const Box& b : changed_) {
+        if (!b.Overlaps(box)) continue;
+        if (c.wholeOnly) {
+          // All of it lies in the boxes: drawn once, in its own clip only.
+          if (drawnWhole) continue;
+          drawnWhole = true;
+          redrawBox_ = nullptr;
+        } else {
+          redrawBox_ = &b;
+        }
+        ApplyClip();
+        Execute(c);
+      }
+      redrawBox_ = nullptr;
+    }
+  }
+  // A call outside every box still uses its cached pictures: now and then
+  // it is run with nothing to draw into, so they are not freed as unused.
+  if (frame_ % kTouchFrames == 0) {
+    clips_.clear();
+    for (std::size_t i = 0; i < drawnCount_; ++i) {
+      const Command& c = cmds[i];
+      if (c.kind == Command::Kind::PushClip) {
+        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+        continue;
+      }
+      if (c.kind == Command::Kind::PopClip) {
+        if (!clips_.empty()) clips_.pop_back();
+        continue;
+      }
+      const Box box{c.x0, c.y0, c.x1, c.y1};
+      if (box.Empty() || overlapsAny(box)) continue;
       redrawBox_ = &kNowhere;
       ApplyClip();
       Execute(c);
+      redrawBox_ = nullptr;
     }
-    redrawBox_ = nullptr;
   }
   clips_.clear();
   ApplyClip();
   partialDrawn_ = true;
   EndFrame();
+}
+
+void Renderer::FindCovers() {
+  covers_.assign(drawnCount_, {});
+  std::vector<Box> clips;
+  for (std::size_t i = 0; i < drawnCount_; ++i) {
+    const Command& c = drawnCommands_[i];
+    if (c.kind == Command::Kind::PushClip) {
+      const Box k{static_cast<int>(std::ceil(c.r.x)), static_cast<int>(std::ceil(c.r.y)),
+                  static_cast<int>(std::floor(c.r.right())), static_cast<int>(std::floor(c.r.bottom()))};
+      clips.push_back(clips.empty() ? k
+                                    : Box{std::max(k.x0, clips.back().x0), std::max(k.y0, clips.back().y0),
+                                          std::min(k.x1, clips.back().x1), std::min(k.y1, clips.back().y1)});
+      continue;
+    }
+    if (c.kind == Command::Kind::PopClip) {
+      if (!clips.empty()) clips.pop_back();
+      continue;
+    }
+    if (!c.turn.Upright() || ColorByte(c.c.a) != 255 || c.material != nullptr) continue;
+    Box cover;
+    if (c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Shape && c.radius <= 0.0f)) {
+      // A filled rectangle: every pixel a pixel inside its edges.
+      cover = {static_cast<int>(std::ceil(c.r.x)) + 1, static_cast<int>(std::ceil(c.r.y)) + 1,
+               static_cast<int>(std::floor(c.r.right())) - 1, static_cast<int>(std::floor(c.r.bottom())) - 1};
+    } else if (c.kind == Command::Kind::Shape) {
+      // A rounded rectangle, placed and sized as its picture is copied
+      // (truncated): between its corners it is opaque from top to bottom,
+      // two pixels in from its smoothed edges.
+      const int x0 = static_cast<int>(c.r.x), y0 = static_cast<int>(c.r.y);
+      const int corner = static_cast<int>(std::ceil(c.radius)) + 2;
+      cover = {x0 + corner, y0 + 2, x0 + static_cast<int>(c.r.w) - corner, y0 + static_cast<int>(c.r.h) - 2};
+    } else {
+      continue;
+    }
+    if (!clips.empty()) {
+      const Box& k = clips.back();
+      cover = {std::max(cover.x0, k.x0), std::max(cover.y0, k.y0), std::min(cover.x1, k.x1), std::min(cover.y1, k.y1)};
+    }
+    if (!cover.Empty()) covers_[i] = cover;
+  }
 }
 
 bool Renderer::TakeChangedRects(std::vector<SDL_Rect>& out) {

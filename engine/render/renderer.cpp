@@ -1,6 +1,7 @@
 #include "engine/media/internal/sprite_surface.h"
 #include "engine/render/internal/renderer.h"
 #include "engine/render/internal/turn_corners.h"
+#include "engine/render/internal/turn_row.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -45,6 +46,9 @@ constexpr std::uint64_t kKeepFrames = 300;
 // Spare scaled copies kept for a size: a screenful of new pictures of one
 // size (a turn's four cards) takes no more.
 constexpr std::size_t kSpares = 4;
+// How far ahead of a sprite's angle a picture of a sprite that keeps turning
+// is turned, in degrees (under the degree within which one is reused).
+constexpr float kTurnAhead = 0.5f;
 
 SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -257,34 +261,36 @@ void Renderer::FillVerticalGradient(const RectF& r, Color top, Color bottom, con
   SDL_Color b{ColorByte(bottom.r), ColorByte(bottom.g), ColorByte(bottom.b), ColorByte(bottom.a)};
   if (turn.Upright()) {
     // A backdrop fills the window every frame: shading it once and copying
-    // the picture costs a fraction of interpolating every pixel again.
+    // the picture costs a fraction of interpolating every pixel again. Each
+    // row is one colour, so the picture is one pixel wide and stretched
+    // across: the same pixels, without a whole window's texture to make and
+    // upload (a GPU's first frame pays for that).
     int w = PixelsOf(r.w), h = PixelsOf(r.h);
     auto pack = [](SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; };
     auto& entry = gradients_[{w, h, pack(t), pack(b)}];
     if (entry.texture == nullptr) {
-      std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+      std::vector<Uint32> px(static_cast<std::size_t>(h));
       for (int y = 0; y < h; ++y) {
         float k = (y + 0.5f) / static_cast<float>(h);
         auto mix = [k](Uint8 a, Uint8 z) { return static_cast<Uint32>(std::lround(a + (z - a) * k)); };
-        Uint32 argb = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
-        std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w, argb);
+        px[static_cast<std::size_t>(y)] = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
       }
       const bool opaque = t.a == 255 && b.a == 255;
-      // Each row is one colour: a frame the CPU draws into gets it as fills.
+      // A frame the CPU draws into gets the rows as fills.
       if (opaque) {
         entry.rgba.resize(static_cast<std::size_t>(h) * 4);
-        for (int y = 0; y < h; ++y) std::memcpy(&entry.rgba[static_cast<std::size_t>(y) * 4], &px[static_cast<std::size_t>(y) * w], 4);
+        std::memcpy(entry.rgba.data(), px.data(), entry.rgba.size());
       }
       entry.texture = SDL_CreateTexture(sdl_, opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_ARGB8888),
-                                        SDL_TEXTUREACCESS_STATIC, w, h);
+                                        SDL_TEXTUREACCESS_STATIC, 1, h);
       if (entry.texture == nullptr) {
         Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
       } else {
-        SDL_UpdateTexture(entry.texture, nullptr, px.data(), w * 4);
+        SDL_UpdateTexture(entry.texture, nullptr, px.data(), 4);
         // Opaque ends make an opaque picture: a plain copy, no blending.
         SDL_SetTextureBlendMode(entry.texture, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.w = w;
+        entry.w = 1;
         entry.h = h;
       }
     }
@@ -416,6 +422,20 @@ Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h
         out[x] = std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
       }
     }
+    entry.inkX0 = w;
+    entry.inkY0 = h;
+    entry.inkX1 = entry.inkY1 = 0;
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = entry.argb.data() + static_cast<std::size_t>(y) * w;
+      int first = 0, last = w;
+      while (first < w && (row[first] >> 24) == 0) ++first;
+      if (first == w) continue;
+      while ((row[last - 1] >> 24) == 0) --last;
+      entry.inkX0 = std::min(entry.inkX0, first);
+      entry.inkX1 = std::max(entry.inkX1, last);
+      entry.inkY0 = std::min(entry.inkY0, y);
+      entry.inkY1 = y + 1;
+    }
     SDL_UpdateTexture(entry.texture, nullptr, entry.argb.data(), w * 4);
   }
   entry.lastUsed = frame_;
@@ -460,29 +480,7 @@ bool Renderer::MakeSpare() {
 void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const RectF& dst, Color c,
                           const Turn& turn) {
   const int w = scaled.w, h = scaled.h;
-  float rad = turn.degrees * 3.14159265358979f / 180.0f;
-  float cs = std::cos(rad), sn = std::sin(rad);
-  SDL_FPoint corners[4];
-  TurnedCorners(dst, turn, corners);
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const SDL_FPoint& p : corners) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  // A falling logo waits above the screen before it enters: nothing is
-  // turned while it lies wholly outside the window and the clip.
-  RectF seen{0.0f, 0.0f, 0.0f, 0.0f};
-  int outW = 0, outH = 0;
-  OutputSize(outW, outH);
-  seen.w = static_cast<float>(outW);
-  seen.h = static_cast<float>(outH);
-  if (!clips_.empty()) seen = seen.Intersect(clips_.back());
-  if (maxX <= seen.x || maxY <= seen.y || minX >= seen.right() || minY >= seen.bottom()) return;
-  const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-  const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
-  if (bw <= 0 || bh <= 0) return;
+  if (scaled.inkX1 <= scaled.inkX0 || scaled.inkY1 <= scaled.inkY0) return;
   const std::uint32_t tintKey = std::uint32_t(ColorByte(c.r)) << 24 | std::uint32_t(ColorByte(c.g)) << 16 |
                                 std::uint32_t(ColorByte(c.b)) << 8 | ColorByte(c.a);
   // The same sprite turned twice in a frame (two flakes) has an entry each.
@@ -499,15 +497,63 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
                static_cast<int>(std::lround(dst.y + entry.offsetY)), frame);
     return;
   }
+  // A turn that keeps going turns the picture half a degree further on, so
+  // it serves a degree and a half of the turn before it is turned again,
+  // never more than a degree from the sprite's own angle.
+  Turn drawn = turn;
+  if (entry.partW > 0 && entry.tint == tintKey) drawn.degrees += std::copysign(kTurnAhead, turn.degrees - entry.degrees);
+  float rad = drawn.degrees * 3.14159265358979f / 180.0f;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  // The box a turned rectangle covers.
+  auto turnedBox = [&drawn](const RectF& r, float& minX, float& minY, float& maxX, float& maxY) {
+    SDL_FPoint corners[4];
+    TurnedCorners(r, drawn, corners);
+    minX = maxX = corners[0].x;
+    minY = maxY = corners[0].y;
+    for (const SDL_FPoint& p : corners) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  };
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  turnedBox(dst, minX, minY, maxX, maxY);
+  // Only the part of the box the picture's ink can reach is turned: a
+  // sample is not clear only within a texel of the ink, so that part is the
+  // ink's box grown by a texel, turned, and grown by a pixel more against
+  // rounding. Every sample is taken as it is in the whole box.
+  float inkMinX = 0, inkMinY = 0, inkMaxX = 0, inkMaxY = 0;
+  turnedBox({dst.x + static_cast<float>(scaled.inkX0 - 1), dst.y + static_cast<float>(scaled.inkY0 - 1),
+             static_cast<float>(scaled.inkX1 - scaled.inkX0 + 2), static_cast<float>(scaled.inkY1 - scaled.inkY0 + 2)},
+            inkMinX, inkMinY, inkMaxX, inkMaxY);
+  // A falling logo waits above the screen before it enters: nothing is
+  // turned while its ink lies wholly outside the window and the clip.
+  RectF seen{0.0f, 0.0f, 0.0f, 0.0f};
+  int outW = 0, outH = 0;
+  OutputSize(outW, outH);
+  seen.w = static_cast<float>(outW);
+  seen.h = static_cast<float>(outH);
+  if (!clips_.empty()) seen = seen.Intersect(clips_.back());
+  if (inkMaxX <= seen.x || inkMaxY <= seen.y || inkMinX >= seen.right() || inkMinY >= seen.bottom()) return;
+  const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+  const int bw = static_cast<int>(std::ceil(maxX)) - x0, bh = static_cast<int>(std::ceil(maxY)) - y0;
+  if (bw <= 0 || bh <= 0) return;
+  const int kx0 = std::max(0, static_cast<int>(std::floor(inkMinX)) - 1 - x0);
+  const int ky0 = std::max(0, static_cast<int>(std::floor(inkMinY)) - 1 - y0);
+  const int kx1 = std::min(bw, static_cast<int>(std::ceil(inkMaxX)) + 1 - x0);
+  const int ky1 = std::min(bh, static_cast<int>(std::ceil(inkMaxY)) + 1 - y0);
+  if (kx1 <= kx0 || ky1 <= ky0) return;
+  const int pw = kx1 - kx0, ph = ky1 - ky0;
   // Into the frame the picture goes premultiplied, with each row's span.
   std::vector<std::uint32_t>& pixels = frame != nullptr ? entry.direct.pixels : turnScratch_;
-  // Blended straight in, only each row's span is read, and the spans are
-  // found while turning: only the part turned needs clearing first.
+  // Blended straight in, only each row's span is read: only the part
+  // turned is written.
   if (frame != nullptr) {
-    pixels.resize(static_cast<std::size_t>(bw) * bh);
-    entry.direct.rows.assign(static_cast<std::size_t>(bh), {});
+    pixels.resize(static_cast<std::size_t>(pw) * ph);
+    entry.direct.rows.assign(static_cast<std::size_t>(ph), {});
   } else {
-    pixels.assign(static_cast<std::size_t>(bw) * bh, 0);
+    pixels.assign(static_cast<std::size_t>(pw) * ph, 0);
   }
   // The tint as tables, one a channel: a look-up instead of a division.
   std::uint8_t tint[4][256];
@@ -515,24 +561,14 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   for (int ch = 0; ch < 4; ++ch)
     for (int v = 0; v < 256; ++v) tint[ch][v] = static_cast<std::uint8_t>((v * tintByte[ch] + 127) / 255);
   const bool plain = tintByte[0] == 255 && tintByte[1] == 255 && tintByte[2] == 255;
-  const std::uint32_t* src = scaled.argb.data();
-  // A texel of the picture, transparent outside it, so the edges blend out.
-  auto texel = [&](int x, int y) -> std::uint32_t {
-    return x >= 0 && y >= 0 && x < w && y < h ? src[static_cast<std::size_t>(y) * w + x] : 0u;
-  };
-  // Two channels at once in 16-bit lanes: f is a weight out of 256.
-  auto lerp = [](std::uint32_t p, std::uint32_t q, std::uint32_t f) {
-    std::uint32_t rb = (((p & 0xff00ffu) * (256 - f) + (q & 0xff00ffu) * f) >> 8) & 0xff00ffu;
-    std::uint32_t ag = ((((p >> 8) & 0xff00ffu) * (256 - f) + ((q >> 8) & 0xff00ffu) * f)) & 0xff00ff00u;
-    return rb | ag;
-  };
-  for (int y = 0; y < bh; ++y) {
+  const TurnSource source{scaled.argb.data(), w, h, tint, plain, frame != nullptr};
+  for (int y = ky0; y < ky1; ++y) {
     // Each window pixel's centre turned back into the picture's pixels.
     float oy = y0 + y + 0.5f - turn.pivotY;
     float ox = x0 + 0.5f - turn.pivotX;
     float u = turn.pivotX + ox * cs - oy * sn - dst.x - 0.5f;
     float v = turn.pivotY + ox * sn + oy * cs - dst.y - 0.5f;
-    std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * bw;
+    std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y - ky0) * pw;
     // The part of the row whose samples fall on the picture (-1 < u < w,
     // -1 < v < h), so the bounding box's empty corners cost nothing.
     float from = 0.0f, to = static_cast<float>(bw);
@@ -549,125 +585,34 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
     keep(v, sn, -1.0f, static_cast<float>(h));
     if (!(from < to)) continue;
     const int xFrom = std::max(0, static_cast<int>(std::floor(from))), xTo = std::min(bw, static_cast<int>(std::ceil(to)));
-    if (frame != nullptr && xFrom < xTo) std::fill(out + xFrom, out + xTo, 0u);
+    const int inkFrom = std::max(xFrom, kx0), inkTo = std::min(xTo, kx1);
+    if (inkFrom >= inkTo) continue;
+    // Fixed point, 16 bits of fraction, one pixel up so it stays positive;
+    // the row's first sample stepped on to the ink's part in whole steps.
+    constexpr float kOne = 65536.0f;
+    const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
+    const std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne) + dU * (inkFrom - xFrom);
+    const std::int64_t V = std::llround((v + sn * xFrom + 1.0f) * kOne) + dV * (inkFrom - xFrom);
+    TurnRow(source, U, V, dU, dV, inkFrom - kx0, inkTo - kx0, pw, out);
+    if (frame == nullptr) continue;
     // The row's span as DirectPicture::FindRows finds it: the pixels not
     // clear, and the first run of opaque ones in it.
-    int first = -1, last = 0, opaqueFrom = -1, opaqueTo = -1;
-    // Fixed point, 16 bits of fraction, one pixel up so it stays positive.
-    constexpr float kOne = 65536.0f;
-    std::int64_t U = std::llround((u + cs * xFrom + 1.0f) * kOne), V = std::llround((v + sn * xFrom + 1.0f) * kOne);
-    const std::int64_t dU = std::llround(cs * kOne), dV = std::llround(sn * kOne);
-    const std::int64_t uMax = static_cast<std::int64_t>(w + 1) << 16, vMax = static_cast<std::int64_t>(h + 1) << 16;
-    // Built once for each of the four cases, so no pixel asks which it is.
-    auto turnRow = [&](auto plainCase, auto directCase) {
-      constexpr bool kPlain = decltype(plainCase)::value, kDirect = decltype(directCase)::value;
-      // The last colour shaded and its result (a clear colour is never shaded).
-      std::uint32_t shadedFrom = 0, shaded = 0;
-      auto shade = [&](int x, std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu,
-                       std::uint32_t fv) {
-        if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
-        // Logos are mostly flat colour: four equal texels blend to
-        // themselves, and a run of one colour is shaded once.
-        const std::uint32_t value =
-            p00 == p10 && p00 == p01 && p00 == p11 ? p00 : lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
-        if ((value >> 24) == 0) return;
-        if (value != shadedFrom) {
-          const std::uint32_t a = tint[3][value >> 24];
-          // A white tint leaves the colour as it is (a falling logo is only faded).
-          std::uint32_t rb = value & 0xff00ffu, g = value & 0xff00u;
-          if constexpr (!kPlain) {
-            rb = std::uint32_t(tint[2][(value >> 16) & 0xff]) << 16 | tint[0][value & 0xff];
-            g = std::uint32_t(tint[1][(value >> 8) & 0xff]) << 8;
-          }
-          if constexpr (kDirect) {
-            // (channel * a + 127) / 255 for red and blue at once, then green.
-            rb = rb * a + 0x800080u;
-            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-            g = (g >> 8) * a + 0x80u;
-            g = ((g + (g >> 8)) >> 8) << 8;
-          }
-          shadedFrom = value;
-          shaded = rb | g | a << 24;
-        }
-        out[x] = shaded;
-        const std::uint32_t al = shaded >> 24;
-        if (!kDirect || al == 0) return;
-        if (first < 0) first = x;
-        last = x + 1;
-        if (al == 255) {
-          if (opaqueFrom < 0) {
-            opaqueFrom = x;
-            opaqueTo = x + 1;
-          } else if (opaqueTo == x) {
-            opaqueTo = x + 1;
-          }
-        } else if (opaqueTo == x) {
-          opaqueTo = -opaqueTo;  // the first run ended; no later one counts
-        }
-      };
-      // Any sample: texels outside the picture are clear.
-      auto edge = [&](int x) {
-        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
-        if (Ux <= 0 || Vx <= 0 || Ux >= uMax || Vx >= vMax) return;
-        const int iu = static_cast<int>(Ux >> 16) - 1, iv = static_cast<int>(Vx >> 16) - 1;
-        shade(x, texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1),
-              static_cast<std::uint32_t>((Ux >> 8) & 0xff), static_cast<std::uint32_t>((Vx >> 8) & 0xff));
-      };
-      // The samples whose four texels all lie inside the picture, found from
-      // the line of samples and checked at both ends (a line enters and leaves
-      // the inside once); the rest of the row takes the edge's checks.
-      const std::int64_t wMax = static_cast<std::int64_t>(w) << 16, hMax = static_cast<std::int64_t>(h) << 16;
-      auto inside = [&](int x) {
-        const std::int64_t Ux = U + dU * (x - xFrom), Vx = V + dV * (x - xFrom);
-        return Ux >= 65536 && Vx >= 65536 && Ux < wMax && Vx < hMax;
-      };
-      int a = xFrom, b = xTo;
-      auto narrow = [&](std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high) {
-        if (step == 0) {
-          if (start < low || start >= high) b = a;
-          return;
-        }
-        double t0 = static_cast<double>(low - start) / static_cast<double>(step);
-        double t1 = static_cast<double>(high - start) / static_cast<double>(step);
-        if (step < 0) std::swap(t0, t1);
-        a = std::max(a, xFrom + static_cast<int>(std::clamp(std::floor(t0), -1.0, double(bw))));
-        b = std::min(b, xFrom + static_cast<int>(std::clamp(std::ceil(t1), -1.0, double(bw))) + 1);
-      };
-      narrow(U, dU, 65536, wMax);
-      narrow(V, dV, 65536, hMax);
-      b = std::max(a, std::min(b, xTo));
-      while (a < b && !inside(a)) ++a;
-      while (b > a && !inside(b - 1)) --b;
-      for (int x = xFrom; x < a; ++x) edge(x);
-      {
-        std::int64_t Ux = U + dU * (a - xFrom), Vx = V + dV * (a - xFrom);
-        for (int x = a; x < b; ++x, Ux += dU, Vx += dV) {
-          const std::uint32_t* row = src + static_cast<std::size_t>((Vx >> 16) - 1) * w + ((Ux >> 16) - 1);
-          shade(x, row[0], row[1], row[w], row[w + 1], static_cast<std::uint32_t>((Ux >> 8) & 0xff),
-                static_cast<std::uint32_t>((Vx >> 8) & 0xff));
-        }
-      }
-      for (int x = b; x < xTo; ++x) edge(x);
-    };
-    using Yes = std::true_type;
-    using No = std::false_type;
-    if (plain) {
-      frame != nullptr ? turnRow(Yes{}, Yes{}) : turnRow(Yes{}, No{});
-    } else {
-      frame != nullptr ? turnRow(No{}, Yes{}) : turnRow(No{}, No{});
-    }
-    if (frame != nullptr && first >= 0) {
-      opaqueTo = std::abs(opaqueTo);
-      if (opaqueFrom < 0) opaqueFrom = opaqueTo = last;
-      entry.direct.rows[static_cast<std::size_t>(y)] = {first, last, opaqueFrom, opaqueTo};
-    }
+    int first = inkFrom - kx0, last = inkTo - kx0;
+    while (first < last && (out[first] >> 24) == 0) ++first;
+    if (first == last) continue;
+    while ((out[last - 1] >> 24) == 0) --last;
+    int opaqueFrom = first;
+    while (opaqueFrom < last && (out[opaqueFrom] >> 24) != 255) ++opaqueFrom;
+    int opaqueTo = opaqueFrom;
+    while (opaqueTo < last && (out[opaqueTo] >> 24) == 255) ++opaqueTo;
+    entry.direct.rows[static_cast<std::size_t>(y - ky0)] = {first, last, opaqueFrom, opaqueTo};
   }
   entry.partW = 0;
   if (frame != nullptr) {
     if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
     entry.texture = {};
-    entry.direct.w = bw;
-    entry.direct.h = bh;
+    entry.direct.w = pw;
+    entry.direct.h = ph;
   } else {
     // One texture, square on its diagonal so every turn fits.
     if (entry.texture.texture == nullptr) {
@@ -678,17 +623,17 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
       entry.texture.w = side;
       entry.texture.h = side;
     }
-    if (bw > entry.texture.w || bh > entry.texture.h) return;
-    SDL_Rect part{0, 0, bw, bh};
-    SDL_UpdateTexture(entry.texture.texture, &part, turnScratch_.data(), bw * 4);
+    if (pw > entry.texture.w || ph > entry.texture.h) return;
+    SDL_Rect part{0, 0, pw, ph};
+    SDL_UpdateTexture(entry.texture.texture, &part, turnScratch_.data(), pw * 4);
   }
-  entry.partW = bw;
-  entry.partH = bh;
-  entry.degrees = turn.degrees;
+  entry.partW = pw;
+  entry.partH = ph;
+  entry.degrees = drawn.degrees;
   entry.tint = tintKey;
-  entry.offsetX = static_cast<float>(x0) - dst.x;
-  entry.offsetY = static_cast<float>(y0) - dst.y;
-  DrawTurned(entry, x0, y0, frame);
+  entry.offsetX = static_cast<float>(x0 + kx0) - dst.x;
+  entry.offsetY = static_cast<float>(y0 + ky0) - dst.y;
+  DrawTurned(entry, x0 + kx0, y0 + ky0, frame);
 }
 
 SDL_Surface* Renderer::DirectTarget() const {
@@ -1008,13 +953,23 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
       cmd.wholeOnly = !smaller && !ownSize;
     }
     float margin = 1.0f;
+    RectF reach = dst;
     if (!turn.Upright()) {
       // A turn within a degree of the last one draws the picture turned
       // then, a pixel or two larger or smaller.
       margin = 2.0f + 0.02f * (dst.w + dst.h);
       cmd.turnUse = recordUses_[{sprite.Id(), w, h}]++;
+      // Turned from its scaled copy, it draws within a texel of that copy's
+      // ink (see BlitTurned); a copy not made yet counts as all ink.
+      auto scaled = scaledSprites_.find({sprite.Id(), w, h});
+      if (smaller && step >= DissolveLevels::kLevels && scaled != scaledSprites_.end() &&
+          scaled->second.texture != nullptr && scaled->second.inkX1 > scaled->second.inkX0) {
+        const ScaledEntry& e = scaled->second;
+        reach = {dst.x + static_cast<float>(e.inkX0 - 1), dst.y + static_cast<float>(e.inkY0 - 1),
+                 static_cast<float>(e.inkX1 - e.inkX0 + 2), static_cast<float>(e.inkY1 - e.inkY0 + 2)};
+      }
     }
-    return Finish(cmd, dst, turn, margin);
+    return Finish(cmd, reach, turn, margin);
   }
   if (dst.Empty() || c.a <= 0.0f) return;
   // A sprite waiting outside the window (a card about to slide in) shows

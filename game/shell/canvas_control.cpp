@@ -10,8 +10,10 @@
 #include "engine/core/time.h"
 #include "engine/media/screen.h"
 #include "engine/platform/log.h"
+#include "engine/render/dissolve.h"
 #include "engine/ui/canvas.h"
 #include "game/content/control_grupo_logos.h"
+#include "game/play/game_panel.h"
 #include "game/progress/nivel_control.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_load.h"
@@ -48,6 +50,17 @@ void CanvasControl::Start() {
   CargarPartida();
   vx::Random::InitState(vx::Clock::LocalMillisecond());
   CallMainMenu();
+  StartCoroutine(PrepareDissolves(), "PrepareDissolves");
+}
+
+vx::Sequence CanvasControl::PrepareDissolves() {
+  // Not before the menu's first frame is out, which is the start-up's end
+  // on a slow device: the frames after it are idle while the player looks.
+  co_await vx::NextFrame();
+  for (const vx::MaterialPtr& material : MakeDissolveMaterials()) {
+    co_await vx::NextFrame();
+    vx::PrepareDissolve(*material);
+  }
 }
 
 void CanvasControl::CargarPartida() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/vec.h"
 
 namespace vx {
@@ -51,6 +52,9 @@ protected:
   void Start() override;
 
 private:
+  // The game's dissolve patterns, one a frame once the menu is shown.
+  vx::Sequence PrepareDissolves();
+
   vx::CanvasScaler* cv = nullptr;  // on the same object; may be absent
 };
 

@@ -7,12 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/platform/log.h"
 #include "engine/platform/system_language.h"
-#include "engine/render/dissolve.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ads/manager_ad_controler.h"
-#include "game/play/game_panel.h"
 
 namespace vexmark {
 
@@ -31,7 +29,6 @@ void SplashScript::Start() {
   FadeIn();
   StartCoroutine(EsperarCargarTienda(), "EsperarCargarTienda");
   StartCoroutine(DisplayLoadingScreen(), "DisplayLoadingScreen");
-  StartCoroutine(PrepareDissolves(), "PrepareDissolves");
 }
 
 void SplashScript::OnDisable() {
@@ -55,14 +52,6 @@ vx::Sequence SplashScript::Fundido(float desde, float segundos) {
     co_await vx::NextFrame();
     pasado += vx::Time::deltaTime();
     img->color.a = desde + (1.0f - desde) * std::min(1.0f, pasado / segundos);
-  }
-}
-
-vx::Sequence SplashScript::PrepareDissolves() {
-  for (const vx::MaterialPtr& material : MakeDissolveMaterials()) {
-    // After a frame, so the splash's first frame is not held back.
-    co_await vx::NextFrame();
-    vx::PrepareDissolve(*material);
   }
 }
 

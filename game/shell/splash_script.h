@@ -45,8 +45,6 @@ protected:
 
 private:
   vx::Sequence Fundido(float desde, float segundos);
-  // The game's dissolve patterns, one a frame while the splash waits anyway.
-  vx::Sequence PrepareDissolves();
 
   const vx::SystemLanguage* language_;
   std::shared_ptr<vx::AsyncOperation> async;

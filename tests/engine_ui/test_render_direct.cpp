@@ -1,16 +1,20 @@
 // Pictures the CPU blends straight into a window-format (RGB888) frame
 // against the same calls drawn through textures into an RGBA surface: the
 // dissolve done in the blending pass, the storage of scaled copies handed
-// from one sprite to the next, and sprites waiting outside the window.
+// from one sprite to the next, sprites waiting outside the window, and
+// turned sprites against a plain turn of their pictures.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <functional>
 #include <vector>
 
+#include "engine/media/internal/sprite_surface.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
 #include "engine/render/internal/renderer.h"
@@ -195,3 +199,136 @@ TEST(RenderDirect, AFrameDrawnInPartIsTheFrameDrawnWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mostly clear, as a logo is: a shaded block reaching the right edge, a
+// see-through stripe, clear texels that still carry a colour (a bilinear
+// sample mixes them in) and one lone texel far from the rest.
+SpritePtr SparseLogo() {
+  constexpr int kSide = 48;
+  std::vector<std::uint8_t> px(kSide * kSide * 4, 0);
+  auto set = [&](int x, int y, int r, int g, int b, int a) {
+    std::uint8_t* p = &px[(y * kSide + x) * 4];
+    p[0] = static_cast<std::uint8_t>(r);
+    p[1] = static_cast<std::uint8_t>(g);
+    p[2] = static_cast<std::uint8_t>(b);
+    p[3] = static_cast<std::uint8_t>(a);
+  };
+  for (int y = 6; y < 22; ++y)
+    for (int x = 30; x < kSide; ++x) set(x, y, x * 5, 250 - y * 9, 40 + (x + y) % 7 * 30, y < 14 ? 255 : 180);
+  for (int y = 22; y < 30; ++y)
+    for (int x = 26; x < 44; ++x) set(x, y, 240, 240, 60, 90 + (x % 3) * 40);
+  for (int y = 30; y < 34; ++y)
+    for (int x = 20; x < 40; ++x) set(x, y, 255, 0, 255, 0);
+  set(3, 44, 255, 255, 255, 255);
+  return Sprite::FromPixels("sparse", kSide, kSide, px.data());
+}
+
+// The sprite scaled to the drawn size as the software renderer scales it,
+// ARGB.
+std::vector<std::uint32_t> ScaledCopy(const Sprite& sprite, int w, int h) {
+  SDL_Surface* from = SpriteSurface(sprite);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = static_cast<const std::uint8_t*>(to->pixels) + y * to->pitch + x * 4;
+      out[static_cast<std::size_t>(y) * w + x] = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    }
+  SDL_FreeSurface(to);
+  return out;
+}
+
+// Every window pixel's centre turned back into the scaled picture, sampled
+// bilinearly (clear outside it), tinted, and blended over `under`: the turn
+// with none of the drawing's short cuts.
+PixelBuffer PlainTurn(PixelBuffer under, const std::vector<std::uint32_t>& picture, int w, int h, const RectF& at,
+                      const Turn& turn, Color tint) {
+  const float rad = turn.degrees * 3.14159265358979f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+  auto texel = [&](int x, int y, int shift) -> int {
+    return x >= 0 && y >= 0 && x < w && y < h ? (picture[static_cast<std::size_t>(y) * w + x] >> shift) & 0xff : 0;
+  };
+  const int t[4] = {ColorByte(tint.b), ColorByte(tint.g), ColorByte(tint.r), ColorByte(tint.a)};
+  for (int py = 0; py < under.height; ++py)
+    for (int px = 0; px < under.width; ++px) {
+      const float ox = px + 0.5f - turn.pivotX, oy = py + 0.5f - turn.pivotY;
+      const float u = turn.pivotX + ox * cs - oy * sn - at.x - 0.5f, v = turn.pivotY + ox * sn + oy * cs - at.y - 0.5f;
+      const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+      const int fu = static_cast<int>((u - iu) * 256), fv = static_cast<int>((v - iv) * 256);
+      int value[4];  // B, G, R, A
+      for (int ch = 0; ch < 4; ++ch) {
+        const int top = (texel(iu, iv, ch * 8) * (256 - fu) + texel(iu + 1, iv, ch * 8) * fu) >> 8;
+        const int bottom = (texel(iu, iv + 1, ch * 8) * (256 - fu) + texel(iu + 1, iv + 1, ch * 8) * fu) >> 8;
+        value[ch] = (top * (256 - fv) + bottom * fv) >> 8;
+      }
+      if (value[3] == 0) continue;
+      const int a = (value[3] * t[3] + 127) / 255;
+      std::uint8_t* out = &under.rgba[(static_cast<std::size_t>(py) * under.width + px) * 4];
+      for (int ch = 0; ch < 3; ++ch) {
+        const int coloured = (value[ch] * t[ch] + 127) / 255, premultiplied = (coloured * a + 127) / 255;
+        std::uint8_t& o = out[2 - ch];  // RGBA in the buffer
+        o = static_cast<std::uint8_t>(premultiplied + ((o * (256 - a)) >> 8));
+      }
+    }
+  return under;
+}
+
+}  // namespace
+
+// A turned sprite drawn straight into the frame from its scaled copy, at
+// angles across the circle and in plain and coloured tints, shows the plain
+// turn of that copy: no part of the picture is left unturned, however far
+// its ink lies from the picture's middle.
+TEST(RenderDirect, ATurnedSpriteIsItsPictureTurned) {
+  SpritePtr sprite = SparseLogo();
+  const RectF at{31.3f, 17.6f, 40.0f, 40.0f};  // smaller than the sprite: drawn from a scaled copy
+  const std::vector<std::uint32_t> picture = ScaledCopy(*sprite, 40, 40);
+  const Color tints[] = {Color::White().WithAlpha(0.5f), Color{1.0f, 0.6f, 0.3f, 0.8f}};
+  const PixelBuffer backdrop = Frame(true).Draw([](Renderer&) {});
+  for (const Color& tint : tints) {
+    for (float degrees : {17.0f, -33.0f, 61.5f, 90.0f, 180.0f, -135.0f}) {
+      SCOPED_TRACE(std::to_string(degrees) + " degrees, tint alpha " + std::to_string(tint.a));
+      const Turn turn{degrees, at.x + 20.0f, at.y + 20.0f};
+      const PixelBuffer shown =
+          Frame(true).Draw([&](Renderer& r) { r.DrawSprite(*sprite, at, tint, nullptr, turn); });
+      EXPECT_LE(WorstDifference(shown, PlainTurn(backdrop, picture, 40, 40, at, turn, tint)), 3);
+      EXPECT_GT(WorstDifference(shown, backdrop), 40) << "the sprite is drawn at all";
+    }
+  }
+}
+
+// A sprite turning steadily, a quarter of a degree a frame: every frame
+// shows the sprite turned within a degree of its own angle, and the turn is
+// done afresh no more than once in a degree and a half.
+TEST(RenderDirect, ASteadyTurnIsTurnedAfreshOnlyNowAndThen) {
+  SpritePtr sprite = SparseLogo();
+  const RectF at{40.0f, 25.0f, 40.0f, 40.0f};
+  auto turned = [&](float degrees) { return Turn{degrees, at.x + 20.0f, at.y + 20.0f}; };
+  auto fresh = [&](float degrees) {
+    return Frame(true).Draw([&](Renderer& r) { r.DrawSprite(*sprite, at, Color::White().WithAlpha(0.5f), nullptr, turned(degrees)); });
+  };
+  // The pictures a renderer can show: the sprite turned to any quarter
+  // degree between a degree before the first angle and one after the last.
+  constexpr int kFrames = 48;
+  std::vector<PixelBuffer> candidates;
+  for (int q = -4; q <= kFrames + 5; ++q) candidates.push_back(fresh(q * 0.25f));
+  Frame window(true);
+  std::set<int> shown;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float degrees = (frame + 1) * 0.25f;  // upright is no turn at all
+    const PixelBuffer picture =
+        window.Draw([&](Renderer& r) { r.DrawSprite(*sprite, at, Color::White().WithAlpha(0.5f), nullptr, turned(degrees)); });
+    int match = -1;
+    for (std::size_t i = 0; i < candidates.size() && match < 0; ++i) {
+      if (picture.rgba == candidates[i].rgba) match = static_cast<int>(i) - 4;
+    }
+    ASSERT_GE(match, -4) << "frame " << frame << " shows the sprite turned to no quarter degree";
+    EXPECT_LT(std::fabs(match * 0.25f - degrees), 1.0f) << "frame " << frame;
+    shown.insert(match);
+  }
+  // 12 degrees of turn: a fresh picture every degree and a half at most.
+  EXPECT_LE(shown.size(), 9u) << ::testing::PrintToString(shown);
+  EXPECT_GE(shown.size(), 5u) << "the picture follows the turn";
+}

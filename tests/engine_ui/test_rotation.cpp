@@ -207,7 +207,8 @@ int Worst(const PixelBuffer& a, const PixelBuffer& b) {
 
 // A turned sprite blended straight into the frame shows what the texture
 // path shows; a turn that moved less than a degree reuses the picture
-// turned last, moved with the sprite, and a larger one turns it afresh.
+// turned last, moved with the sprite, and a larger one turns it afresh
+// (ahead of the sprite, the way it turns).
 TEST(RenderRotation, ATurnedSpriteIsReusedWithinADegreeAndBlendedStraightIntoTheFrame) {
   SpritePtr sprite = BigTwoTone();
   PixelBuffer viaTexture = TurnedFrames(*sprite, false, {30.0f}, 0.0f);
@@ -222,9 +223,10 @@ TEST(RenderRotation, ATurnedSpriteIsReusedWithinADegreeAndBlendedStraightIntoThe
   PixelBuffer freshMoved = TurnedFrames(*sprite, true, {30.6f, 30.6f}, 10.0f);
   EXPECT_GT(Worst(freshMoved, moved), 0) << "30.6 degrees turned afresh differs from 30";
 
-  // A degree and a half on: turned afresh, as a first drawing would be.
+  // A degree and a half on: turned afresh, half a degree further on the way
+  // the turn goes, as a first drawing at 32 degrees would be.
   PixelBuffer turnedOn = TurnedFrames(*sprite, true, {30.0f, 31.5f}, 10.0f);
-  PixelBuffer once = TurnedFrames(*sprite, true, {31.5f, 31.5f}, 10.0f);
+  PixelBuffer once = TurnedFrames(*sprite, true, {32.0f, 32.0f}, 10.0f);
   EXPECT_EQ(Worst(turnedOn, once), 0);
   EXPECT_GT(Worst(turnedOn, moved), 0);
 }

@@ -53,10 +53,11 @@ protected:
     std::filesystem::remove_all(dir_);
   }
 
-  // Starts an engine on the splash. `mainScene` false leaves index 1 out.
-  void Boot(const std::string& languageName = "English", bool mainScene = true) {
+  // Starts an engine on the splash. `mainScene` false leaves index 1 out;
+  // `frameSeconds` is the real time each frame takes.
+  void Boot(const std::string& languageName = "English", bool mainScene = true, double frameSeconds = 1.0 / 60.0) {
     language = vx::MakeFixedLanguage(languageName);
-    driver = std::make_unique<vx::HeadlessDriver>();
+    driver = std::make_unique<vx::HeadlessDriver>(vx::HeadlessConfig{.frameSeconds = frameSeconds});
     ui = std::make_unique<vx::UiSystem>(driver->engine());
     SceneServices s;
     s.ads = &ads;

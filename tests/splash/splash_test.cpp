@@ -130,20 +130,28 @@ TEST_F(SplashTest, HandOverHoldsTheMainSceneUntilTheAdManagerHasStarted) {
 }
 
 // The splash's 0.12 s is one deadline from its start, and the main scene
-// arrives in the frame that reaches it, not a frame or two later.
+// arrives in the frame that reaches it, not a frame or two later: at 60 Hz,
+// and with the slow frames of a page drawn in software, where the main
+// scene's build must not wait for three of them.
 TEST_F(SplashTest, TheMainSceneArrivesInTheFrameTheWaitEnds) {
-  Boot();
-  driver->Step(1);
-  const double start = vx::Time::realtimeSinceStartup();
-  double arrived = 0;
-  for (int frame = 0; frame < 60 && ActiveIndex() == kSplashSceneIndex; ++frame) {
+  for (double frameSeconds : {1.0 / 60.0, 0.05}) {
+    SCOPED_TRACE(frameSeconds);
+    Boot("English", true, frameSeconds);
     driver->Step(1);
-    arrived = vx::Time::realtimeSinceStartup();
+    const double start = vx::Time::realtimeSinceStartup();
+    double arrived = 0;
+    for (int frame = 0; frame < 60 && ActiveIndex() == kSplashSceneIndex; ++frame) {
+      driver->Step(1);
+      arrived = vx::Time::realtimeSinceStartup();
+    }
+    ASSERT_EQ(ActiveIndex(), 1);
+    EXPECT_GE(arrived - start, 0.12 - 1e-6);
+    EXPECT_LT(arrived - start, 0.12 + frameSeconds) << "frames of " << frameSeconds << " s";
+    EXPECT_EQ(mainBuilds, 1);
+    ui.reset();
+    driver.reset();
+    mainBuilds = 0;
   }
-  ASSERT_EQ(ActiveIndex(), 1);
-  const double frameSeconds = vx::Time::unscaledDeltaTime();
-  EXPECT_GE(arrived - start, 0.12 - 1e-6);
-  EXPECT_LT(arrived - start, 0.12 + frameSeconds) << "frames of " << frameSeconds << " s";
 }
 
 // The hub's "ad shown" event has its one listener for the whole run, on the

@@ -7,7 +7,8 @@
 // the page starts from its cache offline and on a stalled network, saves
 // work again after the site's data is cleared, landscape and a notched
 // viewport start, and the production page (on the plainest static server)
-// starts without any trace of the test hook. No warning or error reaches the
+// starts without any trace of the test hook, also from a host that sends
+// its code under another type. No warning or error reaches the
 // console over the whole run. The developer screen's connectivity probe (the
 // browser's fetch) reads ON online and OFF offline.
 //
@@ -654,6 +655,21 @@ async function run() {
     await prod.screenshot({ path: join(shots, '8-production.png') });
     await prodContext.close();
     console.log('production page on a plain static server: started, no test hook');
+
+    // A host that sends the code under another type than application/wasm,
+    // which the browser will not compile as it streams: the page compiles
+    // it from its bytes instead.
+    const typedContext = await browser.newContext(PHONE);
+    await typedContext.route('**/index.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    const typed = await typedContext.newPage();
+    watchConsole(typed, logs);
+    await typed.goto(plain.url);
+    await typed.waitForSelector('#loading', { state: 'detached', timeout: 60000 });
+    await typedContext.close();
+    console.log('production page with its code sent as application/octet-stream: started');
 
     // Four lines not of the page's are expected: the probe refused while
     // offline, the software GL's note when a screenshot reads the canvas,

@@ -170,6 +170,10 @@ private:
   std::vector<RectF> recordClips_;
   std::map<std::tuple<std::uint64_t, int, int>, int> recordUses_;
   std::vector<Box> changed_;
+  // For each drawn call, the pixels it surely paints opaque (empty when it
+  // may not paint any so): calls below it need not be drawn there.
+  void FindCovers();
+  std::vector<Box> covers_;
   std::uint64_t frameHash_ = 0;
   bool partialPlanned_ = false;  // the frame recorded last is drawn in part
   bool partialDrawn_ = false;
@@ -245,6 +249,9 @@ private:
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning and dissolving them
+    // The box of the pixels that are not clear (x1 <= x0 when none): a logo
+    // is mostly clear, and only this box is turned.
+    int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
     Premultiplied premultiplied;
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
