@@ -258,11 +258,11 @@ TEST(BrandSource, AFirstSectionsExamLookalikeMayChangeWhatMemoryDoesNotKeepByASt
   // line twice as thick: none passes for the remembered logo.
   for (const char* step : {R"({"weight": "bold"})", R"({"placement": {"part": 1, "at": [-0.6, -0.6]}})", R"({"placement": {"part": 1, "size": 0.28}})",
                            R"({"stroke": {"part": 0, "width": 0.17}})"})
-    EXPECT_FALSE(Has(ErrorsOf(std::string(R"({"case": "upper"}, )") + step + R"(, {"typeface": "Roboto Slab"})"), "passes for the remembered logo"))
+    EXPECT_FALSE(Has(ErrorsOf(std::string(R"({"case": "upper"}, )") + step + R"(, {"typeface": "Roboto Slab"})"), "for the remembered logo"))
         << step;
   // A small step is refused among the exam's two and allowed as look-alike 3.
-  EXPECT_TRUE(Has(ErrorsOf(R"({"case": "upper"}, {"weight": "semibold"}, {"typeface": "Roboto Slab"})"), "passes for the remembered logo"));
-  EXPECT_FALSE(Has(ErrorsOf(R"({"case": "upper"}, {"typeface": "Roboto Slab"}, {"weight": "semibold"})"), "passes for the remembered logo"));
+  EXPECT_TRUE(Has(ErrorsOf(R"({"case": "upper"}, {"weight": "semibold"}, {"typeface": "Roboto Slab"})"), "for the remembered logo"));
+  EXPECT_FALSE(Has(ErrorsOf(R"({"case": "upper"}, {"typeface": "Roboto Slab"}, {"weight": "semibold"})"), "for the remembered logo"));
 }
 
 TEST(BrandSource, MemoryKeepsAPointedPartTurnedAndAPlainPartButNotATiltOrACount) {
