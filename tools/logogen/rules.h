@@ -78,7 +78,7 @@ bool KeptByMemory(const LogoSpec& genuine, const Change& change);
 // figure is held to: its section's band, or for the exam's two of a last
 // section that memory keeps, the last band's floor to the middle band's top.
 BandRange LookalikeRangeOf(Band band, const LogoSpec& genuine, const Change& change, size_t k);
-constexpr double kExamForgettableShare = 0.115;
+constexpr double kExamForgettableShare = 0.10;
 
 // A group's first section is seen at a glance, so its exam look-alikes may
 // change what memory does not keep only by a step a glance remembers: a
