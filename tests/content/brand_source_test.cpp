@@ -177,9 +177,22 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
       {"nothing a studied player remembers among the mixed exam's two in a last section",
        R"({"placement": {"part": 1, "size": 0.33}}, {"weight": "bold"}, {"letter": {"at": 4, "from": "o", "to": "a"}})", "low", "", "",
        "look-alike 1 or 2 changes what a player who studied the gallery remembers"},
-      {"a small move among the mixed exam's two in a middle section",
-       R"({"placement": {"part": 1, "size": 0.31}}, {"letter": {"at": 4, "from": "o", "to": "a"}}, {"weight": "bold"})", "medium", "", "",
-       "after a group's first section it moves or grows 8 px or more"},
+      // A leaf's tilt in place turns nothing a studied player remembers.
+      {"a leaf's tilt and a move as the mixed exam's two in a middle section",
+       R"({"orientation": {"op": "mirror", "of": "accent in place"}}, {"placement": {"part": 1, "size": 0.2}}, {"letter": {"at": 4, "from": "o", "to": "a"}})",
+       "medium", "", "", "look-alike 1 or 2 changes what a player who studied the gallery remembers"},
+      // A first section's exam look-alikes of the kinds memory does not keep
+      // take a step a glance remembers, or become look-alike 3.
+      {"a weight step of one notch in a first section's exam two", R"({"case": "upper"}, {"weight": "semibold"}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "weights 200 apart pass for the remembered logo"},
+      {"a spacing step under a fifth of the name in a first section's exam two", R"({"case": "upper"}, {"spacing": 0.05}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "memory keeps 20% or more"},
+      {"a move within the part's side in a first section's exam two", R"({"placement": {"part": 1, "at": [0.45, -0.6]}}, {"case": "upper"}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "moved within its side passes for the remembered logo"},
+      {"a line under twice as thick in a first section's exam two", R"({"case": "upper"}, {"stroke": {"part": 0, "width": 0.5}}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "memory keeps twice or half"},
+      {"a small lightness step in a first section's exam two", R"({"case": "upper"}, {"colour": {"index": 0, "lightness": 45}}, {"typeface": "Roboto Slab"})",
+       "high", "", "", "passes for the remembered logo; memory keeps 20 or more"},
       {"a change outside the section's band", good, "low", "", "", "outside the band's range"},
       {"a change too faint to see", R"({"orientation": {"op": "rotate180"}}, {"case": "upper"}, {"colour": {"index": 1, "lightness": 62}})",
        "high", "", "", "not visible at 150 px"},
@@ -238,6 +251,56 @@ TEST(BrandSource, RulesCatchUnfairLookalikes) {
     for (const std::string& e : errors) all += "\n  " + e;
     EXPECT_TRUE(found) << c.what << ": expected \"" << c.message << "\" among:" << all;
   }
+}
+
+TEST(BrandSource, AFirstSectionsExamLookalikeMayChangeWhatMemoryDoesNotKeepByAStepItKeeps) {
+  // Regular to bold, a part carried to another side or a fifth smaller, a
+  // line twice as thick: none passes for the remembered logo.
+  for (const char* step : {R"({"weight": "bold"})", R"({"placement": {"part": 1, "at": [-0.6, -0.6]}})", R"({"placement": {"part": 1, "size": 0.28}})",
+                           R"({"stroke": {"part": 0, "width": 0.17}})"})
+    EXPECT_FALSE(Has(ErrorsOf(std::string(R"({"case": "upper"}, )") + step + R"(, {"typeface": "Roboto Slab"})"), "for the remembered logo"))
+        << step;
+  // A small step is refused among the exam's two and allowed as look-alike 3.
+  EXPECT_TRUE(Has(ErrorsOf(R"({"case": "upper"}, {"weight": "semibold"}, {"typeface": "Roboto Slab"})"), "for the remembered logo"));
+  EXPECT_FALSE(Has(ErrorsOf(R"({"case": "upper"}, {"typeface": "Roboto Slab"}, {"weight": "semibold"})"), "for the remembered logo"));
+}
+
+TEST(BrandSource, MemoryKeepsAPointedPartTurnedAndAPlainPartButNotATiltOrACount) {
+  auto shape = [](ShapeKind k, double x, double size, bool accent = false) {
+    Shape s;
+    s.kind = k, s.x = x, s.y = -0.5, s.size = size, s.accent = accent;
+    return s;
+  };
+  LogoSpec leafy, pointed, dots;
+  leafy.shapes = {shape(ShapeKind::Ring, 0, 0.8), shape(ShapeKind::Leaf, 0.6, 0.34, true)};
+  pointed.shapes = {shape(ShapeKind::Ring, 0, 0.8), shape(ShapeKind::Triangle, 0.6, 0.34, true)};
+  // Three dots of one size beside a big ring of the same kind.
+  dots.shapes = {shape(ShapeKind::Circle, 0, 0.8), shape(ShapeKind::Circle, -0.6, 0.2), shape(ShapeKind::Circle, 0, 0.2),
+                 shape(ShapeKind::Circle, 0.6, 0.2)};
+  Change inPlace, aboutCentre, emblem, add, addStar, remove, removeBig, spacing;
+  inPlace.property = aboutCentre.property = emblem.property = Property::Orientation;
+  inPlace.turn.mirror = aboutCentre.turn.mirror = emblem.turn.mirror = true;
+  inPlace.accentOnly = inPlace.inPlace = aboutCentre.accentOnly = true;
+  add.property = addStar.property = remove.property = removeBig.property = Property::Parts;
+  add.added = shape(ShapeKind::Circle, 0.6, 0.18);
+  addStar.added = shape(ShapeKind::Star, 0.6, 0.18);
+  remove.removed = 2;
+  removeBig.removed = 0;
+  spacing.property = Property::Spacing;
+  struct Row { const char* what; const LogoSpec& genuine; const Change& change; bool kept; };
+  const Row rows[] = {
+      {"a leaf tilted in place", leafy, inPlace, false},
+      {"a triangle turned in place", pointed, inPlace, true},
+      {"a leaf carried to the other side", leafy, aboutCentre, true},
+      {"the emblem mirrored", leafy, emblem, true},
+      {"a fourth dot among three", dots, add, false},
+      {"a dot added beside a ring and a leaf", leafy, add, true},
+      {"a star added among dots", dots, addStar, true},
+      {"one of three dots removed", dots, remove, false},
+      {"the big circle removed", dots, removeBig, true},
+      {"a spacing step", leafy, spacing, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(KeptByMemory(r.genuine, r.change), r.kept) << r.what;
 }
 
 TEST(BrandSource, ALastSectionsExamLookalikeMayAddOrTurnAPartUpToTheMiddleBand) {
@@ -317,6 +380,16 @@ TEST(BrandSource, PackRulesCatchAnUnbalancedOrUniformPack) {
   later[1] = later[2] = later[0];
   EXPECT_TRUE(Has(CheckPack(SmallPack(later, false, "medium")), "group 0: 3 of the 20 look-alikes the mixed exam shows"));
   EXPECT_FALSE(Has(CheckPack(SmallPack(later, false, "high")), "does not remember")) << "a first section's changes are seen at a glance";
+  // A move counts as well in a middle section, whatever its size.
+  std::vector<std::vector<std::string>> moves(10, {"letter", "orientation", "colour"});
+  moves[0] = moves[1] = moves[2] = {"letter", "placement", "colour"};
+  EXPECT_TRUE(Has(CheckPack(SmallPack(moves, false, "medium")), "group 0: 3 of the 20 look-alikes the mixed exam shows"));
+  // Two in sixteen (one in eight) are more than the pack's share allows.
+  std::vector<std::vector<std::string>> eight(8, {"letter", "orientation", "colour"});
+  eight[0] = eight[1] = {"letter", "spacing", "colour"};
+  EXPECT_TRUE(Has(CheckPack(SmallPack(eight, false, "medium")), "group 0: 2 of the 16 look-alikes the mixed exam shows"));
+  eight[1] = eight[2];
+  EXPECT_FALSE(Has(CheckPack(SmallPack(eight, false, "medium")), "does not remember"));
   // Every genuine logo has two parts, and the exam's look-alikes lose one:
   // a single part gives a fake away without any memory.
   std::vector<std::vector<std::string>> removals(10, {"parts", "letter", "case"});

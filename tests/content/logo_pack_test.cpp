@@ -147,7 +147,7 @@ TEST_F(LogoPack, EveryLookalikeSitsInItsSectionsBandAt150Pixels) {
           EXPECT_LT(step, steps.max) << names[4 * k + v];
           continue;
         }
-        const BandRange range = LookalikeRangeOf(s.band, c.property, v - 1);
+        const BandRange range = LookalikeRangeOf(s.band, variants[0], c, v - 1);
         EXPECT_GE(figure, range.min) << names[4 * k + v];
         EXPECT_LT(figure, range.max) << names[4 * k + v];
       }

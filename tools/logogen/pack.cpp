@@ -219,7 +219,7 @@ bool WriteContactSheet(const std::vector<RenderedBrand>& brands, const std::stri
       if (k - 1 < b.salience.size() && k - 1 < b.steps.size()) {
         // Spacing, placement and a last-band weight are judged by their step, every other kind by its salience.
         const bool spacing = JudgedByStep(c.property, b.band);
-        const BandRange r = spacing ? StepRangeOf(c.property, b.band) : LookalikeRangeOf(b.band, c.property, k - 1);
+        const BandRange r = spacing ? StepRangeOf(c.property, b.band) : LookalikeRangeOf(b.band, b.brand->genuine, c, k - 1);
         const double sal = spacing ? b.steps[k - 1] : b.salience[k - 1];
         const bool in = sal >= r.min && sal < r.max;
         cairo_set_source_rgb(cr, in ? 0.3 : 0.8, in ? 0.3 : 0.1, in ? 0.35 : 0.1);

@@ -317,13 +317,107 @@ bool IsMemoryProperty(Property p) {
          p == Property::Placement;
 }
 
-bool KeptByMemory(Property p) {
-  return p == Property::Letter || p == Property::Case || p == Property::Orientation || p == Property::Parts;
+namespace {
+
+// Shapes that point one way, so that a turn in place reverses what the eye
+// remembers; a leaf's or a star's tilt turns nothing a memory holds.
+bool PointsOneWay(ShapeKind k) {
+  return k == ShapeKind::Triangle || k == ShapeKind::Drop || k == ShapeKind::Crescent || k == ShapeKind::Chevron ||
+         k == ShapeKind::Wedge || k == ShapeKind::Arc || k == ShapeKind::Shield || k == ShapeKind::Glyph;
 }
 
-BandRange LookalikeRangeOf(Band band, Property p, size_t k) {
-  if (k < 2 && band == Band::Low && KeptByMemory(p)) return {RangeOf(Band::Low).min, RangeOf(Band::Medium).max};
+// Other parts of the genuine logo like `part` (its kind, its size within a
+// half), `skip` aside: among them one more or fewer reads as a count.
+int AlikeParts(const LogoSpec& genuine, const Shape& part, int skip) {
+  int n = 0;
+  for (size_t i = 0; i < genuine.shapes.size(); ++i) {
+    const Shape& s = genuine.shapes[i];
+    const double ratio = std::max(s.size, part.size) / std::max(1e-9, std::min(s.size, part.size));
+    n += static_cast<int>(i) != skip && s.kind == part.kind && ratio < 1.5;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool KeptByMemory(const LogoSpec& genuine, const Change& c) {
+  switch (c.property) {
+    case Property::Letter:
+    case Property::Case: return true;
+    case Property::Orientation:
+      // A turn of the emblem or of an accent about its centre carries parts
+      // to another side; a turn in place only counts for a part with a point.
+      if (!c.inPlace) return true;
+      for (const Shape& s : genuine.shapes)
+        if (s.accent && PointsOneWay(s.kind)) return true;
+      return false;
+    case Property::Parts:
+      // One more or one fewer among two or more alike (a fourth stripe among
+      // three) is a count, which memory does not keep.
+      if (c.added) return AlikeParts(genuine, *c.added, -1) < 2;
+      if (c.removed >= 0 && static_cast<size_t>(c.removed) < genuine.shapes.size())
+        return AlikeParts(genuine, genuine.shapes[static_cast<size_t>(c.removed)], c.removed) < 2;
+      return false;
+    default: return false;
+  }
+}
+
+BandRange LookalikeRangeOf(Band band, const LogoSpec& genuine, const Change& change, size_t k) {
+  if (k < 2 && band == Band::Low && KeptByMemory(genuine, change)) return {RangeOf(Band::Low).min, RangeOf(Band::Medium).max};
   return RangeOf(band);
+}
+
+std::string FirstSectionExamProblem(const LogoSpec& g, const Change& c, double fontSize, Renderer& renderer) {
+  switch (c.property) {
+    case Property::Letter:
+    case Property::Case:
+    case Property::Typeface: return "";  // the first section's typeface is of another class already
+    case Property::Orientation:
+    case Property::Parts:
+      return KeptByMemory(g, c) ? "" : "a tilt of a part without a point, or one more or fewer among alike parts, passes for the remembered logo";
+    case Property::Weight:
+      return std::abs(c.weight - g.weight) >= kExamWeightStep
+                 ? ""
+                 : Fmt("weights %.0f apart pass for the remembered logo; %.0f or more (regular to bold)", std::abs(c.weight - g.weight),
+                       kExamWeightStep);
+    case Property::Spacing: {
+      const LogoSpec v = Apply(g, c);
+      const std::vector<std::u32string> before = renderer.Lines(g), after = renderer.Lines(v);
+      double share = 0;
+      for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        const double a = renderer.Advance(before[i], g.family, g.weight, g.spacing, fontSize);
+        const double b = renderer.Advance(after[i], v.family, v.weight, v.spacing, fontSize);
+        if (a > 0) share = std::max(share, std::fabs(b - a) / a);
+      }
+      return share >= kExamWidthShare ? ""
+                                      : Fmt("the name runs %.0f%% wider or narrower; memory keeps %.0f%% or more", share * 100, kExamWidthShare * 100);
+    }
+    case Property::Placement: {
+      if (c.part < 0 || static_cast<size_t>(c.part) >= g.shapes.size()) return "";
+      const Shape& s = g.shapes[static_cast<size_t>(c.part)];
+      if (c.size && s.size > 0 && std::fabs(*c.size / s.size - 1) >= kExamWidthShare) return "";
+      // Another side: the part's centre crosses the emblem's middle line.
+      auto crosses = [](double from, double to) { return from * to < 0 && std::max(std::fabs(from), std::fabs(to)) >= 0.2; };
+      if (c.at && (crosses(s.x, c.at->first) || crosses(s.y, c.at->second))) return "";
+      return Fmt("a part %.0f%% larger or smaller or moved within its side passes for the remembered logo; memory keeps a size step of "
+                 "%.0f%% or a move to another side",
+                 c.size && s.size > 0 ? std::fabs(*c.size / s.size - 1) * 100 : 0.0, kExamWidthShare * 100);
+    }
+    case Property::Stroke: {
+      if (c.part < 0 || static_cast<size_t>(c.part) >= g.shapes.size()) return "";
+      const double before = ThicknessOf(g.shapes[static_cast<size_t>(c.part)]), after = c.thickness;
+      const double ratio = std::min(before, after) > 0 ? std::max(before, after) / std::min(before, after) : 0;
+      return ratio >= 2 ? "" : Fmt("a line %.2f times as thick passes for the remembered logo; memory keeps twice or half", ratio);
+    }
+    case Property::Colour: {
+      if (c.colourIndex < 0 || static_cast<size_t>(c.colourIndex) >= g.palette.size()) return "";
+      const double step = std::fabs(c.lightness - Lightness(g.palette[static_cast<size_t>(c.colourIndex)]));
+      return step >= kExamLightnessStep ? ""
+                                        : Fmt("a lightness step of %.0f L* passes for the remembered logo; memory keeps %.0f or more", step,
+                                              kExamLightnessStep);
+    }
+  }
+  return "";
 }
 
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer) {
@@ -408,9 +502,9 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
   // what memory keeps.
   if (!IsMemoryProperty(brand.lookalikes[0].property) && !IsMemoryProperty(brand.lookalikes[1].property))
     fail("look-alike 1 or 2 changes what memory keeps: a letter, the orientation, a part, the case or a placement");
-  else if (sectionBand != Band::High && !KeptByMemory(brand.lookalikes[0].property) && !KeptByMemory(brand.lookalikes[1].property))
+  else if (sectionBand != Band::High && !KeptByMemory(g, brand.lookalikes[0]) && !KeptByMemory(g, brand.lookalikes[1]))
     fail("after a group's first section look-alike 1 or 2 changes what a player who studied the gallery remembers: "
-         "a letter or the case of the name, which way a part turns, a part added or removed");
+         "a letter or the case of the name, a part with a point turned or a part carried to another side, a plain part added or removed");
 
   const Surface genuineSprite = renderer.Render(g, fontSize);
   std::set<Property> seen;
@@ -663,13 +757,14 @@ std::vector<std::string> CheckBrand(const Brand& brand, Band sectionBand, Render
     if (salience) salience->push_back(sal.figure);
     const double step = StepOf(g, v, c, fontSize, renderer);
     if (steps) steps->push_back(step);
-    if (k < 2 && sectionBand == Band::Medium && c.property == Property::Placement && step < kExamPlacementStep)
-      fail(tag + Fmt("the mixed exam shows it beside genuine logos, where a move of %.1f px passes for the remembered logo; "
-                     "after a group's first section it moves or grows %g px or more", step, kExamPlacementStep));
+    if (k < 2 && sectionBand == Band::High) {
+      const std::string problem = FirstSectionExamProblem(g, c, fontSize, renderer);
+      if (!problem.empty()) fail(tag + "the mixed exam shows it beside genuine logos, where " + problem + "; or make it look-alike 3");
+    }
     if (c.property == Property::Weight && step < kWeightStepFloor)
       fail(tag + Fmt("the strokes grow or thin by %.2f px at 150 px; a careful look needs %.1f", step, kWeightStepFloor));
     const BandRange low = RangeOf(Band::Low);
-    const BandRange range = LookalikeRangeOf(sectionBand, c.property, k);
+    const BandRange range = LookalikeRangeOf(sectionBand, g, c, k);
     if (c.property == Property::Placement && sal.figure < low.min)
       fail(tag + Fmt("salience %.0f: not visible at 150 px (needs %.0f)", sal.figure, low.min));
     if (JudgedByStep(c.property, sectionBand)) {
@@ -777,8 +872,7 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
       ++cards[s.group].first;
       // The mixed exam shows other brands' first and second look-alikes.
       for (size_t k = 0; k < 2 && k < b.lookalikes.size(); ++k) {
-        const Property p = b.lookalikes[k].property;
-        if (s.band != Band::High && !KeptByMemory(p) && !(s.band == Band::Medium && p == Property::Placement)) ++forgettable[s.group];
+        if (s.band != Band::High && !KeptByMemory(b.genuine, b.lookalikes[k])) ++forgettable[s.group];
         const LogoSpec v = Apply(b.genuine, b.lookalikes[k]);
         for (const auto& [name, value] : CardFeatures(v)) ++features[s.group][name][value].second;
         ++cards[s.group].second;
@@ -810,7 +904,7 @@ std::vector<std::string> CheckPack(const std::vector<Section>& sections) {
   for (const auto& [group, count] : forgettable)
     if (count > kExamForgettableShare * cards[group].second + 1e-9)
       errors.push_back("group " + std::to_string(group) + Fmt(": %.0f of the %.0f look-alikes the mixed exam shows", count, cards[group].second) +
-                       " change what a player who studied the gallery does not remember (spacing, stroke, weight, lightness, typeface, a small move); " +
+                       " change what a player who studied the gallery does not remember (spacing, stroke, weight, lightness, typeface, a move, a tilt, a count); " +
                        Fmt("at most %.1f%%", kExamForgettableShare * 100));
   for (const auto& [group, byFeature] : features) {
     const auto [genuine, shown] = cards[group];

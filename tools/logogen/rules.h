@@ -60,25 +60,36 @@ bool IsMemoryProperty(Property p);
 
 // The mixed exam shows look-alike 1 or 2 of other brands beside a genuine
 // logo, where only the remembered logo tells them apart. What a player who
-// studied the gallery still has in mind is the name's spelling and case,
-// which way a part turns and how many parts there are; spacing, stroke,
-// weight, lightness, a near typeface and a small move pass for the
-// remembered logo. After a group's first section (whose changes are seen at
-// a glance) one of a brand's two is of these kinds, a middle section's move
-// among them is of kExamPlacementStep or more, and over a group at most
-// kExamForgettableShare of the look-alikes the exam shows are of the others:
-// the pack's kind shares leave no room for fewer, and a name alone has no
-// part to turn. The last section's band holds a letter swap but no part
-// turned, added or removed (the smallest part allowed counts 45 or more), so
-// those two kinds are held to the middle band's top there instead.
-bool KeptByMemory(Property p);
+// studied the gallery still has in mind is the name's spelling and case, a
+// part that turns a clear direction the other way (a triangle, a drop, a
+// crescent, or a part carried to another side), and a plain part more or
+// less (a dot, a star, a leaf); spacing, stroke, weight, lightness, a near
+// typeface, a move of up to ten pixels, a leaf's or a star's tilt and one
+// more stripe or circle among several of them pass for the remembered logo.
+// After a group's first section one of a brand's two is of the kept kind,
+// and over a group at most kExamForgettableShare of the look-alikes the exam
+// shows are of the others: the pack's kind shares leave no room for fewer,
+// and a name alone has no part to turn. The last section's band holds a
+// letter swap but no part turned, added or removed (the smallest part
+// allowed counts 45 or more), so those kept changes are held to the middle
+// band's top there instead.
+bool KeptByMemory(const LogoSpec& genuine, const Change& change);
 // The salience range look-alike `k` (0, 1 or 2) of a kind judged by its
 // figure is held to: its section's band, or for the exam's two of a last
-// section that change a part or the name, the last band's floor to the
-// middle band's top.
-BandRange LookalikeRangeOf(Band band, Property p, size_t k);
-constexpr double kExamPlacementStep = 8.0;
-constexpr double kExamForgettableShare = 0.125;
+// section that memory keeps, the last band's floor to the middle band's top.
+BandRange LookalikeRangeOf(Band band, const LogoSpec& genuine, const Change& change, size_t k);
+constexpr double kExamForgettableShare = 0.10;
+
+// A group's first section is seen at a glance, so its exam look-alikes may
+// change what memory does not keep only by a step a glance remembers: a
+// weight kExamWeightStep or more apart, a name kExamWidthShare wider or
+// narrower, a part kExamWidthShare larger or smaller or carried to another
+// side, a line twice or half as thick, a colour kExamLightnessStep L* away.
+// Empty when look-alike `k` keeps to that, else why not.
+constexpr int kExamWeightStep = 300;
+constexpr double kExamWidthShare = 0.2;
+constexpr double kExamLightnessStep = 20;
+std::string FirstSectionExamProblem(const LogoSpec& genuine, const Change& change, double fontSize, Renderer& renderer);
 
 // Share of the genuine logo's ink drawn in palette colour `index` (0..1).
 double CoverageOf(const LogoSpec& genuine, int index, double fontSize, Renderer& renderer);
