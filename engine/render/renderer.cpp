@@ -1092,6 +1092,13 @@ bool Renderer::InView(const RectF& r) const {
   return r.right() > seen.x && r.bottom() > seen.y && r.x < seen.right() && r.y < seen.bottom();
 }
 
+// Its inner loop is most of a dissolve frame's time, and how that loop lies
+// against the 64-byte lines the CPU fetches moved a dissolve frame's median
+// by a tenth or more as unrelated code above it grew or shrank: it starts on
+// a line of its own.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::aligned(64)]]
+#endif
 void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre, int w, int h, const Material& m,
                                    int step, Color c, int x0, int y0, SDL_Surface* frame) {
   Premultiply(argb, w, h, c, pre);
