@@ -87,11 +87,9 @@ void PrepareDissolve(const Material& material) {
   if (material.kind() == MaterialKind::Dissolve) DissolveNoise::Get(material.noiseSeed, material.noiseScale);
 }
 
-float DissolveNoise::At(float u, float v) const {
-  int x = std::clamp(static_cast<int>(u * kSize), 0, kSize - 1);
-  int y = std::clamp(static_cast<int>(v * kSize), 0, kSize - 1);
-  return values_[y * kSize + x];
-}
+int DissolveNoise::Cell(float t) { return std::clamp(static_cast<int>(t * kSize), 0, kSize - 1); }
+
+float DissolveNoise::At(float u, float v) const { return Row(Cell(v))[Cell(u)]; }
 
 int DissolveStep(float progress) {
   return static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * DissolveLevels::kLevels));
@@ -101,12 +99,15 @@ DissolveLevels::DissolveLevels(int w, int h, unsigned seed, float scale)
     : width(std::max(w, 0)), height(std::max(h, 0)), levels(static_cast<std::size_t>(width) * height) {
   const DissolveNoise& noise = DissolveNoise::Get(seed, scale);
   const float longer = static_cast<float>(std::max(width, height));
+  // Made inside the frame that first dissolves a picture of this size: each
+  // column's cell is found once, not once a pixel.
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] = DissolveNoise::Cell((x + 0.5f) / longer);
   std::uint8_t* out = levels.data();
   for (int y = 0; y < height; ++y) {
-    float v = (y + 0.5f) / longer;
-    for (int x = 0; x < width; ++x) {
-      float n = noise.At((x + 0.5f) / longer, v);
-      *out++ = static_cast<std::uint8_t>(std::min(static_cast<int>(n * kLevels), kLevels - 1));
+    const float* row = noise.Row(DissolveNoise::Cell((y + 0.5f) / longer));
+    for (int column : columns) {
+      *out++ = static_cast<std::uint8_t>(std::min(static_cast<int>(row[column] * kLevels), kLevels - 1));
     }
   }
 }

@@ -422,24 +422,31 @@ Renderer::ScaledEntry* Renderer::ScaledSprite(const Sprite& sprite, int w, int h
         out[x] = std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
       }
     }
-    entry.inkX0 = w;
-    entry.inkY0 = h;
-    entry.inkX1 = entry.inkY1 = 0;
-    for (int y = 0; y < h; ++y) {
-      const std::uint32_t* row = entry.argb.data() + static_cast<std::size_t>(y) * w;
-      int first = 0, last = w;
-      while (first < w && (row[first] >> 24) == 0) ++first;
-      if (first == w) continue;
-      while ((row[last - 1] >> 24) == 0) --last;
-      entry.inkX0 = std::min(entry.inkX0, first);
-      entry.inkX1 = std::max(entry.inkX1, last);
-      entry.inkY0 = std::min(entry.inkY0, y);
-      entry.inkY1 = y + 1;
-    }
+    entry.inkFound = false;
     SDL_UpdateTexture(entry.texture, nullptr, entry.argb.data(), w * 4);
   }
   entry.lastUsed = frame_;
   return &entry;
+}
+
+void Renderer::FindInk(ScaledEntry& entry) {
+  if (entry.inkFound) return;
+  entry.inkFound = true;
+  const int w = entry.w, h = entry.h;
+  entry.inkX0 = w;
+  entry.inkY0 = h;
+  entry.inkX1 = entry.inkY1 = 0;
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = entry.argb.data() + static_cast<std::size_t>(y) * w;
+    int first = 0, last = w;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    while ((row[last - 1] >> 24) == 0) --last;
+    entry.inkX0 = std::min(entry.inkX0, first);
+    entry.inkX1 = std::max(entry.inkX1, last);
+    entry.inkY0 = std::min(entry.inkY0, y);
+    entry.inkY1 = y + 1;
+  }
 }
 
 void Renderer::Retire(ScaledEntry&& entry) {
@@ -963,6 +970,10 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
       // ink (see BlitTurned); a copy not made yet counts as all ink.
       auto scaled = scaledSprites_.find({sprite.Id(), w, h});
       if (smaller && step >= DissolveLevels::kLevels && scaled != scaledSprites_.end() &&
+          scaled->second.texture != nullptr) {
+        FindInk(scaled->second);
+      }
+      if (smaller && step >= DissolveLevels::kLevels && scaled != scaledSprites_.end() &&
           scaled->second.texture != nullptr && scaled->second.inkX1 > scaled->second.inkX0) {
         const ScaledEntry& e = scaled->second;
         reach = {dst.x + static_cast<float>(e.inkX0 - 1), dst.y + static_cast<float>(e.inkY0 - 1),
@@ -988,6 +999,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const RectF& dst, Color c, const
         if (turn.Upright()) {
           Blit(scaled->texture, at, c);
         } else if (c.a > 0.0f) {
+          FindInk(*scaled);
           BlitTurned(*scaled, sprite.Id(), at, c, turn);
         }
         return;
@@ -1080,6 +1092,13 @@ bool Renderer::InView(const RectF& r) const {
   return r.right() > seen.x && r.bottom() > seen.y && r.x < seen.right() && r.y < seen.bottom();
 }
 
+// Its inner loop is most of a dissolve frame's time, and how that loop lies
+// against the 64-byte lines the CPU fetches moved a dissolve frame's median
+// by a tenth or more as unrelated code above it grew or shrank: it starts on
+// a line of its own.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::aligned(64)]]
+#endif
 void Renderer::DrawDissolvedDirect(const std::uint32_t* argb, Premultiplied& pre, int w, int h, const Material& m,
                                    int step, Color c, int x0, int y0, SDL_Surface* frame) {
   Premultiply(argb, w, h, c, pre);

@@ -27,6 +27,10 @@ public:
   static const DissolveNoise& Get(unsigned seed, float scale);
   // u, v in [0, 1] across the image's longer side.
   float At(float u, float v) const;
+  // What At reads, in two halves: the cell a coordinate falls in, and a row
+  // of values, so a picture's sampling finds each column's cell once.
+  static int Cell(float t);
+  const float* Row(int cell) const { return values_.data() + static_cast<std::size_t>(cell) * kSize; }
 
 private:
   DissolveNoise(unsigned seed, float scale);

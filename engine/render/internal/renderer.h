@@ -250,11 +250,15 @@ private:
     std::uint64_t lastUsed = 0;
     std::vector<std::uint32_t> argb;  // the scaled pixels, for turning and dissolving them
     // The box of the pixels that are not clear (x1 <= x0 when none): a logo
-    // is mostly clear, and only this box is turned.
+    // is mostly clear, and only this box is turned. Found on the first turn,
+    // not when the copy is made: a card dissolving in never turns, and its
+    // first frame has its pictures to scale already.
     int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
+    bool inkFound = false;
     Premultiplied premultiplied;
   };
   ScaledEntry* ScaledSprite(const Sprite& sprite, int w, int h);
+  static void FindInk(ScaledEntry& entry);
   // Scaled copies come and go by the screenful (a turn's four cards): the
   // storage of copies no longer drawn, and spares made in frames that drew
   // nothing, wait here by size, so a new screen's first frame neither
