@@ -97,18 +97,7 @@ void Renderer::Finish(Command& cmd, const RectF& area, const Turn& turn, float m
   frameHash_ = (frameHash_ ^ hash_) * 1099511628211ull;
   if (area.Empty()) return;
   float minX = area.x, minY = area.y, maxX = area.right(), maxY = area.bottom();
-  if (!turn.Upright()) {
-    SDL_FPoint corners[4];
-    TurnedCorners(area, turn, corners);
-    minX = maxX = corners[0].x;
-    minY = maxY = corners[0].y;
-    for (const SDL_FPoint& p : corners) {
-      minX = std::min(minX, p.x);
-      maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y);
-      maxY = std::max(maxY, p.y);
-    }
-  }
+  if (!turn.Upright()) TurnedBounds(area, turn, minX, minY, maxX, maxY);
   int w = 0, h = 0;
   OutputSize(w, h);
   RectF seen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
@@ -225,6 +214,18 @@ bool Renderer::FindChanged(std::vector<Box>& out) const {
   return area * 10 <= static_cast<long long>(w) * h * 7;
 }
 
+bool Renderer::KeepClip(const Command& c) {
+  if (c.kind == Command::Kind::PushClip) {
+    clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
+    return true;
+  }
+  if (c.kind == Command::Kind::PopClip) {
+    if (!clips_.empty()) clips_.pop_back();
+    return true;
+  }
+  return false;
+}
+
 void Renderer::DrawRecorded(Color clear) {
   partialDrawn_ = false;
   clips_.clear();
@@ -289,14 +290,7 @@ void Renderer::DrawRecorded(Color clear) {
     if (only != nullptr && !hidden) clearBox(*only);
     for (std::size_t i = 0; i < drawnCount_; ++i) {
       const Command& c = cmds[i];
-      if (c.kind == Command::Kind::PushClip) {
-        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
-        continue;
-      }
-      if (c.kind == Command::Kind::PopClip) {
-        if (!clips_.empty()) clips_.pop_back();
-        continue;
-      }
+      if (KeepClip(c)) continue;
       const Box box{c.x0, c.y0, c.x1, c.y1};
       if (box.Empty()) continue;
       if (only != nullptr) {
@@ -353,14 +347,7 @@ void Renderer::DrawRecorded(Color clear) {
     clips_.clear();
     for (std::size_t i = 0; i < drawnCount_; ++i) {
       const Command& c = cmds[i];
-      if (c.kind == Command::Kind::PushClip) {
-        clips_.push_back(clips_.empty() ? c.r : clips_.back().Intersect(c.r));
-        continue;
-      }
-      if (c.kind == Command::Kind::PopClip) {
-        if (!clips_.empty()) clips_.pop_back();
-        continue;
-      }
+      if (KeepClip(c)) continue;
       const Box box{c.x0, c.y0, c.x1, c.y1};
       if (box.Empty() || overlapsAny(box)) continue;
       redrawBox_ = &kNowhere;

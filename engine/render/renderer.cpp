@@ -511,29 +511,16 @@ void Renderer::BlitTurned(const ScaledEntry& scaled, std::uint64_t key, const Re
   if (entry.partW > 0 && entry.tint == tintKey) drawn.degrees += std::copysign(kTurnAhead, turn.degrees - entry.degrees);
   float rad = drawn.degrees * 3.14159265358979f / 180.0f;
   float cs = std::cos(rad), sn = std::sin(rad);
-  // The box a turned rectangle covers.
-  auto turnedBox = [&drawn](const RectF& r, float& minX, float& minY, float& maxX, float& maxY) {
-    SDL_FPoint corners[4];
-    TurnedCorners(r, drawn, corners);
-    minX = maxX = corners[0].x;
-    minY = maxY = corners[0].y;
-    for (const SDL_FPoint& p : corners) {
-      minX = std::min(minX, p.x);
-      maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y);
-      maxY = std::max(maxY, p.y);
-    }
-  };
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  turnedBox(dst, minX, minY, maxX, maxY);
+  TurnedBounds(dst, drawn, minX, minY, maxX, maxY);
   // Only the part of the box the picture's ink can reach is turned: a
   // sample is not clear only within a texel of the ink, so that part is the
   // ink's box grown by a texel, turned, and grown by a pixel more against
   // rounding. Every sample is taken as it is in the whole box.
   float inkMinX = 0, inkMinY = 0, inkMaxX = 0, inkMaxY = 0;
-  turnedBox({dst.x + static_cast<float>(scaled.inkX0 - 1), dst.y + static_cast<float>(scaled.inkY0 - 1),
-             static_cast<float>(scaled.inkX1 - scaled.inkX0 + 2), static_cast<float>(scaled.inkY1 - scaled.inkY0 + 2)},
-            inkMinX, inkMinY, inkMaxX, inkMaxY);
+  TurnedBounds({dst.x + static_cast<float>(scaled.inkX0 - 1), dst.y + static_cast<float>(scaled.inkY0 - 1),
+                static_cast<float>(scaled.inkX1 - scaled.inkX0 + 2), static_cast<float>(scaled.inkY1 - scaled.inkY0 + 2)},
+               drawn, inkMinX, inkMinY, inkMaxX, inkMaxY);
   // A falling logo waits above the screen before it enters: nothing is
   // turned while its ink lies wholly outside the window and the clip.
   RectF seen{0.0f, 0.0f, 0.0f, 0.0f};

@@ -347,6 +347,8 @@ private:
   static RectF TextPlace(const CachedTexture& t, const TextStyle& style, const RectF& box);
   SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming);
   void ApplyClip();
+  // A recorded clip call updates the clip stack (true); any other is left.
+  bool KeepClip(const Command& c);
   void Mix(const void* bytes, std::size_t size);
   template <class... T>
   void MixAll(int call, const T&... values) {

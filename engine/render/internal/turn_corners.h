@@ -4,6 +4,7 @@
 // call can touch.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/internal/renderer.h"
@@ -20,6 +21,20 @@ inline void TurnedCorners(const RectF& r, const Turn& turn, SDL_FPoint out[4]) {
   for (int i = 0; i < 4; ++i) {
     float dx = corners[i].x - turn.pivotX, dy = corners[i].y - turn.pivotY;
     out[i] = {turn.pivotX + dx * c + dy * s, turn.pivotY - dx * s + dy * c};
+  }
+}
+
+// The upright box around `r` turned.
+inline void TurnedBounds(const RectF& r, const Turn& turn, float& minX, float& minY, float& maxX, float& maxY) {
+  SDL_FPoint corners[4];
+  TurnedCorners(r, turn, corners);
+  minX = maxX = corners[0].x;
+  minY = maxY = corners[0].y;
+  for (const SDL_FPoint& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
   }
 }
 
