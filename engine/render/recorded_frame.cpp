@@ -295,26 +295,8 @@ void Renderer::DrawRecorded(Color clear) {
       if (box.Empty()) continue;
       if (only != nullptr) {
         if (!only->Overlaps(box)) continue;
-        parts.assign(1, {std::max(only->x0, box.x0), std::max(only->y0, box.y0), std::min(only->x1, box.x1),
-                         std::min(only->y1, box.y1)});
-        for (std::size_t j = i + 1; j < drawnCount_ && !parts.empty() && parts.size() <= 16; ++j) {
-          const Box& cover = covers_[j];
-          if (cover.Empty()) continue;
-          pieces.clear();
-          for (const Box& p : parts) {
-            if (!p.Overlaps(cover)) {
-              pieces.push_back(p);
-              continue;
-            }
-            // What is left of p around the cover: above, below, then beside it.
-            const int y0 = std::max(p.y0, cover.y0), y1 = std::min(p.y1, cover.y1);
-            if (p.y0 < y0) pieces.push_back({p.x0, p.y0, p.x1, y0});
-            if (y1 < p.y1) pieces.push_back({p.x0, y1, p.x1, p.y1});
-            if (p.x0 < cover.x0) pieces.push_back({p.x0, y0, cover.x0, y1});
-            if (cover.x1 < p.x1) pieces.push_back({cover.x1, y0, p.x1, y1});
-          }
-          std::swap(parts, pieces);
-        }
+        parts.assign(1, only->Intersect(box));
+        LeaveCovered(i, parts, pieces);
         if (parts.empty()) parts.push_back(kNowhere);
         for (const Box& p : parts) {
           redrawBox_ = &p;
@@ -362,6 +344,27 @@ void Renderer::DrawRecorded(Color clear) {
   EndFrame();
 }
 
+void Renderer::LeaveCovered(std::size_t i, std::vector<Box>& parts, std::vector<Box>& pieces) const {
+  for (std::size_t j = i + 1; j < drawnCount_ && !parts.empty() && parts.size() <= 16; ++j) {
+    const Box& cover = covers_[j];
+    if (cover.Empty()) continue;
+    pieces.clear();
+    for (const Box& p : parts) {
+      if (!p.Overlaps(cover)) {
+        pieces.push_back(p);
+        continue;
+      }
+      // What is left of p around the cover: above, below, then beside it.
+      const int y0 = std::max(p.y0, cover.y0), y1 = std::min(p.y1, cover.y1);
+      if (p.y0 < y0) pieces.push_back({p.x0, p.y0, p.x1, y0});
+      if (y1 < p.y1) pieces.push_back({p.x0, y1, p.x1, p.y1});
+      if (p.x0 < cover.x0) pieces.push_back({p.x0, y0, cover.x0, y1});
+      if (cover.x1 < p.x1) pieces.push_back({cover.x1, y0, p.x1, y1});
+    }
+    std::swap(parts, pieces);
+  }
+}
+
 void Renderer::FindCovers() {
   covers_.assign(drawnCount_, {});
   std::vector<Box> clips;
@@ -370,9 +373,7 @@ void Renderer::FindCovers() {
     if (c.kind == Command::Kind::PushClip) {
       const Box k{static_cast<int>(std::ceil(c.r.x)), static_cast<int>(std::ceil(c.r.y)),
                   static_cast<int>(std::floor(c.r.right())), static_cast<int>(std::floor(c.r.bottom()))};
-      clips.push_back(clips.empty() ? k
-                                    : Box{std::max(k.x0, clips.back().x0), std::max(k.y0, clips.back().y0),
-                                          std::min(k.x1, clips.back().x1), std::min(k.y1, clips.back().y1)});
+      clips.push_back(clips.empty() ? k : k.Intersect(clips.back()));
       continue;
     }
     if (c.kind == Command::Kind::PopClip) {
@@ -395,10 +396,7 @@ void Renderer::FindCovers() {
     } else {
       continue;
     }
-    if (!clips.empty()) {
-      const Box& k = clips.back();
-      cover = {std::max(cover.x0, k.x0), std::max(cover.y0, k.y0), std::min(cover.x1, k.x1), std::min(cover.y1, k.y1)};
-    }
+    if (!clips.empty()) cover = cover.Intersect(clips.back());
     if (!cover.Empty()) covers_[i] = cover;
   }
 }

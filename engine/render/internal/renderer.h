@@ -150,6 +150,9 @@ private:
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    Box Intersect(const Box& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
   };
   // Starts recording a call: its kind, and the hash seeded by the clip.
   Command& Record(Command::Kind kind);
@@ -174,6 +177,9 @@ private:
   // may not paint any so): calls below it need not be drawn there.
   void FindCovers();
   std::vector<Box> covers_;
+  // Takes from `parts` what the calls after call `i` paint over (`pieces`
+  // is scratch); gives up past 16 pieces, drawing a little more than needed.
+  void LeaveCovered(std::size_t i, std::vector<Box>& parts, std::vector<Box>& pieces) const;
   std::uint64_t frameHash_ = 0;
   bool partialPlanned_ = false;  // the frame recorded last is drawn in part
   bool partialDrawn_ = false;
