@@ -84,16 +84,18 @@ std::string Shown(const nlohmann::json& value) {
 
 // Empty when `value` keeps the rule, else what the rule asks for.
 std::string Broken(const Rule& rule, const nlohmann::json& value) {
-  std::string range = " from " + Number(rule.min) + " to " + Number(rule.max);
+  // The range is written out only for a value that breaks it: every setting
+  // passes through here at start-up.
+  auto range = [&rule] { return " from " + Number(rule.min) + " to " + Number(rule.max); };
   switch (rule.kind) {
     case Kind::Text:
       return value.is_string() ? "" : "a text";
     case Kind::Number:
       if (value.is_number() && value.get<double>() >= rule.min && value.get<double>() <= rule.max) return "";
-      return "a number" + range;
+      return "a number" + range();
     case Kind::WholeNumber:
       if (value.is_number_integer() && value.get<double>() >= rule.min && value.get<double>() <= rule.max) return "";
-      return "a whole number" + range;
+      return "a whole number" + range();
   }
   return "";
 }

@@ -179,8 +179,15 @@ bool SdlBackend::Open() {
     w = std::max(64, static_cast<int>(std::lround(kReferenceWidth * s)));
     h = std::max(64, static_cast<int>(std::lround(kReferenceHeight * s)));
   }
-  window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h,
-                             SDL_WINDOW_RESIZABLE | (config_.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | (config_.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+#ifdef __EMSCRIPTEN__
+  // The page draws through WebGL: its canvas is made ready for it at once
+  // (the renderer would otherwise make the window a second time), without
+  // the depth buffer that 2-D drawing never reads.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  windowFlags |= SDL_WINDOW_OPENGL;
+#endif
+  window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h, windowFlags);
   if (window_ == nullptr) {
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
     return false;
