@@ -15,6 +15,11 @@ add_compile_options(-fexceptions -mtail-call)
 # keep scripts/web's -O2.
 add_compile_options(-Os)
 add_link_options(-Os)
+# Optimised as one program at link: code only one place calls is folded into
+# it, and the page's first frames run about a tenth fewer functions, each of
+# which the browser compiles on its first call.
+add_compile_options(-flto)
+add_link_options(-flto)
 # C++20 library parts the emscripten C++ library lacks (<coroutine>, atomic
 # shared_ptr, floating-point to_chars and from_chars), over what it has.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
