@@ -27,6 +27,24 @@
 #include "game/scenes/folder_in_use_notice.h"
 #include "game/soak/monkey.h"
 
+namespace {
+
+// What a running game holds. It lives on the heap: in the browser, main's
+// stack is unwound before the first frame (see RunBrowserLoop). The parts end
+// in the reverse of this order: the script runner and the UI before the
+// engine, the engine before the game's services, the window and the platform
+// last.
+struct Session {
+  std::unique_ptr<vx::Platform> platform;
+  std::unique_ptr<vx::Backend> backend;
+  std::unique_ptr<vexmark::GameStartup> game;
+  std::unique_ptr<vx::Engine> engine;
+  std::unique_ptr<vx::UiSystem> ui;
+  std::unique_ptr<vx::ScriptRunner> runner;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   vx::AppOptions options;
   std::string error;
@@ -73,8 +91,9 @@ int main(int argc, char** argv) {
 
   // The services outlive the engine (objects may use them while their scenes
   // end) and come before the window, which opens where it was last time.
-  std::unique_ptr<vx::Platform> platform =
-      vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
+  auto session = std::make_unique<Session>();
+  std::unique_ptr<vx::Platform>& platform = session->platform;
+  platform = vx::MakePlatform(options.platform, [] { return vx::Time::realtimeSinceStartup(); });
   if (platform->folder_in_use) {
     std::cerr << "vexmark: " << vexmark::FolderInUseLine(platform->data_folder) << "\n";
     if (options.headless) return vexmark::kFolderInUseExitCode;
@@ -87,7 +106,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  std::unique_ptr<vx::Backend> backend;
+  std::unique_ptr<vx::Backend>& backend = session->backend;
   vx::SdlBackend* window = nullptr;
   if (options.headless) {
     vx::HeadlessConfig config;
@@ -124,7 +143,7 @@ int main(int argc, char** argv) {
   {
     // The game's own main scene runs, opening on the main menu, or with --play
     // straight on a game; its services outlive the engine.
-    std::unique_ptr<vexmark::GameStartup> game;
+    std::unique_ptr<vexmark::GameStartup>& game = session->game;
     if (!platform->folder_in_use) {
       vexmark::MainSceneOptions play;
       if (options.playGroup) play.play = vexmark::DirectGame{*options.playGroup, options.playSection};
@@ -134,12 +153,14 @@ int main(int argc, char** argv) {
       play.reducedMotion = options.reducedMotion;
       game = std::make_unique<vexmark::GameStartup>(*platform, play, options.seed.value_or(0));
     }
-    vx::Engine engine(*backend);
+    session->engine = std::make_unique<vx::Engine>(*backend);
+    vx::Engine& engine = *session->engine;
     engine.AddShutdownHandler([&platform, window] {
       if (window != nullptr && platform->store) vx::SaveWindowPlacement(*platform->store, window->Placement());
       platform->Flush();
     });
-    vx::UiSystem ui(engine);
+    session->ui = std::make_unique<vx::UiSystem>(engine);
+    vx::UiSystem& ui = *session->ui;
 
     if (platform->folder_in_use) {
       vexmark::ShowFolderInUseNotice(
@@ -151,12 +172,13 @@ int main(int argc, char** argv) {
       vx::SceneManager::LoadScene(0);
     }
 
-    std::unique_ptr<vx::ScriptRunner> runner;
-    if (!options.script.empty() && !platform->folder_in_use) runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
+    if (!options.script.empty() && !platform->folder_in_use) session->runner = std::make_unique<vx::ScriptRunner>(engine, std::move(script), std::cerr);
 
 #ifdef __EMSCRIPTEN__
-    // The browser runs the frames from here on; this call never returns.
-    vx::RunBrowserLoop(engine, [&engine] { engine.Shutdown(); });
+    // The browser runs the frames from here on; this call never returns. The
+    // page keeps the game for its whole life.
+    Session* page = session.release();
+    vx::RunBrowserLoop(*page->engine, [page] { page->engine->Shutdown(); });
 #else
     exitCode = engine.Run(options.frames);
 #endif
@@ -174,6 +196,7 @@ int main(int argc, char** argv) {
     }
     engine.Shutdown();
   }
+  session.reset();
   vx::Log::CloseFile();
   return exitCode;
 }

@@ -7,8 +7,10 @@
 # No threads: the game's services run on the page's event loop, so the page
 # needs no shared memory and no cross-origin isolation from its host. The game
 # catches exceptions in a few places, and its sequences (coroutines) hand over
-# to each other by tail calls.
-add_compile_options(-fexceptions -mtail-call)
+# to each other by tail calls. Exceptions are the browser's own: with the
+# emulated ones every call that may throw inside a function with a cleanup
+# went out to a script and back, a fifth of the start's time.
+add_compile_options(-fwasm-exceptions -mtail-call)
 # Our code is built for size (after the build type's -O3, so it wins): the
 # page downloads and compiles about a tenth less code, and its frames cost
 # the same as at -O3, where -Oz made them a quarter dearer. The libraries
@@ -24,7 +26,7 @@ add_link_options(-flto)
 # shared_ptr, floating-point to_chars and from_chars), over what it has.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)

@@ -35,8 +35,10 @@ private:
 };
 
 // Hands the engine's frames to the browser: Engine::Frame once per animation
-// frame. Never returns: the browser owns the loop, and everything on the
-// caller's stack stays alive for as long as the page does. `onQuit` runs once
+// frame. Never returns: the browser owns the loop, and the call leaves its
+// callers by unwinding their stack, which runs their destructors (the page
+// uses the browser's own exceptions), so what the frames use must live on the
+// heap, never on a caller's stack. `onQuit` runs once
 // when the game asks to quit (the page then stays on its last frame).
 [[noreturn]] void RunBrowserLoop(Engine& engine, std::function<void()> onQuit);
 
