@@ -80,7 +80,11 @@ void Engine::Frame() {
   // not on the pacing's next tick after it.
   const double activation = m.NextActivationTime();
   if (activation > m.realNow) m.backend.WakeBy(activation);
-  m.backend.Render(m.render);
+  // A scene that takes the old one's place as the next frame starts is not
+  // held back by a last picture of the old one (on a page drawn in software
+  // that picture costs a whole frame); a screenshot asked for now is then
+  // of the new scene's first frame.
+  if (!m.SceneArrivesNextFrame()) m.backend.Render(m.render);
 
   m.phase = EnginePhase::EndOfFrame;
   m.ResumeEndOfFrame();

@@ -112,6 +112,19 @@ double Engine::Impl::NextActivationTime() const {
   return op.activateAtRealTime;
 }
 
+namespace {
+// A microsecond's grace: the backend's wake-up and this clock round apart.
+bool Due(const AsyncOperation& op, double realNow) {
+  return op.activateAtRealTime < 0 || realNow + 1e-6 >= op.activateAtRealTime;
+}
+}  // namespace
+
+bool Engine::Impl::SceneArrivesNextFrame() const {
+  if (asyncLoads.empty()) return false;
+  const AsyncOperation& op = *asyncLoads.front();
+  return !op.isDone() && op.progress_ >= kLoadReady && op.allowSceneActivation && Due(op, realNow);
+}
+
 void Engine::Impl::ApplySceneChanges() {
   if (pendingLoad >= 0) {
     int index = pendingLoad;
@@ -122,9 +135,7 @@ void Engine::Impl::ApplySceneChanges() {
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncOperation>& op) { return op->isDone(); });
   if (asyncLoads.empty()) return;
   std::shared_ptr<AsyncOperation> op = asyncLoads.front();
-  // A microsecond's grace: the backend's wake-up and this clock round apart.
-  const bool due = op->activateAtRealTime < 0 || realNow + 1e-6 >= op->activateAtRealTime;
-  if (op->progress_ >= kLoadReady && op->allowSceneActivation && due) {
+  if (op->progress_ >= kLoadReady && op->allowSceneActivation && Due(*op, realNow)) {
     std::unique_ptr<Scene> scene;
     if (held && heldFor == op.get()) scene = std::move(held);
     heldFor = nullptr;

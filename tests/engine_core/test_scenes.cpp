@@ -1,10 +1,14 @@
 // Scene loading by build index: immediate, in the background with held
 // activation, and objects kept across scene changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/media/screen.h"
 #include "engine/platform/log.h"
 #include "recorder.h"
 
@@ -105,6 +109,39 @@ TEST_F(Scenes, ABackgroundLoadLetInAtARealTimeArrivesInTheFrameThatReachesIt) {
   ASSERT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
   EXPECT_GE(arrived, due - 1e-6);
   EXPECT_LT(arrived, due + Time::unscaledDeltaTime());
+}
+
+// The frame whose sequences or updates let in a built scene that is due draws
+// nothing: the scene takes the old one's place as the next frame starts, and
+// a last picture of the old one would only hold the new one's first frame
+// back. A picture asked for in that frame is of the new scene.
+TEST_F(Scenes, TheFrameThatLetsABuiltSceneInDoesNotDrawTheOldOneAgain) {
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  driver.Step(30);
+  ASSERT_FLOAT_EQ(op->progress(), 0.9f);
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("vexmark-scene-shot-" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(shot);
+  GameObject::Find("splash")->GetComponent<Recorder>()->onUpdate = [&] {
+    op->allowSceneActivation = true;
+    Screen::CaptureScreenshot(shot.string());
+  };
+  driver.Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "splash");
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "the old scene was drawn once more";
+  driver.Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "the new scene's first frame was not drawn";
+  std::filesystem::remove(shot);
+
+  // A scene let in before it is built leaves the frames drawn while it builds.
+  std::shared_ptr<AsyncOperation> next = SceneManager::LoadSceneAsync(0);
+  Screen::CaptureScreenshot(shot.string());
+  driver.Step(1);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_LT(next->progress(), 0.9f);
+  std::filesystem::remove(shot);
 }
 
 TEST_F(Scenes, ASecondCopyThatDestroysItselfInAwakeIsNeverEnabled) {

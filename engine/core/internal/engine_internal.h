@@ -124,6 +124,9 @@ struct Engine::Impl {
   void Activate(std::unique_ptr<Scene> scene);
   // When a background load waits for a real time, that time; else below 0.
   double NextActivationTime() const;
+  // Whether the front background load is built, let in and due: it takes the
+  // active scene's place as the next frame starts.
+  bool SceneArrivesNextFrame() const;
   void UnloadAll(bool includePersistent);
   Scene* ActiveScene();
 
