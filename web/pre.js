@@ -25,7 +25,8 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   // One tab at a time plays: two would overwrite each other's progress. The
   // lock is held for the page's life; a second tab shows the page's "already
   // open" card and starts by itself once the first one is closed.
-  if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+  // The page's head asked for the lock as it started loading (vexmarkLock).
+  if (typeof vexmarkLock !== 'undefined' && vexmarkLock) {
     addRunDependency('vexmark-tab');
     var started = false;
     function start() {
@@ -34,17 +35,16 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
       if (Module.vexmarkTabFree) Module.vexmarkTabFree();
       removeRunDependency('vexmark-tab');
     }
-    navigator.locks.request('vexmark-game', {ifAvailable: true}, function(lock) {
-      if (lock) {
+    vexmarkLock.then(function(held) {
+      if (held) {
         start();
-        return new Promise(function() {});
+        return;
       }
       if (Module.vexmarkTabTaken) Module.vexmarkTabTaken();
       navigator.locks.request('vexmark-game', function() {
         start();
         return new Promise(function() {});
       });
-      return null;
     });
   }
 
@@ -73,12 +73,31 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   // Until the stored files are read back, the files written are those being
   // read: no flush then, so the two never overlap.
   var loading = true;
-  FS.syncfs(true, function(err) {
-    loading = false;
-    if (err) console.error('persistent data could not be read: ' + err);
-    followLanguage();
-    removeRunDependency('vexmark-data');
-  });
+  function readBack() {
+    FS.syncfs(true, function(err) {
+      loading = false;
+      if (err) console.error('persistent data could not be read: ' + err);
+      followLanguage();
+      removeRunDependency('vexmark-data');
+    });
+  }
+  // The page's head opened the database as it started loading (vexmarkDb):
+  // the file system takes that connection when it is the one it would open
+  // itself, and otherwise opens its own.
+  if (typeof vexmarkDb !== 'undefined' && vexmarkDb) {
+    vexmarkDb.then(function(db) {
+      if (db && !IDBFS.dbs[VEXMARK_DATA]) {
+        if (db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          IDBFS.dbs[VEXMARK_DATA] = db;
+        } else {
+          db.close();
+        }
+      }
+      readBack();
+    });
+  } else {
+    readBack();
+  }
 
   // One flush at a time, started once the game's current frame is done (a
   // save closes its temporary file and renames it in the same frame); changes
