@@ -361,8 +361,17 @@ async function run() {
   let page = null;
   const figures = [];
   try {
+    // A player's browser is running when the page is opened: its GPU process
+    // and software rasteriser are up. The browser's very first page pays for
+    // starting them, so the cold figure is taken on a second visit, in a
+    // context of its own (no cache, no service worker, no site data), and
+    // the first is shown beside it.
+    const launch = await visit(browser, url, { logs });
+    await launch.context.close();
     // First visit: splash, then the main menu, on a server with no isolation headers.
     sent.bytes = 0;
+    sent.paths.length = 0;
+    sent.analytics = 0;
     const first = await visit(browser, url, { logs });
     page = first.page;
     const context = first.context;
@@ -377,7 +386,8 @@ async function run() {
     if (!sent.paths.some((p) => p.endsWith('/logos/group0.vxlogos'))) fail('the first visit did not fetch group 0\'s logos');
     await fallingLogos(page);
     figures.push(`first-visit transfer: ${(sent.bytes / 1048576).toFixed(2)} MB (page and its service worker's cache, as sent by the server)`);
-    figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation`);
+    figures.push(`main menu's first frame, cold: ${first.ms.toFixed(0)} ms after navigation ` +
+                 `(the browser's first page, as it starts its GPU process: ${launch.ms.toFixed(0)} ms)`);
     await page.waitForTimeout(2000);
     const memory = await memoryOfRenderers(browser);
     if (!memory.page) fail('no renderer process of the page was found');
