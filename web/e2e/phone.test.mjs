@@ -368,6 +368,9 @@ async function run() {
     // the first is shown beside it.
     const launch = await visit(browser, url, { logs });
     await launch.context.close();
+    // As a player's browser is, it is idle when the page is opened: the
+    // closed page's process and its GPU resources are let go first.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
     // First visit: splash, then the main menu, on a server with no isolation headers.
     sent.bytes = 0;
     sent.paths.length = 0;
