@@ -84,14 +84,12 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   // The page's head opened the database as it started loading (vexmarkDb):
   // the file system takes that connection when it is the one it would open
   // itself, and otherwise opens its own.
-  if (typeof vexmarkDb !== 'undefined' && vexmarkDb) {
+  if (typeof vexmarkDb !== 'undefined') {
     vexmarkDb.then(function(db) {
-      if (db && !IDBFS.dbs[VEXMARK_DATA]) {
-        if (db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
-          IDBFS.dbs[VEXMARK_DATA] = db;
-        } else {
-          db.close();
-        }
+      if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+        IDBFS.dbs[VEXMARK_DATA] = db;
+      } else if (db) {
+        db.close();
       }
       readBack();
     });

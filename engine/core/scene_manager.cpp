@@ -105,24 +105,27 @@ void Engine::Impl::Activate(std::unique_ptr<Scene> scene) {
   Wake(*this, *scenes.back());
 }
 
-double Engine::Impl::NextActivationTime() const {
-  if (asyncLoads.empty()) return -1.0;
-  const AsyncOperation& op = *asyncLoads.front();
-  if (op.isDone() || op.progress_ < kLoadReady || !op.allowSceneActivation) return -1.0;
-  return op.activateAtRealTime;
-}
-
 namespace {
+// Built and let in: the load arrives once its real time, if it has one, is due.
+bool LetIn(const AsyncOperation& op) {
+  return !op.isDone() && op.progress() >= kLoadReady && op.allowSceneActivation;
+}
 // A microsecond's grace: the backend's wake-up and this clock round apart.
 bool Due(const AsyncOperation& op, double realNow) {
   return op.activateAtRealTime < 0 || realNow + 1e-6 >= op.activateAtRealTime;
 }
 }  // namespace
 
+double Engine::Impl::NextActivationTime() const {
+  if (asyncLoads.empty()) return -1.0;
+  const AsyncOperation& op = *asyncLoads.front();
+  return LetIn(op) ? op.activateAtRealTime : -1.0;
+}
+
 bool Engine::Impl::SceneArrivesNextFrame() const {
   if (asyncLoads.empty()) return false;
   const AsyncOperation& op = *asyncLoads.front();
-  return !op.isDone() && op.progress_ >= kLoadReady && op.allowSceneActivation && Due(op, realNow);
+  return LetIn(op) && Due(op, realNow);
 }
 
 void Engine::Impl::ApplySceneChanges() {
@@ -135,7 +138,7 @@ void Engine::Impl::ApplySceneChanges() {
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncOperation>& op) { return op->isDone(); });
   if (asyncLoads.empty()) return;
   std::shared_ptr<AsyncOperation> op = asyncLoads.front();
-  if (op->progress_ >= kLoadReady && op->allowSceneActivation && Due(*op, realNow)) {
+  if (LetIn(*op) && Due(*op, realNow)) {
     std::unique_ptr<Scene> scene;
     if (held && heldFor == op.get()) scene = std::move(held);
     heldFor = nullptr;
